@@ -1,0 +1,52 @@
+// The archive file: entry count, directory of 264-byte entries, data area.
+// Every number is a signed 32-bit little-endian integer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file.h"
+
+namespace quelm::archive {
+
+inline constexpr std::size_t kCountSize = 4;
+inline constexpr std::size_t kNameFieldSize = 256;
+inline constexpr std::size_t kDirectoryEntrySize = 264;
+inline constexpr std::size_t kMaximumNameLength = kNameFieldSize - 1;
+
+std::int32_t ReadInt32(const unsigned char* bytes);
+void WriteInt32(unsigned char* bytes, std::int32_t value);
+
+// The byte position of entry 0's data: the first byte after the directory.
+std::int64_t DataAreaStart(std::int64_t entryCount);
+
+// An archive's directory as read from the file in one piece.
+class Directory {
+public:
+    Directory() = default;
+    explicit Directory(std::vector<unsigned char> bytes);
+
+    std::size_t Count() const { return bytes_.size() / kDirectoryEntrySize; }
+    // The bytes of the name field before its first NUL (all 256 without one).
+    std::string_view Name(std::size_t index) const;
+    std::int32_t Offset(std::size_t index) const;
+    std::int32_t Size(std::size_t index) const;
+
+private:
+    const unsigned char* Entry(std::size_t index) const { return bytes_.data() + index * kDirectoryEntrySize; }
+    std::vector<unsigned char> bytes_;
+};
+
+// Reads the entry count and the whole directory of an open archive. A count of
+// 0 or less gives an empty directory. Throws FileError when the file is too
+// short to hold the directory that its count announces.
+Directory ReadDirectory(platform::File& archive);
+
+// One directory entry's 264 bytes: the name in a zero-filled field, then the
+// offset and the size. Throws std::length_error for a name of 256 bytes or more.
+void EncodeDirectoryEntry(unsigned char* out, std::string_view name, std::int32_t offset, std::int32_t size);
+
+}  // namespace quelm::archive

@@ -1,0 +1,57 @@
+#include "archive/layout.h"
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "archive/archive_format.h"
+#include "core/path_text.h"
+#include "platform/file.h"
+
+namespace quelm::archive {
+
+namespace {
+
+constexpr std::int64_t kLargestOffset = std::numeric_limits<std::int32_t>::max();
+
+// The entry file is opened for reading and writing although only its length
+// is wanted: a read-only or otherwise held entry file stops the layout here.
+std::int64_t EntryFileSize(const std::string& folder, const std::string& name) {
+    platform::File entry(EntryPath(folder, name), platform::OpenMode::ReadWriteExclusive);
+    return entry.Size();
+}
+
+void ClearRows(DirectoryTable& table) {
+    for (int row = 1; row < table.RowCount(); ++row)
+        for (int column = 0; column < DirectoryTable::kColumnCount; ++column) table.SetCell(column, row, {});
+}
+
+}  // namespace
+
+void BuildNNt(DirectoryTable& table, UserInterface& ui, const std::vector<std::string>& names,
+              const std::string& manifestPath) {
+    const std::string folder = FolderPart(manifestPath);
+    const auto count = static_cast<std::int64_t>(names.size());
+    table.SetRowCount(2);
+    table.SetRowCount(static_cast<int>(count) + 1);
+    ClearRows(table);
+    std::int64_t offset = DataAreaStart(count);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        try {
+            std::int64_t size = EntryFileSize(folder, name);
+            // The running offset must stay within the directory's signed 32-bit fields.
+            if (offset + size > kLargestOffset) throw std::overflow_error("The archive would reach 2 GiB");
+            const int row = static_cast<int>(i) + 1;
+            table.SetCell(DirectoryTable::NameColumn, row, name);
+            table.SetCell(DirectoryTable::OffsetColumn, row, std::to_string(offset));
+            table.SetCell(DirectoryTable::SizeColumn, row, std::to_string(size));
+            offset += size;
+        } catch (const std::exception& failure) {
+            ui.ShowFailure("Error Calculating nnt size with " + name, failure.what());
+            return;
+        }
+    }
+}
+
+}  // namespace quelm::archive

@@ -1,0 +1,87 @@
+#include "cli/commands.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "archive/archive_format.h"
+#include "archive/listing.h"
+#include "cli/terminal_ui.h"
+#include "core/errors.h"
+#include "core/main_state.h"
+#include "core/path_text.h"
+#include "images/repack.h"
+#include "images/unpack.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+
+namespace quelm::cli {
+
+namespace {
+
+constexpr std::size_t kOutputChunk = 1 << 20;
+
+// The actions make their target folder the current one, so every path they
+// are given must stand on its own.
+std::string Absolute(const std::string& path) { return std::filesystem::absolute(path).string(); }
+
+void PrintDirectory(const archive::Directory& directory) {
+    std::string out;
+    out.reserve(kOutputChunk + 512);
+    for (std::size_t i = 0; i < directory.Count(); ++i) {
+        out.append(directory.Name(i));
+        out += '\t';
+        out += std::to_string(directory.Offset(i));
+        out += '\t';
+        out += std::to_string(directory.Size(i));
+        out += '\n';
+        if (out.size() >= kOutputChunk) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+}  // namespace
+
+int List(const std::string& archivePath) {
+    archive::Directory directory;
+    try {
+        platform::File archive(archivePath, platform::OpenMode::ReadExclusive);
+        directory = archive::ReadDirectory(archive);
+    } catch (const std::exception& failure) {
+        TerminalUi ui({}, {}, false);
+        ui.ShowFailure("Error opening Azp file " + archivePath, failure.what());
+        return 1;
+    }
+    PrintDirectory(directory);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int Unpack(const std::string& archivePath, const std::string& folder, bool showProgress) {
+    MainState state;
+    std::string target = Absolute(folder);
+    if (!target.empty() && !platform::IsPathSeparator(target.back())) target += platform::kPathSeparator;
+    TerminalUi ui(archivePath, target + BaseName(archivePath) + ".txt", showProgress);
+    try {
+        platform::CreateFolders(target);
+    } catch (const std::exception& failure) {
+        ui.ShowErrorReport(ErrorReportText(failure.what()));
+        return 1;
+    }
+    archive::ListArchive(state, ui);
+    if (ui.Failed()) return 1;
+    RunHandler(ui, [&] { images::MakeNNT(state, ui, BaseName(state.CurrentArchivePath), {.anyEntryCount = true}); });
+    return ui.Failed() ? 1 : 0;
+}
+
+int Repack(const std::string& manifestPath, const std::string& archivePath, bool showProgress) {
+    MainState state;
+    TerminalUi ui(Absolute(manifestPath), Absolute(archivePath), showProgress);
+    RunHandler(ui, [&] { images::ToolButton8Click(state, ui); });
+    return ui.Failed() ? 1 : 0;
+}
+
+}  // namespace quelm::cli

@@ -1,0 +1,81 @@
+#include "cli/terminal_ui.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace quelm::cli {
+
+namespace {
+
+// A one-line bar on standard error, redrawn at each whole percent.
+class TerminalProgress : public ProgressWindow {
+public:
+    explicit TerminalProgress(bool visible) : visible_(visible) {}
+    ~TerminalProgress() override {
+        if (shown_) std::fputs("\n", stderr);
+    }
+    void ShowProgress(const std::string& caption) override {
+        caption_ = caption;
+        position_ = 0;
+        maximum_ = 100;
+        Draw();
+    }
+    void SetProgressMax(int maximum) override { maximum_ = maximum; }
+    void StepProgress() override {
+        ++position_;
+        Draw();
+    }
+    bool Cancelled() const override { return false; }
+
+private:
+    void Draw() {
+        if (!visible_) return;
+        int percent = maximum_ > 0 ? static_cast<int>(100LL * position_ / maximum_) : 0;
+        if (shown_ && percent == drawnPercent_) return;
+        std::fprintf(stderr, "\r%s %3d%%", caption_.c_str(), percent);
+        std::fflush(stderr);
+        shown_ = true;
+        drawnPercent_ = percent;
+    }
+
+    bool visible_;
+    bool shown_ = false;
+    std::string caption_;
+    int position_ = 0;
+    int maximum_ = 100;
+    int drawnPercent_ = -1;
+};
+
+std::optional<std::string> TakeAnswer(std::optional<std::string>& answer, DialogSettings& settings) {
+    std::optional<std::string> given = std::exchange(answer, std::nullopt);
+    if (given) settings.fileName = *given;
+    return given;
+}
+
+}  // namespace
+
+TerminalUi::TerminalUi(std::optional<std::string> openAnswer, std::optional<std::string> saveAnswer,
+                       bool showProgress)
+    : openAnswer_(std::move(openAnswer)), saveAnswer_(std::move(saveAnswer)), showProgress_(showProgress) {}
+
+std::optional<std::string> TerminalUi::AskFileToOpen(DialogSettings& open) { return TakeAnswer(openAnswer_, open); }
+
+std::optional<std::string> TerminalUi::AskFileToSave(DialogSettings& save) { return TakeAnswer(saveAnswer_, save); }
+
+void TerminalUi::ShowMessage(const std::string& text) { ShowFailure(text, {}); }
+
+void TerminalUi::ShowFailure(const std::string& text, const std::string& cause) {
+    failed_ = true;
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    if (!cause.empty() && cause != text) std::fprintf(stderr, ": %s", cause.c_str());
+    std::fputs("\n", stderr);
+}
+
+void TerminalUi::ShowErrorReport(const std::string& text) { ShowFailure(text, {}); }
+
+std::unique_ptr<ProgressWindow> TerminalUi::CreateProgress() {
+    return std::make_unique<TerminalProgress>(showProgress_);
+}
+
+}  // namespace quelm::cli

@@ -1,0 +1,33 @@
+// The user-interface operations on a terminal: file questions are answered
+// from the command line, messages go to standard error.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/user_interface.h"
+
+namespace quelm::cli {
+
+class TerminalUi : public UserInterface {
+public:
+    TerminalUi(std::optional<std::string> openAnswer, std::optional<std::string> saveAnswer, bool showProgress);
+
+    std::optional<std::string> AskFileToOpen(DialogSettings& open) override;
+    std::optional<std::string> AskFileToSave(DialogSettings& save) override;
+    void ShowMessage(const std::string& text) override;
+    void ShowFailure(const std::string& text, const std::string& cause) override;
+    void ShowErrorReport(const std::string& text) override;
+    std::unique_ptr<ProgressWindow> CreateProgress() override;
+
+    // True once anything was reported: every message of an action is a failure.
+    bool Failed() const { return failed_; }
+
+private:
+    std::optional<std::string> openAnswer_;
+    std::optional<std::string> saveAnswer_;
+    bool showProgress_;
+    bool failed_ = false;
+};
+
+}  // namespace quelm::cli

@@ -1,0 +1,31 @@
+// Paths as text: folder parts, base names and names that would leave a folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelm {
+
+// True where a folder part of a path ends: a path separator, and on Windows
+// also the ":" of a drive designator.
+bool IsFolderEnd(char c);
+
+// The text up to and including the last folder end; empty when there is none.
+std::string FolderPart(std::string_view path);
+// The text after the last folder end; the whole path when there is none.
+std::string FileNamePart(std::string_view path);
+// The file-name part less its extension (from its last "." on).
+std::string BaseName(std::string_view path);
+
+// True for a name that would place a file outside the folder it is joined to:
+// a leading separator, a ".." component, or on Windows a drive designator.
+bool EscapesFolder(std::string_view name);
+
+// FOLDER followed by NAME; throws std::runtime_error for a name that escapes
+// the folder.
+std::string EntryPath(const std::string& folder, const std::string& name);
+
+// True when the text contains "spr": lower case, case-sensitive, anywhere.
+bool IsSpriteEntry(std::string_view name);
+
+}  // namespace quelm

@@ -1,0 +1,57 @@
+// The user-interface operations that the actions use: file questions, the
+// message box, the general error report and the progress window. The Qt shell,
+// the command line and the tests each implement them.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quelm {
+
+// The settings of one file dialog. What an action sets stays for the next
+// question; a confirmed question also leaves the chosen path in fileName.
+struct DialogSettings {
+    std::string fileName;
+    std::string defaultExtension;  // as the caller gives it, e.g. "*.azp"
+    std::string filter;            // description|pattern pairs, e.g. "*.azp|*.azp"
+    std::string initialFolder;     // empty: the platform's choice
+};
+
+// A progress window. Destroying it removes it.
+class ProgressWindow {
+public:
+    virtual ~ProgressWindow() = default;
+    // Shows the window with the caption, resets the bar (0 of 100, step 1) and
+    // the cancel request, and lets pending window messages run.
+    virtual void ShowProgress(const std::string& caption) = 0;
+    // Sets the bar's maximum only.
+    virtual void SetProgressMax(int maximum) = 0;
+    // Advances the bar by one and lets pending window messages run.
+    virtual void StepProgress() = 0;
+    virtual bool Cancelled() const = 0;
+};
+
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+    // The Open dialog: several files may be selected (the first one is the
+    // answer) and a typed name of a missing file comes back as it is.
+    // Nothing on cancel.
+    virtual std::optional<std::string> AskFileToOpen(DialogSettings& open) = 0;
+    // The Save dialog: no question before an existing file is replaced.
+    virtual std::optional<std::string> AskFileToSave(DialogSettings& save) = 0;
+    // The message box: the text, one OK button, the application title.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // A failure's message box. The window shows only the text; the command
+    // line also prints the cause behind it.
+    virtual void ShowFailure(const std::string& text, [[maybe_unused]] const std::string& cause) {
+        ShowMessage(text);
+    }
+    // The general error report, given the text already ending as it is shown.
+    virtual void ShowErrorReport(const std::string& text) = 0;
+    // A new, hidden progress window.
+    virtual std::unique_ptr<ProgressWindow> CreateProgress() = 0;
+};
+
+}  // namespace quelm

@@ -1,0 +1,58 @@
+// Image blocks (the entries that are not sprites) and their 16-bit TGA pictures.
+//
+// An image block is a 484-byte header (lead word, block size, 17 anchor slots,
+// 17 size slots, 17 zero slots) followed by width x height 16-bit pixels. Its
+// picture is an 18-byte uncompressed true-colour TGA header and the same pixels.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "core/user_interface.h"
+
+namespace quelm::images {
+
+inline constexpr std::size_t kSlotCount = 17;
+inline constexpr std::size_t kBlockHeaderSize = 484;
+inline constexpr std::size_t kAnchorTableOffset = 8;
+inline constexpr std::size_t kSizeTableOffset = 280;
+inline constexpr std::size_t kTgaHeaderSize = 18;
+inline constexpr const char* kPictureExtension = ".tga";
+
+// Hull x, hull y, turret x, turret y.
+struct AnchorRecord {
+    std::int32_t hullX = 0;
+    std::int32_t hullY = 0;
+    std::int32_t turretX = 0;
+    std::int32_t turretY = 0;
+    bool operator==(const AnchorRecord&) const = default;
+};
+
+// 2 x width x height for the 16-bit width and height of a picture.
+std::uint64_t PixelByteCount(std::uint16_t width, std::uint16_t height);
+
+// The memory for a picture's pixels cannot be had: its pixel byte count is
+// 2^31 or more, or the allocation failed.
+class PixelBufferError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::array<unsigned char, kTgaHeaderSize> EncodeTgaHeader(std::uint16_t width, std::uint16_t height);
+std::array<unsigned char, kBlockHeaderSize> EncodeBlockHeader(const AnchorRecord& anchors, std::uint16_t width,
+                                                              std::uint16_t height);
+
+// Writes the picture FOLDER NAME.tga from the image block in the entry file
+// FOLDER NAME, after making FOLDER the current folder. Failures to open or
+// create a file propagate; a pixel buffer that cannot be had shows "Image error".
+void ExtractImage(UserInterface& ui, const std::string& folder, const std::string& name);
+
+// Rebuilds the entry file FOLDER NAME as an image block from the picture
+// FOLDER NAME.tga and the anchor record. Every failure propagates, and the
+// entry file is replaced only once the new block is whole.
+void ImportImage(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
+
+}  // namespace quelm::images

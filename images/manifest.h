@@ -1,0 +1,41 @@
+// The manifest: a header line, then one line per entry with its name, anchor
+// record and recompile switch. Written strictly, read leniently.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "images/image_block.h"
+
+namespace quelm::images {
+
+// The header line's 144 characters, without its line end.
+inline constexpr std::string_view kManifestHeader =
+    "Temp Name,Hull x,Hull Y,Turret X, Turret Y,Recompile switch 0=Do not build from Tgas "
+    "(uses original *.nnt file for azp)) 1=Build image from Tgas";
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+// The header line with its CR LF.
+std::string ManifestHeaderLine();
+// "NAME,HX,HY,TX,TY,1" and CR LF.
+std::string ManifestDataLine(std::string_view name, const AnchorRecord& anchors);
+
+// The text up to the first byte 26, which ends it like the end of the file.
+std::string_view ManifestText(std::string_view fileBytes);
+// Cuts text, up to its first byte 26, into lines: a line ends at CR, an LF
+// right after it belongs to the line end, a lone LF stays in the line. The last
+// line needs no line end, and nothing follows a final line end.
+std::vector<std::string_view> SplitLines(std::string_view text);
+// Splits one line into fields: commas and runs of blanks (bytes 1 to 32)
+// separate, double quotes group, a NUL ends the line.
+std::vector<std::string> SplitFields(std::string_view line);
+// Optional leading spaces, then a signed decimal within 32 bits or "$" and hex
+// digits within 32 bits taken as a bit pattern. Nothing else.
+std::optional<std::int32_t> ParseNumber(std::string_view field);
+// Only a switch of exactly "0" keeps the entry file as it is.
+bool KeepsEntryFile(std::string_view recompileSwitch);
+
+}  // namespace quelm::images

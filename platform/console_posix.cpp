@@ -1,0 +1,9 @@
+#include <unistd.h>
+
+#include "platform/console.h"
+
+namespace quelm::platform {
+
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+}  // namespace quelm::platform

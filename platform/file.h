@@ -1,0 +1,91 @@
+// The file layer: files opened with the sharing rules of the archive tool.
+//
+// Every open is exclusive or shared in the Windows sense, also on POSIX, where
+// the share modes are emulated with flock() locks on the open file description.
+// A file with no write permission bit counts as read-only, like a file with the
+// Windows read-only attribute, even for root.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace quelm::platform {
+
+// A failure of the file layer; its text names the file concerned.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class OpenMode {
+    ReadExclusive,       // read only; no other holder, before or during
+    ReadShared,          // read only; other readers allowed, no writers
+    ReadWriteExclusive,  // an existing file, read and write; no other holder
+    CreateExclusive,     // create, or replace and empty; read and write; no other holder
+};
+
+// One open file, closed when the object goes.
+class File {
+public:
+    // Throws FileError "Cannot open file PATH", or "Cannot create file PATH"
+    // for CreateExclusive.
+    File(const std::string& path, OpenMode mode);
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::int64_t Size() const;
+    void Seek(std::int64_t position);
+    // Reads up to count bytes from the current position; fewer only where the
+    // file ends. Returns how many arrived.
+    std::size_t Read(void* buffer, std::size_t count);
+    // Reads count bytes from the current position; those past the end of the
+    // file read as zeros.
+    void ReadPadded(void* buffer, std::size_t count);
+    // Writes all count bytes or throws FileError (a full disk, say).
+    void Write(const void* data, std::size_t count);
+    // Forces the written bytes to the disk.
+    void Sync();
+
+private:
+    friend class ReplacementFile;
+    File() = default;
+    void Close() noexcept;
+
+    std::string path_;
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int descriptor_ = -1;
+#endif
+};
+
+// A new version of a file, written beside it under a temporary name and put
+// in its place only by Commit(), so that a failed writing never destroys the
+// file that stood there. Without Commit() the temporary file is removed.
+class ReplacementFile {
+public:
+    // Throws FileError "Cannot create file PATH" when PATH is read-only or
+    // another holder has it open, or when the temporary file cannot be made.
+    explicit ReplacementFile(const std::string& path);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    File& Stream() { return temporary_; }
+    // Syncs the new bytes and renames them over the path; throws FileError.
+    void Commit();
+
+private:
+    std::string path_;
+    File target_;  // the file being replaced, held exclusively until Commit()
+    File temporary_;
+    bool committed_ = false;
+};
+
+}  // namespace quelm::platform

@@ -1,0 +1,63 @@
+// POSIX side of paths, existence tests and the current folder.
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file.h"
+#include "platform/paths.h"
+
+namespace quelm::platform {
+
+namespace {
+
+bool Status(const std::string& path, struct stat& status) { return ::stat(path.c_str(), &status) == 0; }
+
+}  // namespace
+
+bool IsPathSeparator(char c) { return c == '/'; }
+
+bool FileExists(const std::string& path) {
+    struct stat status {};
+    return Status(path, status) && !S_ISDIR(status.st_mode);
+}
+
+bool FolderExists(const std::string& path) {
+    struct stat status {};
+    return Status(path, status) && S_ISDIR(status.st_mode);
+}
+
+bool IsReadOnly(const std::string& path) {
+    struct stat status {};
+    return Status(path, status) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+void SetCurrentFolder(const std::string& path) {
+    if (::chdir(path.c_str()) != 0) throw FileError("Cannot change to folder " + path);
+}
+
+std::string CurrentFolder() {
+    std::error_code error;
+    std::string folder = std::filesystem::current_path(error).string();
+    if (error) throw FileError("Cannot read the current folder");
+    return folder;
+}
+
+void CreateFolders(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error || !FolderExists(path)) throw FileError("Cannot create folder " + path);
+}
+
+std::string ExecutableFolder() {
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) throw FileError("Cannot locate the program's folder");
+    return (executable.parent_path() / "").string();
+}
+
+}  // namespace quelm::platform

@@ -1,0 +1,26 @@
+# Shared set-up for run.sh and test.sh: installs the Debian packages that are
+# missing and builds. Sourced, not run.
+
+QUELM_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev xvfb xauth xdotool)
+
+quelm_install_missing() {
+    local missing=()
+    local package
+    for package in "${QUELM_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# quelm_build BUILD_DIR CMAKE_ARGS...
+quelm_build() {
+    local dir="$1"
+    shift
+    cmake -S "$QUELM_ROOT" -B "$dir" "$@" >/dev/null
+    cmake --build "$dir" -j"$(nproc)"
+}

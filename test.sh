@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test. Non-zero on any failure.
+set -euo pipefail
+QUELM_ROOT="$(cd "$(dirname "$0")" && pwd)"
+source "$QUELM_ROOT/scripts/setup.sh"
+
+quelm_install_missing
+BUILD="$QUELM_ROOT/build-test"
+quelm_build "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DQUELM_SANITIZE=ON
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1
+ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"

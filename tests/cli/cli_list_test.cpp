@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "cli/cli_runner.h"
+#include "core/test_support.h"
+
+namespace quelm::testing {
+namespace {
+
+std::string NameField(const std::string& name) { return name + std::string(256 - name.size(), '\0'); }
+
+TEST(CliList, PrintsOneLinePerEntryInDirectoryOrder) {
+    TempFolder folder;
+    std::string archive = Int32Bytes(2) + NameField("a") + Int32Bytes(532) + Int32Bytes(10) + NameField("bb") +
+                          Int32Bytes(542) + Int32Bytes(20) + std::string(30, 'x');
+    WriteWholeFile(folder / "Tanks.azp", archive);
+    CliResult result = RunCli({"list", folder / "Tanks.azp"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "a\t532\t10\nbb\t542\t20\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(CliList, EntryCountOfZeroOrLessListsNothing) {
+    TempFolder folder;
+    for (std::int32_t count : {0, -1}) {
+        WriteWholeFile(folder / "Empty.azp", Int32Bytes(count));
+        CliResult result = RunCli({"list", folder / "Empty.azp"});
+        EXPECT_EQ(result.exitCode, 0) << count;
+        EXPECT_EQ(result.out, "") << count;
+    }
+}
+
+TEST(CliList, FailureGoesToStandardErrorWithExitOne) {
+    TempFolder folder;
+    const std::string missing = folder / "Missing.azp";
+    CliResult result = RunCli({"list", missing});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("Error opening Azp file " + missing, 0), 0u) << result.err;
+}
+
+TEST(CliList, UsageErrorsExitTwo) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"list"}, {"frobnicate", "x"}, {"list", "a", "b"}, {"--bogus"}}) {
+        CliResult result = RunCli(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find("Usage: quelm-cli"), std::string::npos);
+    }
+    EXPECT_EQ(RunCli({"--help"}).exitCode, 0);
+    EXPECT_EQ(RunCli({"--version"}).out, "quelm-cli 1.0.2\n");
+}
+
+}  // namespace
+}  // namespace quelm::testing

@@ -1,0 +1,86 @@
+// A user-interface double: answers file questions from a script and records
+// every message, error report and progress call.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/user_interface.h"
+
+namespace quelm::testing {
+
+struct ProgressLog {
+    std::vector<std::string> calls;  // "show CAPTION", "max N", "step", "remove"
+    int position = 0;
+    int maximum = 0;
+    bool cancelAfterFirstStep = false;
+};
+
+class ScriptedProgress : public ProgressWindow {
+public:
+    explicit ScriptedProgress(ProgressLog& log) : log_(log) {}
+    ~ScriptedProgress() override { log_.calls.push_back("remove"); }
+    void ShowProgress(const std::string& caption) override {
+        log_.calls.push_back("show " + caption);
+        log_.position = 0;
+        log_.maximum = 100;
+        cancelled_ = false;
+    }
+    void SetProgressMax(int maximum) override {
+        log_.calls.push_back("max " + std::to_string(maximum));
+        log_.maximum = maximum;
+    }
+    void StepProgress() override {
+        log_.calls.push_back("step");
+        ++log_.position;
+        if (log_.cancelAfterFirstStep) cancelled_ = true;
+    }
+    bool Cancelled() const override { return cancelled_; }
+
+private:
+    ProgressLog& log_;
+    bool cancelled_ = false;
+};
+
+class ScriptedUi : public UserInterface {
+public:
+    // Answers for the Open and Save dialogs, in order; nullopt is a cancel.
+    std::deque<std::optional<std::string>> openAnswers;
+    std::deque<std::optional<std::string>> saveAnswers;
+    // The settings each question was asked with.
+    std::vector<DialogSettings> openQuestions;
+    std::vector<DialogSettings> saveQuestions;
+    std::vector<std::string> messages;
+    std::vector<std::string> errorReports;
+    ProgressLog progress;
+
+    std::optional<std::string> AskFileToOpen(DialogSettings& open) override {
+        return Answer(open, openAnswers, openQuestions);
+    }
+    std::optional<std::string> AskFileToSave(DialogSettings& save) override {
+        return Answer(save, saveAnswers, saveQuestions);
+    }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowErrorReport(const std::string& text) override { errorReports.push_back(text); }
+    std::unique_ptr<ProgressWindow> CreateProgress() override {
+        progress.calls.push_back("create");
+        return std::make_unique<ScriptedProgress>(progress);
+    }
+
+private:
+    static std::optional<std::string> Answer(DialogSettings& settings,
+                                             std::deque<std::optional<std::string>>& answers,
+                                             std::vector<DialogSettings>& questions) {
+        questions.push_back(settings);
+        if (answers.empty()) return std::nullopt;
+        std::optional<std::string> answer = answers.front();
+        answers.pop_front();
+        if (answer) settings.fileName = *answer;
+        return answer;
+    }
+};
+
+}  // namespace quelm::testing

@@ -1,0 +1,36 @@
+// Temporary folders and whole-file helpers for tests.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace quelm::testing {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    // The folder with a trailing separator, as the actions take folders.
+    std::string WithSeparator() const;
+    std::string operator/(std::string_view name) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadWholeFile(const std::filesystem::path& path);
+void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+// Clears every write permission bit: the file then counts as read-only.
+void MakeReadOnly(const std::filesystem::path& path);
+
+// Little-endian 32-bit integer as 4 bytes of text.
+std::string Int32Bytes(std::int32_t value);
+
+}  // namespace quelm::testing
