@@ -1,0 +1,134 @@
+#include "images/image_block.h"
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/file.h"
+#include "platform/paths.h"
+
+namespace quelm::images {
+
+namespace {
+
+using platform::File;
+using platform::OpenMode;
+
+constexpr const char* kImageError = "Image error";
+constexpr std::uint64_t kPixelByteLimit = std::uint64_t{1} << 31;
+constexpr std::size_t kAnchorSlotSize = 16;
+constexpr std::size_t kSizeSlotSize = 8;
+constexpr std::int64_t kTgaSizeOffset = 12;
+constexpr unsigned char kTgaTrueColour = 2;
+constexpr unsigned char kTgaPixelDepth = 16;
+
+void PutLittleEndian(unsigned char* at, std::uint32_t value, std::size_t byteCount) {
+    for (std::size_t i = 0; i < byteCount; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+void PutInt32(unsigned char* at, std::int32_t value) { PutLittleEndian(at, static_cast<std::uint32_t>(value), 4); }
+
+std::uint16_t GetUint16(const unsigned char* at) { return static_cast<std::uint16_t>(at[0] | (at[1] << 8)); }
+
+// Bytes that lie beyond the end of the file read as zero.
+template <std::size_t Count>
+std::array<unsigned char, Count> ReadBytesAt(File& file, std::int64_t position) {
+    std::array<unsigned char, Count> bytes{};
+    file.Seek(position);
+    file.Read(bytes.data(), bytes.size());
+    return bytes;
+}
+
+[[noreturn]] void ThrowPixelBufferError(std::uint64_t pixelBytes) {
+    throw PixelBufferError("Cannot obtain memory for " + std::to_string(pixelBytes) + " pixel bytes");
+}
+
+// A zero-filled buffer of `leading` bytes and then the pixel bytes.
+std::vector<unsigned char> ZeroFilledBuffer(std::size_t leading, std::uint64_t pixelBytes) {
+    if (pixelBytes >= kPixelByteLimit) ThrowPixelBufferError(pixelBytes);
+    try {
+        return std::vector<unsigned char>(leading + static_cast<std::size_t>(pixelBytes));
+    } catch (const std::bad_alloc&) {
+        ThrowPixelBufferError(pixelBytes);
+    } catch (const std::length_error&) {
+        ThrowPixelBufferError(pixelBytes);
+    }
+}
+
+void WritePicture(File& block, File& picture, std::uint16_t width, std::uint16_t height) {
+    const auto header = EncodeTgaHeader(width, height);
+    picture.Write(header.data(), header.size());
+    std::vector<unsigned char> pixels = ZeroFilledBuffer(0, PixelByteCount(width, height));
+    block.Seek(static_cast<std::int64_t>(kBlockHeaderSize));
+    block.Read(pixels.data(), pixels.size());
+    picture.Write(pixels.data(), pixels.size());
+}
+
+}  // namespace
+
+std::uint64_t PixelByteCount(std::uint16_t width, std::uint16_t height) {
+    return 2 * std::uint64_t{width} * std::uint64_t{height};
+}
+
+std::array<unsigned char, kTgaHeaderSize> EncodeTgaHeader(std::uint16_t width, std::uint16_t height) {
+    std::array<unsigned char, kTgaHeaderSize> header{};
+    header[2] = kTgaTrueColour;
+    PutLittleEndian(&header[12], width, 2);
+    PutLittleEndian(&header[14], height, 2);
+    header[16] = kTgaPixelDepth;
+    return header;
+}
+
+std::array<unsigned char, kBlockHeaderSize> EncodeBlockHeader(const AnchorRecord& anchors, std::uint16_t width,
+                                                              std::uint16_t height) {
+    std::array<unsigned char, kBlockHeaderSize> header{};
+    // The lead word and the zero table stay 0. Blocks are never built from
+    // 2^31 pixel bytes or more, so the block size fits its 32 bits.
+    PutLittleEndian(&header[4], static_cast<std::uint32_t>(kBlockHeaderSize + PixelByteCount(width, height)), 4);
+    const std::int32_t anchorValues[] = {anchors.hullX, anchors.hullY, anchors.turretX, anchors.turretY};
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+        unsigned char* anchorSlot = &header[kAnchorTableOffset + slot * kAnchorSlotSize];
+        for (std::size_t i = 0; i < std::size(anchorValues); ++i) PutInt32(anchorSlot + 4 * i, anchorValues[i]);
+        unsigned char* sizeSlot = &header[kSizeTableOffset + slot * kSizeSlotSize];
+        PutLittleEndian(sizeSlot, width, 4);
+        PutLittleEndian(sizeSlot + 4, height, 4);
+    }
+    return header;
+}
+
+void ExtractImage(UserInterface& ui, const std::string& folder, const std::string& name) {
+    platform::SetCurrentFolder(folder);
+    File block(folder + name, OpenMode::ReadExclusive);
+    File picture(folder + name + kPictureExtension, OpenMode::CreateExclusive);
+    // The low 16 bits of the 32-bit width and height are their first two bytes.
+    const auto sizes = ReadBytesAt<8>(block, static_cast<std::int64_t>(kSizeTableOffset));
+    const std::uint16_t width = GetUint16(&sizes[0]);
+    const std::uint16_t height = GetUint16(&sizes[4]);
+    try {
+        WritePicture(block, picture, width, height);
+    } catch (const PixelBufferError&) {
+        ui.ShowMessage(kImageError);
+    } catch (const platform::FileError&) {
+        ui.ShowMessage(kImageError);
+    }
+}
+
+void ImportImage(const std::string& folder, const std::string& name, const AnchorRecord& anchors) {
+    // Opened for writing too although only read: a read-only picture, or one
+    // that another program holds, is refused before the entry file is touched.
+    File picture(folder + name + kPictureExtension, OpenMode::ReadWriteExclusive);
+    platform::ReplacementFile entry(folder + name);
+    const auto sizes = ReadBytesAt<4>(picture, kTgaSizeOffset);
+    const std::uint16_t width = GetUint16(&sizes[0]);
+    const std::uint16_t height = GetUint16(&sizes[2]);
+    std::vector<unsigned char> block = ZeroFilledBuffer(kBlockHeaderSize, PixelByteCount(width, height));
+    const auto header = EncodeBlockHeader(anchors, width, height);
+    std::copy(header.begin(), header.end(), block.begin());
+    picture.Seek(static_cast<std::int64_t>(kTgaHeaderSize));
+    picture.Read(block.data() + kBlockHeaderSize, block.size() - kBlockHeaderSize);
+    entry.Stream().Write(block.data(), block.size());
+    entry.Commit();
+}
+
+}  // namespace quelm::images

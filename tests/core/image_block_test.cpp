@@ -1,0 +1,295 @@
+#include "images/image_block.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/scripted_ui.h"
+#include "core/test_support.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+
+#if defined(__linux__)
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace quelm::images {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Int32Bytes;
+using testing::MakeReadOnly;
+using testing::ReadWholeFile;
+using testing::WriteWholeFile;
+
+std::string Uint16Bytes(std::uint16_t value) {
+    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+
+// The TGA header as it must be written, composed here field by field.
+std::string TgaHeader(std::uint16_t width, std::uint16_t height) {
+    return std::string("\0\0\x02\0\0\0\0\0\0\0\0\0", 12) + Uint16Bytes(width) + Uint16Bytes(height) +
+           std::string("\x10\0", 2);
+}
+
+std::string Pattern(std::size_t length, unsigned seed = 1) {
+    std::string bytes(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((i * 7 + seed) & 0xFF);
+    return bytes;
+}
+
+std::string Zeros(std::size_t length) { return std::string(length, '\0'); }
+
+std::string AnchorBytes(const AnchorRecord& anchors) {
+    return Int32Bytes(anchors.hullX) + Int32Bytes(anchors.hullY) + Int32Bytes(anchors.turretX) +
+           Int32Bytes(anchors.turretY);
+}
+
+// A block header as the game may hold it: slot 0 as given, every other byte non-zero.
+std::string GameBlockHeader(std::int32_t width, std::int32_t height, const AnchorRecord& slot0 = {}) {
+    std::string header(kBlockHeaderSize, '\x5A');
+    header.replace(8, 16, AnchorBytes(slot0));
+    header.replace(280, 8, Int32Bytes(width) + Int32Bytes(height));
+    return header;
+}
+
+// The block that the picture converts back into, composed here field by field.
+std::string RebuiltBlock(const AnchorRecord& anchors, std::uint16_t width, std::uint16_t height,
+                         const std::string& pixels) {
+    std::string block = Int32Bytes(0) + Int32Bytes(static_cast<std::int32_t>(484 + pixels.size()));
+    for (int slot = 0; slot < 17; ++slot) block += AnchorBytes(anchors);
+    for (int slot = 0; slot < 17; ++slot) block += Int32Bytes(width) + Int32Bytes(height);
+    return block + Zeros(17 * 4) + pixels;
+}
+
+// Runs in a fresh folder and gives the current folder back afterwards.
+class ImageBlockTest : public ::testing::Test {
+protected:
+    ~ImageBlockTest() override { platform::SetCurrentFolder(startFolder_); }
+
+    std::string Folder() const { return folder_.WithSeparator(); }
+    std::string EntryPath() const { return folder_ / "hull"; }
+    std::string PicturePath() const { return folder_ / "hull.tga"; }
+    std::size_t FolderFileCount() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_.Path()), {}));
+    }
+
+    void ExpectFailure(const std::function<void()>& action, const std::string& text) {
+        try {
+            action();
+            ADD_FAILURE() << "no failure, expected: " << text;
+        } catch (const std::exception& failure) {
+            EXPECT_EQ(failure.what(), text);
+        }
+    }
+
+    std::string startFolder_ = platform::CurrentFolder();
+    testing::TempFolder folder_;
+    testing::ScriptedUi ui_;
+    const AnchorRecord anchors_{INT32_MIN, -1, 0, INT32_MAX};
+};
+
+TEST(PixelByteCountTest, HoldsTheLargestPicture) {
+    EXPECT_EQ(PixelByteCount(0, 65535), 0u);
+    EXPECT_EQ(PixelByteCount(65535, 65535), 8589672450u);
+}
+
+TEST_F(ImageBlockTest, ExtractWritesHeaderAndPixelsOfSlotZeroSize) {
+    struct Case {
+        const char* label;
+        std::string block;
+        std::string picture;
+    };
+    const std::vector<Case> cases = {
+        {"pixels unchanged, bytes after them left out", GameBlockHeader(3, 2) + Pattern(12) + "TAIL",
+         TgaHeader(3, 2) + Pattern(12)},
+        {"width 0", GameBlockHeader(0, 5) + Pattern(10), TgaHeader(0, 5)},
+        {"height 0", GameBlockHeader(5, 0) + Pattern(10), TgaHeader(5, 0)},
+        {"width 70000 cut to 4464", GameBlockHeader(70000, 1) + Pattern(2 * 4464 + 6),
+         TgaHeader(4464, 1) + Pattern(2 * 4464)},
+        {"height 65536 cut to 0", GameBlockHeader(2, 65536) + Pattern(8), TgaHeader(2, 0)},
+        {"width 65535 kept whole", GameBlockHeader(65535, 1) + Pattern(2 * 65535),
+         TgaHeader(65535, 1) + Pattern(2 * 65535)},
+        {"short block: missing pixels are zero", GameBlockHeader(4, 2) + Pattern(5),
+         TgaHeader(4, 2) + Pattern(5) + Zeros(11)},
+        {"header only", GameBlockHeader(2, 2), TgaHeader(2, 2) + Zeros(8)},
+        {"ends inside the width: the height reads as zero", GameBlockHeader(3, 2).substr(0, 282), TgaHeader(3, 0)},
+        {"empty entry file", "", TgaHeader(0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteWholeFile(EntryPath(), c.block);
+        WriteWholeFile(PicturePath(), Pattern(300000, 9));  // an older, longer picture is replaced
+
+        ExtractImage(ui_, Folder(), "hull");
+
+        EXPECT_EQ(ReadWholeFile(PicturePath()), c.picture);
+        EXPECT_EQ(ReadWholeFile(EntryPath()), c.block);
+        EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), folder_.Path()));
+    }
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(ImageBlockTest, ExtractShowsImageErrorWhenThePixelsCannotBeHeld) {
+    for (std::int32_t height : {16385, 65535}) {  // 2 x 65535 x 16385 is just past 2^31
+        SCOPED_TRACE(height);
+        ui_.messages.clear();
+        WriteWholeFile(EntryPath(), GameBlockHeader(65535, height) + Pattern(64));
+
+        ExtractImage(ui_, Folder(), "hull");
+
+        EXPECT_EQ(ui_.messages, std::vector<std::string>{"Image error"});
+        EXPECT_EQ(ReadWholeFile(PicturePath()), TgaHeader(65535, static_cast<std::uint16_t>(height)));
+    }
+}
+
+TEST_F(ImageBlockTest, ExtractLetsOpenAndCreateFailuresThrough) {
+    ExpectFailure([&] { ExtractImage(ui_, Folder(), "hull"); }, "Cannot open file " + EntryPath());
+    EXPECT_FALSE(fs::exists(PicturePath()));
+
+    WriteWholeFile(EntryPath(), GameBlockHeader(1, 1) + "px");
+    WriteWholeFile(PicturePath(), "old picture");
+    MakeReadOnly(PicturePath());
+    ExpectFailure([&] { ExtractImage(ui_, Folder(), "hull"); }, "Cannot create file " + PicturePath());
+    EXPECT_EQ(ReadWholeFile(PicturePath()), "old picture");
+
+    const std::string missingFolder = folder_ / "missing/";
+    ExpectFailure([&] { ExtractImage(ui_, missingFolder, "hull"); }, "Cannot change to folder " + missingFolder);
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(ImageBlockTest, ImportBuildsTheBlockFromThePicture) {
+    struct Case {
+        const char* label;
+        std::string picture;
+        std::string block;
+    };
+    // Only width, height and the bytes from 18 on are taken from a picture.
+    std::string foreignHeader = TgaHeader(2, 2);
+    foreignHeader[1] = 1;        // a colour map
+    foreignHeader[2] = 10;       // run-length encoded
+    foreignHeader[16] = 24;      // 24 bits per pixel
+    foreignHeader[17] = '\x20';  // top row first
+    const std::vector<Case> cases = {
+        {"pixels unchanged, footer left out", TgaHeader(3, 2) + Pattern(12) + "TRUEVISION-XFILE",
+         RebuiltBlock(anchors_, 3, 2, Pattern(12))},
+        {"width 0", TgaHeader(0, 7) + Pattern(4), RebuiltBlock(anchors_, 0, 7, "")},
+        {"height 0", TgaHeader(7, 0) + Pattern(4), RebuiltBlock(anchors_, 7, 0, "")},
+        {"width 65535 widened unsigned", TgaHeader(65535, 1) + Pattern(2 * 65535),
+         RebuiltBlock(anchors_, 65535, 1, Pattern(2 * 65535))},
+        {"short picture: missing pixels are zero", TgaHeader(4, 2) + Pattern(5),
+         RebuiltBlock(anchors_, 4, 2, Pattern(5) + Zeros(11))},
+        {"ends inside the width: it reads as its low byte", TgaHeader(2, 3).substr(0, 13),
+         RebuiltBlock(anchors_, 2, 0, "")},
+        {"image ID bytes become pixels", "\x03" + TgaHeader(3, 2).substr(1) + "IDX" + Pattern(12),
+         RebuiltBlock(anchors_, 3, 2, "IDX" + Pattern(9))},
+        {"other header fields ignored", foreignHeader + Pattern(8), RebuiltBlock(anchors_, 2, 2, Pattern(8))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteWholeFile(PicturePath(), c.picture);
+        WriteWholeFile(EntryPath(), Pattern(300000, 5));  // an older, longer entry file is replaced
+
+        ImportImage(Folder(), "hull", anchors_);
+
+        EXPECT_EQ(ReadWholeFile(EntryPath()), c.block);
+        EXPECT_EQ(ReadWholeFile(PicturePath()), c.picture);
+        EXPECT_EQ(FolderFileCount(), 2u);
+    }
+}
+
+TEST_F(ImageBlockTest, BlockToPictureAndBackKeepsSlotZeroAndPixels) {
+    const AnchorRecord slot0{5, -6, 7, -8};
+    WriteWholeFile(EntryPath(), GameBlockHeader(3, 2, slot0) + Pattern(12) + "TAIL");
+
+    ExtractImage(ui_, Folder(), "hull");
+    ImportImage(Folder(), "hull", slot0);
+
+    EXPECT_EQ(ReadWholeFile(EntryPath()), RebuiltBlock(slot0, 3, 2, Pattern(12)));
+}
+
+TEST_F(ImageBlockTest, ImportFailureLeavesTheEntryFileAsItWas) {
+    struct Case {
+        const char* label;
+        std::function<void()> arrange;
+        std::string failure;
+    };
+    const std::string picture = TgaHeader(2, 1) + Pattern(4);
+    const std::vector<Case> cases = {
+        {"missing picture", [] {}, "Cannot open file " + PicturePath()},
+        {"read-only picture",
+         [&] {
+             WriteWholeFile(PicturePath(), picture);
+             MakeReadOnly(PicturePath());
+         },
+         "Cannot open file " + PicturePath()},
+        {"read-only entry file",
+         [&] {
+             WriteWholeFile(PicturePath(), picture);
+             MakeReadOnly(EntryPath());
+         },
+         "Cannot create file " + EntryPath()},
+        {"pixels that cannot be held", [&] { WriteWholeFile(PicturePath(), TgaHeader(65535, 16385)); },
+         "Cannot obtain memory for 2147581950 pixel bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove(EntryPath());
+        fs::remove(PicturePath());
+        WriteWholeFile(EntryPath(), "old entry file");
+        c.arrange();
+        const std::size_t filesBefore = FolderFileCount();
+
+        ExpectFailure([&] { ImportImage(Folder(), "hull", anchors_); }, c.failure);
+
+        EXPECT_EQ(ReadWholeFile(EntryPath()), "old entry file");
+        EXPECT_EQ(FolderFileCount(), filesBefore);
+    }
+}
+
+#if defined(__linux__)
+// Lets this process write files of at most `limit` bytes, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, savedHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*savedHandler_)(int) = nullptr;
+};
+
+TEST_F(ImageBlockTest, AFailedWriteIsNoticed) {
+    WriteWholeFile(EntryPath(), GameBlockHeader(100, 100) + Pattern(20000));
+    WriteWholeFile(PicturePath(), TgaHeader(100, 100) + Pattern(20000));
+    {
+        FileSizeLimit fullDisk(1000);
+        ExtractImage(ui_, Folder(), "hull");
+        EXPECT_EQ(ui_.messages, std::vector<std::string>{"Image error"});
+        EXPECT_EQ(ReadWholeFile(PicturePath()).size(), 1000u);
+
+        EXPECT_THROW(ImportImage(Folder(), "hull", anchors_), platform::FileError);
+    }
+    EXPECT_EQ(ReadWholeFile(EntryPath()), GameBlockHeader(100, 100) + Pattern(20000));
+    EXPECT_EQ(FolderFileCount(), 2u);
+}
+#endif
+
+}  // namespace
+}  // namespace quelm::images

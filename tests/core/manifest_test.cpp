@@ -1,0 +1,177 @@
+#include "images/manifest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelm::images {
+namespace {
+
+using namespace std::string_view_literals;
+
+TEST(ManifestWriterTest, HeaderLineIsItsFixedTextAndCrLf) {
+    const std::string line = ManifestHeaderLine();
+    EXPECT_EQ(line.size(), 146u);
+    EXPECT_EQ(line,
+              "Temp Name,Hull x,Hull Y,Turret X, Turret Y,Recompile switch 0=Do not build from Tgas "
+              "(uses original *.nnt file for azp)) 1=Build image from Tgas\r\n");
+}
+
+TEST(ManifestWriterTest, DataLineHoldsNameAnchorsAndSwitchOne) {
+    EXPECT_EQ(ManifestDataLine("X", {12, -3, 40, 0}), "X,12,-3,40,0,1\r\n");
+    EXPECT_EQ(ManifestDataLine("hull_a1", {INT32_MIN, -1, 0, INT32_MAX}),
+              "hull_a1,-2147483648,-1,0,2147483647,1\r\n");
+}
+
+TEST(ManifestWriterTest, WrittenLinesReadBack) {
+    const AnchorRecord anchors{INT32_MIN, -1, 0, INT32_MAX};
+    const std::string text = ManifestHeaderLine() + ManifestDataLine("hull_a1", anchors);
+
+    const auto lines = SplitLines(text);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto fields = SplitFields(lines[1]);
+    ASSERT_EQ(fields.size(), 6u);
+    EXPECT_EQ(fields[0], "hull_a1");
+    const AnchorRecord read{*ParseNumber(fields[1]), *ParseNumber(fields[2]), *ParseNumber(fields[3]),
+                            *ParseNumber(fields[4])};
+    EXPECT_EQ(read, anchors);
+    EXPECT_FALSE(KeepsEntryFile(fields[5]));
+}
+
+TEST(ManifestReaderTest, TextEndsAtTheFirstCtrlZ) {
+    EXPECT_EQ(ManifestText("H\r\nA\x1a\r\nB\x1a"sv), "H\r\nA");
+    EXPECT_EQ(ManifestText("\x1a" "A"sv), "");
+    EXPECT_EQ(ManifestText("H\r\nA\0B"sv), "H\r\nA\0B"sv);
+}
+
+TEST(ManifestReaderTest, SplitLines) {
+    struct Case {
+        std::string_view text;
+        std::vector<std::string_view> lines;
+    };
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"H", {"H"}},
+        {"H\r\nA\r\n", {"H", "A"}},
+        {"H\r\nA", {"H", "A"}},
+        {"H\rA\r", {"H", "A"}},
+        {"H\r\nA\r\n\r\n", {"H", "A", ""}},
+        {"H\r\rA", {"H", "", "A"}},
+        {"\r\n", {""}},
+        {"H\nA\nB\n", {"H\nA\nB\n"}},
+        {"H\n\r\nA", {"H\n", "A"}},
+        {"H\r\n\nA", {"H", "\nA"}},
+        {"H\r\nA\x1a\r\nB\r\n", {"H", "A"}},
+        {"H\r\n\x1a", {"H"}},
+        {"\x1a" "H\r\n", {}},
+        {"H\r\0\r\n"sv, {"H", "\0"sv}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+        EXPECT_EQ(SplitLines(c.text), c.lines);
+    }
+}
+
+TEST(ManifestReaderTest, SplitFields) {
+    struct Case {
+        std::string_view line;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {"X,12,-3,40,0,1", {"X", "12", "-3", "40", "0", "1"}},
+        {"", {}},
+        {" \t\x01\n ", {}},
+        {",", {""}},
+        {",X", {"", "X"}},
+        {"X,", {"X"}},
+        {"X , \t", {"X"}},
+        {"X,,Y", {"X", "", "Y"}},
+        {"X, ,Y", {"X", "", "Y"}},
+        {"  X  ,  Y  ", {"X", "Y"}},
+        {"hull a1,1", {"hull", "a1", "1"}},
+        {"X\tY\nZ", {"X", "Y", "Z"}},
+        {"\"a, b\",1", {"a, b", "1"}},
+        {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
+        {"\"\"", {""}},
+        {"\"\",X", {"", "X"}},
+        {"\"ab\"cd", {"ab", "cd"}},
+        {"x\"y\",z", {"x\"y\"", "z"}},
+        {"\"abc", {"ab"}},
+        {"X,\"a\"\"bc", {"X", "a\"b"}},
+        {"\"ab\"\"", {"ab"}},
+        {"\"a", {""}},
+        {"\"", {""}},
+        {"X,Y\0,Z"sv, {"X", "Y"}},
+        {"\"a\0b\""sv, {""}},
+        {"\xe4\xf6,\x7f", {"\xe4\xf6", "\x7f"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.line)));
+        EXPECT_EQ(SplitFields(c.line), c.fields);
+    }
+}
+
+TEST(ManifestReaderTest, ParseNumber) {
+    struct Case {
+        std::string_view field;
+        std::optional<std::int32_t> value;
+    };
+    const std::vector<Case> cases = {
+        {"0", 0},
+        {"12", 12},
+        {"-3", -3},
+        {"+7", 7},
+        {"007", 7},
+        {"  12", 12},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"-0", 0},
+        {"$10", 16},
+        {"$ff", 255},
+        {"$7FFFFFFF", INT32_MAX},
+        {"$80000000", INT32_MIN},
+        {"$FFFFFFFF", -1},
+        {"$000000000A", 10},
+        {" $A", 10},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"-", std::nullopt},
+        {"+", std::nullopt},
+        {"$", std::nullopt},
+        {"7a", std::nullopt},
+        {"12 ", std::nullopt},
+        {"\t12", std::nullopt},
+        {"1 2", std::nullopt},
+        {"+-1", std::nullopt},
+        {"--1", std::nullopt},
+        {"+$1", std::nullopt},
+        {"-$1", std::nullopt},
+        {"$G", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1.5", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"$100000000", std::nullopt},
+        {"12\0"sv, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.field)));
+        EXPECT_EQ(ParseNumber(c.field), c.value);
+    }
+}
+
+TEST(ManifestReaderTest, OnlyExactlyZeroKeepsTheEntryFile) {
+    EXPECT_TRUE(KeepsEntryFile("0"));
+    for (std::string_view other : {"00"sv, "0 "sv, " 0"sv, "-0"sv, "1"sv, "2"sv, "no"sv, ""sv, "0\0"sv}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(other)));
+        EXPECT_FALSE(KeepsEntryFile(other));
+    }
+}
+
+}  // namespace
+}  // namespace quelm::images
