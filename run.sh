@@ -7,6 +7,7 @@ source "$QUELM_ROOT/scripts/setup.sh"
 quelm_install_missing
 quelm_build "$QUELM_ROOT/build" -DCMAKE_BUILD_TYPE=Release -DQUELM_BUILD_TESTS=OFF
 mkdir -p "$QUELM_ROOT/build/graphics"
+[ -e "$QUELM_ROOT/build/graphics/Tanks.azp" ] || "$QUELM_ROOT/build/quelm-demo" "$QUELM_ROOT/build/graphics/Tanks.azp"
 
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/cli_runner.h"
+#include "core/archive_fixtures.h"
+#include "core/test_support.h"
+#include "images/image_block.h"
+
+namespace quelm::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 2 x 1 image block with the given anchors.
+std::string SmallImage(std::int32_t hullX) {
+    auto header = images::EncodeBlockHeader({hullX, 2, 3, 4}, 2, 1);
+    return std::string(header.begin(), header.end()) + "\x01\x80\x02\x80";
+}
+
+// Entries packed after the directory, in order.
+std::string PackedArchive(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::vector<FixtureEntry> directory;
+    std::string data;
+    auto offset = static_cast<std::int32_t>(4 + 264 * entries.size());
+    for (const auto& [name, bytes] : entries) {
+        directory.push_back({name, offset + static_cast<std::int32_t>(data.size()),
+                             static_cast<std::int32_t>(bytes.size())});
+        data += bytes;
+    }
+    return DirectoryBytes(static_cast<std::int32_t>(entries.size()), directory) + data;
+}
+
+class CliUnpackRepack : public ::testing::Test {
+protected:
+    TempFolder folder_;
+    std::string archive_ = folder_ / "Tanks.azp";
+};
+
+TEST_F(CliUnpackRepack, UnpackWritesEverythingIntoANewFolderAndRepackRebuildsTheSameArchive) {
+    const std::string original = PackedArchive({{"hull", SmallImage(10)}, {"turret", SmallImage(-7)},
+                                                {"track_spr", "sprite bytes"}});
+    WriteWholeFile(archive_, original);
+    const std::string out = folder_ / "deep/er/out";
+    CliResult unpacked = RunCli({"-q", "unpack", archive_, out});
+    EXPECT_EQ(unpacked.exitCode, 0) << unpacked.err;
+    EXPECT_EQ(unpacked.err, "");
+    EXPECT_EQ(ReadWholeFile(out + "/hull"), SmallImage(10));
+    EXPECT_EQ(fs::file_size(out + "/turret.tga"), 18u + 4u);
+    EXPECT_FALSE(fs::exists(out + "/track_spr.tga"));
+    // The sprite's values: its bytes 8 to 11 ("ytes"), then zeros past the archive's end.
+    const std::string manifest = ReadWholeFile(out + "/Tanks.txt");
+    EXPECT_TRUE(manifest.ends_with("\r\nhull,10,2,3,4,1\r\nturret,-7,2,3,4,1\r\ntrack_spr,1936028793,0,0,0,1\r\n"))
+        << manifest;
+
+    const std::string rebuilt = folder_ / "Rebuilt.azp";
+    CliResult repacked = RunCli({"repack", out + "/Tanks.txt", rebuilt});
+    EXPECT_EQ(repacked.exitCode, 0) << repacked.err;
+    EXPECT_EQ(ReadWholeFile(rebuilt), original);
+}
+
+TEST_F(CliUnpackRepack, UnpacksArchivesOfNoEntryAndOfOneEntry) {
+    WriteWholeFile(archive_, Int32Bytes(0));
+    EXPECT_EQ(RunCli({"unpack", archive_, folder_ / "none"}).exitCode, 0);
+    EXPECT_EQ(fs::file_size(folder_ / "none/Tanks.txt"), 146u);
+
+    WriteWholeFile(archive_, PackedArchive({{"hull", SmallImage(1)}}));
+    EXPECT_EQ(RunCli({"unpack", archive_, folder_ / "one"}).exitCode, 0);
+    EXPECT_TRUE(fs::exists(folder_ / "one/hull.tga"));
+}
+
+TEST_F(CliUnpackRepack, AFailedEntryIsReportedAndTheOthersAreStillUnpacked) {
+    WriteWholeFile(archive_, PackedArchive({{"../escape", "x"}, {"hull", SmallImage(1)}}));
+    CliResult result = RunCli({"-q", "unpack", archive_, folder_ / "out"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.starts_with("Error saving image block ../escape")) << result.err;
+    EXPECT_TRUE(fs::exists(folder_ / "out/hull.tga"));
+    EXPECT_FALSE(fs::exists(folder_ / "escape"));
+}
+
+TEST_F(CliUnpackRepack, FailuresExitOneWithTheSystemsWords) {
+    const std::string missing = folder_ / "Missing.azp";
+    CliResult unpack = RunCli({"unpack", missing, folder_ / "out"});
+    EXPECT_EQ(unpack.exitCode, 1);
+    EXPECT_TRUE(unpack.err.starts_with("Error opening Azp file " + missing)) << unpack.err;
+
+    const std::string shortManifest = folder_ / "short.txt";
+    WriteWholeFile(shortManifest, std::string(127, 'x'));
+    CliResult tooShort = RunCli({"repack", shortManifest, folder_ / "new.azp"});
+    EXPECT_EQ(tooShort.exitCode, 1);
+    EXPECT_EQ(tooShort.err, "No image data found in text file.\n");
+    EXPECT_FALSE(fs::exists(folder_ / "new.azp"));
+
+    // A kept line whose entry file is missing: the layout reports it, and the
+    // writing then stops at the row the layout could not fill.
+    const std::string manifest = folder_ / "m.txt";
+    WriteWholeFile(manifest, std::string(200, 'H') + "\r\ngone,1,2,3,4,0\r\n");
+    CliResult layout = RunCli({"repack", manifest, folder_ / "new.azp"});
+    EXPECT_EQ(layout.exitCode, 1);
+    EXPECT_TRUE(layout.err.starts_with("Error Calculating nnt size with gone")) << layout.err;
+    EXPECT_NE(layout.err.find("\nError building Azp " + manifest), std::string::npos) << layout.err;
+    EXPECT_FALSE(fs::exists(folder_ / "new.azp"));
+}
+
+}  // namespace
+}  // namespace quelm::testing
