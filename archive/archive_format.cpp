@@ -21,7 +21,11 @@ std::int64_t DataAreaStart(std::int64_t entryCount) {
     return static_cast<std::int64_t>(kCountSize) + static_cast<std::int64_t>(kDirectoryEntrySize) * entryCount;
 }
 
-Directory::Directory(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
+void Directory::Read(platform::File& archive, std::size_t count) {
+    bytes_.resize(count * kDirectoryEntrySize);
+    if (archive.Read(bytes_.data(), bytes_.size()) != bytes_.size())
+        throw platform::FileError("Cannot read the directory of " + archive.Path());
+}
 
 std::string_view Directory::Name(std::size_t index) const {
     const auto* field = reinterpret_cast<const char*>(Entry(index));
@@ -34,20 +38,21 @@ std::int32_t Directory::Offset(std::size_t index) const { return ReadInt32(Entry
 
 std::int32_t Directory::Size(std::size_t index) const { return ReadInt32(Entry(index) + kNameFieldSize + 4); }
 
-Directory ReadDirectory(platform::File& archive) {
+std::size_t ReadEntryCount(platform::File& archive) {
     unsigned char countBytes[kCountSize] = {};
     archive.Read(countBytes, kCountSize);
     std::int32_t count = ReadInt32(countBytes);
-    if (count <= 0) return {};
-    // The count is checked against the file before anything is allocated, so
-    // a damaged count never asks for more memory than the file holds.
+    if (count <= 0) return 0;
     if (archive.Size() < DataAreaStart(count))
         throw platform::FileError("The directory of " + std::to_string(count) + " entries does not fit in " +
                                   archive.Path());
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(count) * kDirectoryEntrySize);
-    if (archive.Read(bytes.data(), bytes.size()) != bytes.size())
-        throw platform::FileError("Cannot read the directory of " + archive.Path());
-    return Directory(std::move(bytes));
+    return static_cast<std::size_t>(count);
+}
+
+Directory ReadDirectory(platform::File& archive) {
+    Directory directory;
+    directory.Read(archive, ReadEntryCount(archive));
+    return directory;
 }
 
 void EncodeDirectoryEntry(unsigned char* out, std::string_view name, std::int32_t offset, std::int32_t size) {

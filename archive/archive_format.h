@@ -23,11 +23,12 @@ void WriteInt32(unsigned char* bytes, std::int32_t value);
 // The byte position of entry 0's data: the first byte after the directory.
 std::int64_t DataAreaStart(std::int64_t entryCount);
 
-// An archive's directory as read from the file in one piece.
+// Directory entries as read from the file: the whole directory, or a block of it.
 class Directory {
 public:
-    Directory() = default;
-    explicit Directory(std::vector<unsigned char> bytes);
+    // Reads the next count directory entries of the archive in one read, in
+    // place of those held. Throws FileError when the file ends before them.
+    void Read(platform::File& archive, std::size_t count);
 
     std::size_t Count() const { return bytes_.size() / kDirectoryEntrySize; }
     // The bytes of the name field before its first NUL (all 256 without one).
@@ -40,9 +41,12 @@ private:
     std::vector<unsigned char> bytes_;
 };
 
-// Reads the entry count and the whole directory of an open archive. A count of
-// 0 or less gives an empty directory. Throws FileError when the file is too
-// short to hold the directory that its count announces.
+// Reads the entry count of an open archive: 0 for a count of 0 or less.
+// Throws FileError when the file is too short to hold the directory that the
+// count announces, so a damaged count never leads to a large allocation.
+std::size_t ReadEntryCount(platform::File& archive);
+
+// Reads the entry count and the whole directory, in one read.
 Directory ReadDirectory(platform::File& archive);
 
 // One directory entry's 264 bytes: the name in a zero-filled field, then the

@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -21,42 +23,47 @@ namespace quelm::cli {
 namespace {
 
 constexpr std::size_t kOutputChunk = 1 << 20;
+// The listing streams the directory in blocks of whole entries (about 1 MiB):
+// one read of a large directory into fresh memory costs more in page faults
+// than the whole listing does this way, and the memory stays small.
+constexpr std::size_t kEntriesPerBlock = kOutputChunk / archive::kDirectoryEntrySize;
 
 // The actions make their target folder the current one, so every path they
 // are given must stand on its own.
 std::string Absolute(const std::string& path) { return std::filesystem::absolute(path).string(); }
 
-void PrintDirectory(const archive::Directory& directory) {
-    std::string out;
-    out.reserve(kOutputChunk + 512);
-    for (std::size_t i = 0; i < directory.Count(); ++i) {
-        out.append(directory.Name(i));
+// NAME TAB OFFSET TAB SIZE LF for every entry of the block.
+void PrintEntries(const archive::Directory& block, std::string& out) {
+    char number[16];
+    for (std::size_t i = 0; i < block.Count(); ++i) {
+        out.append(block.Name(i));
         out += '\t';
-        out += std::to_string(directory.Offset(i));
+        out.append(number, std::to_chars(number, number + sizeof number, block.Offset(i)).ptr);
         out += '\t';
-        out += std::to_string(directory.Size(i));
+        out.append(number, std::to_chars(number, number + sizeof number, block.Size(i)).ptr);
         out += '\n';
-        if (out.size() >= kOutputChunk) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
-        }
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 }  // namespace
 
 int List(const std::string& archivePath) {
-    archive::Directory directory;
+    std::string out;
+    out.reserve(kOutputChunk + kEntriesPerBlock * 32);
     try {
         platform::File archive(archivePath, platform::OpenMode::ReadExclusive);
-        directory = archive::ReadDirectory(archive);
+        archive::Directory block;
+        for (std::size_t left = archive::ReadEntryCount(archive); left > 0; left -= block.Count()) {
+            block.Read(archive, std::min(left, kEntriesPerBlock));
+            PrintEntries(block, out);
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
     } catch (const std::exception& failure) {
         TerminalUi ui({}, {}, false);
         ui.ShowFailure("Error opening Azp file " + archivePath, failure.what());
         return 1;
     }
-    PrintDirectory(directory);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 

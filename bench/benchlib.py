@@ -1,0 +1,93 @@
+"""Shared helpers for the benchmarks: a Release build, timed runs with each
+run's peak memory, and archive generation."""
+
+import multiprocessing
+import os
+import shutil
+import statistics
+import struct
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build-bench")
+GNU_TIME = "/usr/bin/time"
+
+
+def build():
+    subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release",
+                    "-DQUELM_BUILD_SHELL=OFF", "-DQUELM_BUILD_TESTS=OFF"], check=True,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", BUILD, "-j2", "--target", "quelm-cli"], check=True,
+                   stdout=subprocess.DEVNULL)
+    return os.path.join(BUILD, "quelm-cli")
+
+
+def in_child(function, *arguments):
+    """Runs a generator in a child process, so that this process stays small
+    and starting the timed commands costs it nothing."""
+    child = multiprocessing.Process(target=function, args=arguments)
+    child.start()
+    child.join()
+    if child.exitcode != 0:
+        sys.exit(f"generator failed: {function.__name__}")
+
+
+def run_once(command, stdout=subprocess.DEVNULL, cwd=None):
+    """Seconds of wall time and the peak resident memory in bytes of one run.
+    GNU time reports the peak: it is small itself, so what its child inherits
+    at fork does not count (a child of this Python process would inherit
+    Python's memory in its peak)."""
+    if not os.path.exists(GNU_TIME):
+        sys.exit(f"{GNU_TIME} is missing: apt-get install time")
+    start = time.perf_counter()
+    result = subprocess.run([GNU_TIME, "-f", "%M", *command], stdout=stdout, stderr=subprocess.PIPE, cwd=cwd)
+    seconds = time.perf_counter() - start
+    if result.returncode != 0:
+        sys.exit(f"failed: {' '.join(command)}\n{result.stderr.decode(errors='replace')}")
+    return seconds, int(result.stderr.split()[-1]) * 1024
+
+
+def measure(command, runs, prepare=None, cwd=None):
+    """Median seconds and largest peak memory over the runs; prepare() runs
+    before each, untimed."""
+    times, peaks = [], []
+    for _ in range(runs):
+        if prepare:
+            prepare()
+        seconds, peak = run_once(command, cwd=cwd)
+        times.append(seconds)
+        peaks.append(peak)
+    return statistics.median(times), max(peaks)
+
+
+def fresh_folder(path):
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+
+
+def write_archive(path, entries):
+    """entries: list of (name bytes, data bytes), packed after the directory."""
+    offset = 4 + 264 * len(entries)
+    with open(path, "wb") as out:
+        out.write(struct.pack("<i", len(entries)))
+        directory = bytearray()
+        for name, data in entries:
+            directory += name.ljust(256, b"\0") + struct.pack("<ii", offset, len(data))
+            offset += len(data)
+        out.write(directory)
+        for _, data in entries:
+            out.write(data)
+
+
+def image_block(width, height, anchors, pixels):
+    header = struct.pack("<ii", 0, 484 + len(pixels))
+    header += struct.pack("<4i", *anchors) * 17
+    header += struct.pack("<ii", width, height) * 17
+    header += b"\0" * (17 * 4)
+    return header + pixels
+
+
+def mib(size):
+    return f"{size / (1 << 20):.1f} MiB"
