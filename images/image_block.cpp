@@ -1,9 +1,9 @@
 #include "images/image_block.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -44,25 +44,42 @@ std::array<unsigned char, Count> ReadBytesAt(File& file, std::int64_t position) 
     throw PixelBufferError("Cannot obtain memory for " + std::to_string(pixelBytes) + " pixel bytes");
 }
 
-// A zero-filled buffer of `leading` bytes and then the pixel bytes.
-std::vector<unsigned char> ZeroFilledBuffer(std::size_t leading, std::uint64_t pixelBytes) {
+// A buffer for a header of `leading` bytes and then the pixel bytes, which
+// the caller fills; one buffer, so that header and pixels go out in one write.
+struct HeaderAndPixels {
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t size = 0;
+};
+
+HeaderAndPixels AllocateHeaderAndPixels(std::size_t leading, std::uint64_t pixelBytes) {
     if (pixelBytes >= kPixelByteLimit) ThrowPixelBufferError(pixelBytes);
+    const std::size_t size = leading + static_cast<std::size_t>(pixelBytes);
     try {
-        return std::vector<unsigned char>(leading + static_cast<std::size_t>(pixelBytes));
+        return {std::make_unique_for_overwrite<unsigned char[]>(size), size};
     } catch (const std::bad_alloc&) {
-        ThrowPixelBufferError(pixelBytes);
-    } catch (const std::length_error&) {
         ThrowPixelBufferError(pixelBytes);
     }
 }
 
+// Reads the pixels from `from` at `position` behind the header; pixels past
+// the end of the file read as zero.
+void ReadPixels(File& from, std::int64_t position, HeaderAndPixels& buffer, std::size_t leading) {
+    from.Seek(position);
+    from.ReadPadded(buffer.bytes.get() + leading, buffer.size - leading);
+}
+
 void WritePicture(File& block, File& picture, std::uint16_t width, std::uint16_t height) {
     const auto header = EncodeTgaHeader(width, height);
-    picture.Write(header.data(), header.size());
-    std::vector<unsigned char> pixels = ZeroFilledBuffer(0, PixelByteCount(width, height));
-    block.Seek(static_cast<std::int64_t>(kBlockHeaderSize));
-    block.Read(pixels.data(), pixels.size());
-    picture.Write(pixels.data(), pixels.size());
+    HeaderAndPixels buffer;
+    try {
+        buffer = AllocateHeaderAndPixels(header.size(), PixelByteCount(width, height));
+    } catch (const PixelBufferError&) {
+        picture.Write(header.data(), header.size());
+        throw;
+    }
+    std::copy(header.begin(), header.end(), buffer.bytes.get());
+    ReadPixels(block, static_cast<std::int64_t>(kBlockHeaderSize), buffer, header.size());
+    picture.Write(buffer.bytes.get(), buffer.size);
 }
 
 }  // namespace
@@ -122,12 +139,11 @@ void ImportImage(const std::string& folder, const std::string& name, const Ancho
     const auto sizes = ReadBytesAt<4>(picture, kTgaSizeOffset);
     const std::uint16_t width = GetUint16(&sizes[0]);
     const std::uint16_t height = GetUint16(&sizes[2]);
-    std::vector<unsigned char> block = ZeroFilledBuffer(kBlockHeaderSize, PixelByteCount(width, height));
+    HeaderAndPixels block = AllocateHeaderAndPixels(kBlockHeaderSize, PixelByteCount(width, height));
     const auto header = EncodeBlockHeader(anchors, width, height);
-    std::copy(header.begin(), header.end(), block.begin());
-    picture.Seek(static_cast<std::int64_t>(kTgaHeaderSize));
-    picture.Read(block.data() + kBlockHeaderSize, block.size() - kBlockHeaderSize);
-    entry.Stream().Write(block.data(), block.size());
+    std::copy(header.begin(), header.end(), block.bytes.get());
+    ReadPixels(picture, static_cast<std::int64_t>(kTgaHeaderSize), block, kBlockHeaderSize);
+    entry.Stream().Write(block.bytes.get(), block.size);
     entry.Commit();
 }
 
