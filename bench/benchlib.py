@@ -62,6 +62,29 @@ def measure(command, runs, prepare=None, cwd=None):
     return statistics.median(times), max(peaks)
 
 
+def measure_pair(first, second, runs, prepare=None):
+    """Like measure() for two commands, run alternately so that both meet the
+    same state of the disk and its cache. Gives ((time, peak), (time, peak))."""
+    results = ([], []), ([], [])
+    for _ in range(runs):
+        for command, (times, peaks) in zip((first, second), results):
+            if prepare:
+                prepare()
+            seconds, peak = run_once(command)
+            times.append(seconds)
+            peaks.append(peak)
+    return tuple((statistics.median(times), max(peaks)) for times, peaks in results)
+
+
+def report(label, mine, theirs, target_ratio, largest_entry):
+    (my_time, my_peak), (their_time, their_peak) = mine, theirs
+    budget = 2 * largest_entry + 16 * (1 << 20)
+    print(f"quelm-cli {label}: median {my_time * 1000:.0f} ms, peak {mib(my_peak)}")
+    print(f"{'tar':>{10 + len(label)}}: median {their_time * 1000:.0f} ms, peak {mib(their_peak)}")
+    print(f"ratio: {my_time / their_time:.2f} (target <= {target_ratio})")
+    print(f"peak {mib(my_peak)} against 2 x largest entry + 16 MiB = {mib(budget)}")
+
+
 def fresh_folder(path):
     shutil.rmtree(path, ignore_errors=True)
     os.makedirs(path)
