@@ -1,7 +1,7 @@
 # Shared set-up for run.sh and test.sh: installs the Debian packages that are
 # missing and builds. Sourced, not run.
 
-QUELM_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev xvfb xauth xdotool)
+QUELM_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev xvfb xauth)
 
 quelm_install_missing() {
     local missing=()

@@ -1,0 +1,43 @@
+// The progress window of the long operations (unpack and repack): a small
+// stay-on-top window with a bar and a Cancel button that is never enabled.
+// Stepping it lets pending window messages run, which keeps the program alive.
+#pragma once
+
+#include <QWidget>
+
+#include "core/user_interface.h"
+
+class QFrame;
+class QProgressBar;
+class QPushButton;
+
+namespace quelm::shell {
+
+class TfrmProgress : public QWidget, public ProgressWindow {
+    Q_OBJECT
+
+public:
+    // Created hidden. Destroying the window removes it without FormClose.
+    TfrmProgress();
+
+    void ShowProgress(const std::string& caption) override;
+    void SetProgressMax(int maximum) override;
+    void StepProgress() override;
+    bool Cancelled() const override { return cancelled_; }
+
+    void Button1Click();
+
+protected:
+    // FormClose: a close request of the desktop's own. The window only hides,
+    // so that an owner that still steps it keeps a live window.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QFrame* Bevel1_;
+    QProgressBar* pbProgBar_;
+    QPushButton* Button1_;
+    static constexpr int kStep = 1;
+    bool cancelled_ = false;
+};
+
+}  // namespace quelm::shell

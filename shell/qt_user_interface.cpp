@@ -1,0 +1,50 @@
+#include "shell/qt_user_interface.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "core/startup.h"
+#include "shell/file_dialogs.h"
+#include "shell/program_cursor.h"
+#include "shell/progress.h"
+
+namespace quelm::shell {
+namespace {
+
+// A box of the program's own, centred on the screen, modal to the whole
+// program, with one OK button that Enter, Esc and the close box all press.
+void ShowBox(const std::string& text, QMessageBox::Icon icon) {
+    QMessageBox box(icon, QString::fromLatin1(kApplicationTitle), QString::fromLocal8Bit(text));
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    const ModalCursorPause pause;
+    box.exec();
+}
+
+}  // namespace
+
+std::optional<std::string> QtUserInterface::AskFileToOpen(DialogSettings& open) {
+    return AskFile(open_, open);
+}
+
+std::optional<std::string> QtUserInterface::AskFileToSave(DialogSettings& save) {
+    return AskFile(save_, save);
+}
+
+void QtUserInterface::ShowMessage(const std::string& text) {
+    if (!closing_) ShowBox(text, QMessageBox::NoIcon);
+}
+
+void QtUserInterface::ShowErrorReport(const std::string& text) {
+    if (!closing_) ShowBox(text, QMessageBox::Critical);
+}
+
+std::unique_ptr<ProgressWindow> QtUserInterface::CreateProgress() {
+    return std::make_unique<TfrmProgress>();
+}
+
+}  // namespace quelm::shell

@@ -1,0 +1,32 @@
+// The user-interface operations of the actions, done with Qt: the file
+// questions through the main window's dialogs, the message box, the general
+// error report and the progress window.
+#pragma once
+
+#include "core/user_interface.h"
+
+class QFileDialog;
+
+namespace quelm::shell {
+
+class QtUserInterface : public UserInterface {
+public:
+    QtUserInterface(QFileDialog& open, QFileDialog& save) : open_(open), save_(save) {}
+
+    std::optional<std::string> AskFileToOpen(DialogSettings& open) override;
+    std::optional<std::string> AskFileToSave(DialogSettings& save) override;
+    void ShowMessage(const std::string& text) override;
+    void ShowErrorReport(const std::string& text) override;
+    std::unique_ptr<ProgressWindow> CreateProgress() override;
+
+    // The program is ending once the running operation is done: the boxes it
+    // still asks for close again at once, unseen.
+    void CloseRequested() { closing_ = true; }
+
+private:
+    QFileDialog& open_;
+    QFileDialog& save_;
+    bool closing_ = false;
+};
+
+}  // namespace quelm::shell

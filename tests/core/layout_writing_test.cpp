@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "archive/layout.h"
+#include "archive/writing.h"
+#include "core/archive_fixtures.h"
+#include "core/scripted_ui.h"
+#include "core/test_support.h"
+#include "platform/file.h"
+
+namespace quelm::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Row = std::vector<std::string>;
+const Row kEmptyRow{"", "", ""};
+
+std::vector<Row> Rows(const DirectoryTable& table) {
+    std::vector<Row> rows;
+    for (int row = 1; row < table.RowCount(); ++row)
+        rows.push_back({table.Cell(0, row), table.Cell(1, row), table.Cell(2, row)});
+    return rows;
+}
+
+std::set<std::string> FilesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename().string());
+    return names;
+}
+
+// Entry files a (10 bytes), bb (20) and e (empty) in the manifest's folder.
+class LayoutWriting : public ::testing::Test {
+protected:
+    LayoutWriting() {
+        fs::create_directories(work_);
+        WriteWholeFile(work_ + "a", kA);
+        WriteWholeFile(work_ + "bb", std::string(20, 'B'));
+        WriteWholeFile(work_ + "e", "");
+    }
+
+    std::vector<std::string> LayOut(const std::vector<std::string>& names) {
+        ui_.messages.clear();
+        archive::BuildNNt(state_.table, ui_, names, manifest_);
+        return ui_.messages;
+    }
+    std::vector<std::string> Write(std::optional<std::string> answer) {
+        ui_.messages.clear();
+        ui_.saveAnswers.push_back(std::move(answer));
+        archive::BuildAzp(state_, ui_, manifest_);
+        return ui_.messages;
+    }
+    // A listing's rows, which a layout must not leave behind.
+    void FillTable(int entries) {
+        state_.table.SetRowCount(entries + 1);
+        for (int row = 1; row <= entries; ++row)
+            for (int column = 0; column < DirectoryTable::kColumnCount; ++column)
+                state_.table.SetCell(column, row, "7");
+    }
+
+    const std::string kA = std::string(10, 'A');
+    TempFolder folder_;
+    std::string work_ = folder_ / "work/";
+    std::string manifest_ = work_ + "Tanks.txt";
+    std::string archive_ = folder_ / "New.azp";
+    MainState state_;
+    ScriptedUi ui_;
+};
+
+TEST_F(LayoutWriting, LaysOutAndWritesThePackedLayout) {
+    const std::string longName(255, 'n');
+    WriteWholeFile(work_ + longName, "N");
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        std::vector<Row> rows;
+        std::string archive;
+    };
+    const Case cases[] = {
+        {"no names", {}, {}, Int32Bytes(0)},
+        {"one entry of 10 bytes", {"a"}, {{"a", "268", "10"}}, DirectoryBytes(1, {{"a", 268, 10}}) + kA},
+        {"the example", {"a", "bb"}, {{"a", "532", "10"}, {"bb", "542", "20"}}, ExampleArchive()},
+        {"an empty entry file",
+         {"e", "a"},
+         {{"e", "532", "0"}, {"a", "532", "10"}},
+         DirectoryBytes(2, {{"e", 532, 0}, {"a", 532, 10}}) + kA},
+        {"a name twice",
+         {"a", "a"},
+         {{"a", "532", "10"}, {"a", "542", "10"}},
+         DirectoryBytes(2, {{"a", 532, 10}, {"a", 542, 10}}) + kA + kA},
+        {"a name of 255 bytes", {longName}, {{longName, "268", "1"}}, DirectoryBytes(1, {{longName, 268, 1}}) + "N"},
+    };
+    for (const Case& c : cases) {
+        FillTable(3);
+        WriteWholeFile(archive_, "an earlier archive");
+        EXPECT_TRUE(LayOut(c.names).empty()) << c.what;
+        EXPECT_EQ(state_.table.RowCount(), static_cast<int>(c.names.size()) + 1) << c.what;
+        EXPECT_EQ(Rows(state_.table), c.rows) << c.what;
+
+        EXPECT_TRUE(Write(archive_).empty()) << c.what;
+        EXPECT_EQ(ReadWholeFile(archive_), c.archive) << c.what;
+        EXPECT_EQ(state_.CurrentArchivePath, archive_) << c.what;
+        EXPECT_FALSE(state_.ArchiveStream.has_value()) << c.what;
+        EXPECT_EQ(FilesIn(folder_.Path()), (std::set<std::string>{"work", "New.azp"})) << c.what;
+    }
+}
+
+TEST_F(LayoutWriting, AFailedLayoutLeavesTheRowsItDidNotReachEmptyAndTheWritingStopsThere) {
+    fs::create_directories(work_ + "sub");
+    const std::string outside = folder_ / "outside";
+    WriteWholeFile(outside, "outside");
+    WriteWholeFile(work_ + "ro", "read-only");
+    MakeReadOnly(work_ + "ro");
+    WriteWholeFile(work_ + "held", "held");
+    platform::File holder(work_ + "held", platform::OpenMode::ReadShared);
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        std::string failing;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {"the third of five missing",
+         {"a", "bb", "missing", "a", "bb"},
+         "missing",
+         {{"a", "1324", "10"}, {"bb", "1334", "20"}, kEmptyRow, kEmptyRow, kEmptyRow}},
+        {"the first missing", {"missing", "a"}, "missing", {kEmptyRow, kEmptyRow}},
+        {"a read-only entry file", {"a", "ro"}, "ro", {{"a", "532", "10"}, kEmptyRow}},
+        {"an entry file held by another holder", {"held"}, "held", {kEmptyRow}},
+        {"a name in the parent folder", {"a", "../outside"}, "../outside", {{"a", "532", "10"}, kEmptyRow}},
+        {"an absolute name", {outside}, outside, {kEmptyRow}},
+        {"a parent folder inside the name", {"sub/../../outside"}, "sub/../../outside", {kEmptyRow}},
+    };
+    for (const Case& c : cases) {
+        FillTable(6);
+        EXPECT_EQ(LayOut(c.names), std::vector<std::string>{"Error Calculating nnt size with " + c.failing})
+            << c.what;
+        EXPECT_EQ(Rows(state_.table), c.rows) << c.what;
+
+        WriteWholeFile(archive_, "an earlier archive");
+        EXPECT_EQ(Write(archive_), std::vector<std::string>{"Error building Azp " + manifest_}) << c.what;
+        EXPECT_EQ(ReadWholeFile(archive_), "an earlier archive") << c.what;
+        EXPECT_EQ(FilesIn(folder_.Path()), (std::set<std::string>{"work", "New.azp", "outside"})) << c.what;
+        EXPECT_EQ(ReadWholeFile(outside), "outside") << c.what;
+    }
+}
+
+// Only laid out, never written: the entry file is a sparse file of 2 GiB.
+TEST_F(LayoutWriting, TheRunningOffsetStopsTheLayoutBeforeItPasses32Bits) {
+    // 796 + 2147482851 is the largest offset there is; one byte more is too many.
+    WriteWholeFile(work_ + "big", "");
+    fs::resize_file(work_ + "big", 2147482851);
+    EXPECT_EQ(LayOut({"big", "e", "a"}), std::vector<std::string>{"Error Calculating nnt size with a"});
+    EXPECT_EQ(Rows(state_.table),
+              (std::vector<Row>{{"big", "796", "2147482851"}, {"e", "2147483647", "0"}, kEmptyRow}));
+}
+
+TEST_F(LayoutWriting, ACancelledSaveDialogWritesNothing) {
+    LayOut({"a", "bb"});
+    state_.CurrentArchivePath = folder_ / "Tanks.azp";
+    state_.Save = {"stale.txt", "*.txt", "*.txt|*.txt", folder_ / "graphics/"};
+    EXPECT_TRUE(Write(std::nullopt).empty());
+    EXPECT_EQ(FilesIn(folder_.Path()), std::set<std::string>{"work"});
+    EXPECT_EQ(state_.CurrentArchivePath, folder_ / "Tanks.azp");
+    EXPECT_EQ(Rows(state_.table), (std::vector<Row>{{"a", "532", "10"}, {"bb", "542", "20"}}));
+    ASSERT_EQ(ui_.saveQuestions.size(), 1u);
+    const DialogSettings& asked = ui_.saveQuestions[0];
+    EXPECT_EQ(asked.fileName, "");
+    EXPECT_EQ(asked.defaultExtension, "*.azp");
+    EXPECT_EQ(asked.filter, "*.azp|*.azp");
+    EXPECT_EQ(asked.initialFolder, folder_ / "graphics/") << "left as the unpack set it";
+}
+
+TEST_F(LayoutWriting, AFailedWritingLeavesWhatStoodAtThePath) {
+    std::optional<platform::File> holder;
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;  // after the layout of a and bb
+        bool needsEarlierArchive;
+    };
+    const Case cases[] = {
+        {"an entry file gone since the layout", [&] { fs::remove(work_ + "bb"); }, false},
+        {"a Size cell that is not a decimal", [&] { state_.table.SetCell(2, 2, "2O"); }, false},
+        {"an Offset cell beyond 32 bits", [&] { state_.table.SetCell(1, 1, "2147483648"); }, false},
+        {"a name of 256 bytes", [&] { state_.table.SetCell(0, 1, std::string(256, 'n')); }, false},
+        {"a read-only archive", [&] { MakeReadOnly(archive_); }, true},
+        {"an archive held by another holder",
+         [&] { holder.emplace(archive_, platform::OpenMode::ReadShared); }, true},
+    };
+    for (const Case& c : cases) {
+        for (bool earlierArchive : {true, false}) {
+            if (c.needsEarlierArchive && !earlierArchive) continue;
+            holder.reset();
+            fs::remove(archive_);
+            if (earlierArchive) WriteWholeFile(archive_, "an earlier archive");
+            WriteWholeFile(work_ + "bb", std::string(20, 'B'));
+            ASSERT_TRUE(LayOut({"a", "bb"}).empty());
+            c.spoil();
+
+            EXPECT_EQ(Write(archive_), std::vector<std::string>{"Error building Azp " + manifest_}) << c.what;
+            EXPECT_EQ(state_.CurrentArchivePath, archive_) << c.what;
+            EXPECT_FALSE(state_.ArchiveStream.has_value()) << c.what;
+            if (earlierArchive) {
+                EXPECT_EQ(ReadWholeFile(archive_), "an earlier archive") << c.what;
+                EXPECT_EQ(FilesIn(folder_.Path()), (std::set<std::string>{"work", "New.azp"})) << c.what;
+            } else {
+                EXPECT_EQ(FilesIn(folder_.Path()), std::set<std::string>{"work"}) << c.what;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quelm::testing

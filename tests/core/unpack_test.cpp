@@ -1,0 +1,309 @@
+#include "images/unpack.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/archive_fixtures.h"
+#include "core/errors.h"
+#include "core/scripted_ui.h"
+#include "core/test_support.h"
+#include "images/image_block.h"
+#include "images/manifest.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+
+#if defined(__linux__)
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace quelm::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kHeaderLine = std::string(images::kManifestHeader) + "\r\n";
+
+std::set<std::string> FilesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename().string());
+    return names;
+}
+
+std::string Block(const images::AnchorRecord& anchors, std::uint16_t width, std::uint16_t height,
+                  const std::string& pixels) {
+    const auto header = images::EncodeBlockHeader(anchors, width, height);
+    return std::string(header.begin(), header.end()) + pixels;
+}
+
+// The TGA header as it must be written, for pictures below 256 pixels a side.
+std::string TgaHeader(char width, char height) {
+    return std::string("\0\0\x02\0\0\0\0\0\0\0\0\0", 12) + width + '\0' + height + '\0' + '\x10' + '\0';
+}
+
+bool CanOpenExclusively(const std::string& path) {
+    try {
+        platform::File(path, platform::OpenMode::ReadExclusive);
+        return true;
+    } catch (const platform::FileError&) {
+        return false;
+    }
+}
+
+class Unpack : public ::testing::Test {
+protected:
+    Unpack() {
+        fs::create_directories(out_);
+        state_.graphicsFolder = folder_ / "graphics/";
+    }
+    ~Unpack() override { platform::SetCurrentFolder(startFolder_); }
+
+    // The open button on the archive; the Save dialog answers with the given path.
+    void ClickOpen(std::optional<std::string> saveAnswer) {
+        ui_.openAnswers.push_back(archive_);
+        ui_.saveAnswers.push_back(std::move(saveAnswer));
+        RunHandler(ui_, [&] { images::ToolButton2Click(state_, ui_); });
+    }
+    void OpenAndUnpack(const std::string& bytes, std::optional<std::string> saveAnswer) {
+        WriteWholeFile(archive_, bytes);
+        ClickOpen(std::move(saveAnswer));
+    }
+    void OpenAndUnpack(const std::string& bytes) { OpenAndUnpack(bytes, out_ + "Tanks.txt"); }
+    std::string Manifest() const { return ReadWholeFile(out_ + "Tanks.txt"); }
+    std::string Out(const std::string& name) const { return ReadWholeFile(out_ + name); }
+
+    std::string startFolder_ = platform::CurrentFolder();
+    TempFolder folder_;
+    std::string archive_ = folder_ / "Tanks.azp";
+    std::string out_ = folder_ / "out/";
+    MainState state_;
+    ScriptedUi ui_;
+};
+
+TEST_F(Unpack, WritesEntryFilesPicturesAndTheManifestNamedAfterTheArchive) {
+    const std::string hull = Block({12, -3, 40, 0}, 2, 1, "\x01\x80\x02\x80");
+    const std::string sprite =
+        Int32Bytes(7) + Int32Bytes(8) + Int32Bytes(9) + Int32Bytes(-9) + Int32Bytes(11) + Int32Bytes(12);
+    const std::string capitals =
+        Block({std::numeric_limits<std::int32_t>::min(), -1, 0, std::numeric_limits<std::int32_t>::max()}, 1, 1,
+              "\x34\x12");
+    OpenAndUnpack(DirectoryBytes(3, {{"hull", 796, 488}, {"track_spr", 1284, 24}, {"HULL_SPR", 1308, 486}}) + hull +
+                      sprite + capitals,
+                  out_ + "Chosen name.txt");
+
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_TRUE(ui_.errorReports.empty());
+    EXPECT_EQ(FilesIn(out_),
+              (std::set<std::string>{"Tanks.txt", "hull", "hull.tga", "track_spr", "HULL_SPR", "HULL_SPR.tga"}));
+    EXPECT_EQ(Out("hull"), hull);
+    EXPECT_EQ(Out("hull.tga"), TgaHeader(2, 1) + "\x01\x80\x02\x80");
+    EXPECT_EQ(Out("track_spr"), sprite);
+    EXPECT_EQ(Out("HULL_SPR"), capitals);
+    EXPECT_EQ(Out("HULL_SPR.tga"), TgaHeader(1, 1) + "\x34\x12");
+    EXPECT_EQ(Manifest(), kHeaderLine + "hull,12,-3,40,0,1\r\n"
+                                        "track_spr,9,-9,11,12,1\r\n"
+                                        "HULL_SPR,-2147483648,-1,0,2147483647,1\r\n");
+
+    EXPECT_EQ(ui_.progress.calls, (std::vector<std::string>{"create", "show Unpacking Azp", "max 4", "step", "step",
+                                                            "step", "remove"}));
+    ASSERT_EQ(ui_.saveQuestions.size(), 1u);
+    const DialogSettings& asked = ui_.saveQuestions[0];
+    EXPECT_EQ(asked.initialFolder, folder_ / "graphics/");
+    EXPECT_EQ(asked.fileName, "Tanks.txt");
+    EXPECT_EQ(asked.defaultExtension, "*.txt");
+    EXPECT_EQ(asked.filter, "*.txt|*.txt");
+
+    EXPECT_FALSE(state_.ArchiveStream.has_value());
+    EXPECT_TRUE(CanOpenExclusively(archive_)) << "the archive is closed";
+    EXPECT_TRUE(CanOpenExclusively(out_ + "Tanks.txt")) << "the manifest is closed";
+    EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), out_));
+}
+
+TEST_F(Unpack, EntriesAreWrittenAsTheDirectorySaysWhereverTheyLie) {
+    // Data area from 1324 on: the words 1 to 8; the archive ends at 1356.
+    std::string data;
+    for (std::int32_t word = 1; word <= 8; ++word) data += Int32Bytes(word);
+    OpenAndUnpack(DirectoryBytes(5, {{"zero_spr", 1324, 0},
+                                     {"dup_spr", 1324, 4},
+                                     {"dup_spr", 1328, 8},
+                                     {"end_spr", 1344, 16},
+                                     {"far_spr", 100000, 3}}) +
+                  data);
+
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "zero_spr", "dup_spr", "end_spr", "far_spr"}));
+    EXPECT_EQ(Out("zero_spr"), "");
+    EXPECT_EQ(Out("dup_spr"), Int32Bytes(2) + Int32Bytes(3)) << "the later entry replaces the earlier";
+    EXPECT_EQ(Out("end_spr"), Int32Bytes(6) + Int32Bytes(7) + Int32Bytes(8) + Int32Bytes(0));
+    EXPECT_EQ(Out("far_spr"), std::string(3, '\0'));
+    // The values come from the archive at offset + 8; what it does not hold reads as zero.
+    EXPECT_EQ(Manifest(), kHeaderLine + "zero_spr,3,4,5,6,1\r\n"
+                                        "dup_spr,3,4,5,6,1\r\n"
+                                        "dup_spr,4,5,6,7,1\r\n"
+                                        "end_spr,8,0,0,0,1\r\n"
+                                        "far_spr,0,0,0,0,1\r\n");
+}
+
+TEST_F(Unpack, AFailedSaveIsReportedAndSkippedAndNothingLandsOutsideTheFolder) {
+    fs::create_directories(out_ + "a");
+    WriteWholeFile(out_ + "ro", "old");
+    MakeReadOnly(out_ + "ro");
+    const std::string absolute = folder_ / "abs";
+    const std::vector<std::string> failing = {"../x1", absolute, "a/../../x2", "negsize", "negoffset", "ro"};
+    // Entry 0 first_spr, entries 1 to 6 failing, entry 7 last_spr; data from 2116 on.
+    const std::string data = Int32Bytes(1) + Int32Bytes(2) + Int32Bytes(3) + Int32Bytes(4) + Int32Bytes(5);
+    std::vector<FixtureEntry> entries{{"first_spr", 2116, 4}};
+    for (const std::string& name : failing) entries.push_back({name, 2116, 20});
+    entries[4].size = -1;
+    entries[5].offset = -1;
+    entries.push_back({"last_spr", 2120, 4});
+    OpenAndUnpack(DirectoryBytes(8, entries) + data);
+
+    std::vector<std::string> expected;
+    for (const std::string& name : failing) expected.push_back("Error saving image block " + name);
+    EXPECT_EQ(ui_.messages, expected);
+    EXPECT_TRUE(ui_.errorReports.empty());
+    EXPECT_EQ(Manifest(), kHeaderLine + "first_spr,3,4,5,0,1\r\nlast_spr,4,5,0,0,1\r\n");
+    EXPECT_EQ(FilesIn(folder_.Path()), (std::set<std::string>{"Tanks.azp", "out"}));
+    EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "a", "ro", "first_spr", "last_spr"}));
+    EXPECT_TRUE(FilesIn(out_ + "a").empty());
+    EXPECT_EQ(Out("ro"), "old");
+}
+
+#if defined(__linux__)
+// Lets this process write files of at most `limit` bytes, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, savedHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*savedHandler_)(int) = nullptr;
+};
+
+TEST_F(Unpack, AShortWriteFailsThatEntrysSave) {
+    WriteWholeFile(archive_, DirectoryBytes(2, {{"big_spr", 532, 4000}, {"small_spr", 532, 24}}) +
+                                 std::string(4000, 'b'));
+    {
+        FileSizeLimit fullDisk(1000);
+        ClickOpen(out_ + "Tanks.txt");
+    }
+    EXPECT_EQ(ui_.messages, std::vector<std::string>{"Error saving image block big_spr"});
+    EXPECT_EQ(Manifest(), kHeaderLine + "small_spr,1650614882,1650614882,1650614882,1650614882,1\r\n");
+}
+#endif
+
+TEST_F(Unpack, AManifestThatCannotBeCreatedStopsWithOneMessage) {
+    const std::string manifest = out_ + "Tanks.txt";
+    const std::vector<std::pair<const char*, std::function<std::optional<platform::File>()>>> cases = {
+        {"read-only", [&] {
+             MakeReadOnly(manifest);
+             return std::optional<platform::File>();
+         }},
+        {"held by another holder",
+         [&] { return std::optional<platform::File>(std::in_place, manifest, platform::OpenMode::ReadShared); }},
+    };
+    for (const auto& [what, prepare] : cases) {
+        fs::remove(manifest);
+        WriteWholeFile(manifest, "old");
+        std::optional<platform::File> holder = prepare();
+        ui_ = ScriptedUi{};
+        OpenAndUnpack(DirectoryBytes(2, {{"hull", 532, 4}, {"turret", 532, 4}}) + "data");
+
+        EXPECT_EQ(ui_.messages, std::vector<std::string>{"File " + manifest + " is locked by another application"})
+            << what;
+        EXPECT_TRUE(ui_.errorReports.empty()) << what;
+        EXPECT_EQ(FilesIn(out_), std::set<std::string>{"Tanks.txt"}) << what;
+        EXPECT_EQ(Out("Tanks.txt"), "old") << what;
+        EXPECT_EQ(ui_.progress.calls, (std::vector<std::string>{"create", "show Unpacking Azp", "max 3", "remove"}))
+            << what;
+        EXPECT_FALSE(state_.ArchiveStream.has_value()) << what;
+        EXPECT_TRUE(CanOpenExclusively(archive_)) << what << ": the archive can be opened again";
+    }
+}
+
+TEST_F(Unpack, APictureThatCannotBeCreatedEndsTheUnpackInTheGeneralErrorReport) {
+    WriteWholeFile(out_ + "second.tga", "old");
+    MakeReadOnly(out_ + "second.tga");
+    const std::string block = Block({1, 2, 3, 4}, 1, 1, "\x01\x02");
+    OpenAndUnpack(DirectoryBytes(3, {{"first", 796, 486}, {"second", 796, 486}, {"third", 796, 486}}) + block);
+
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(ui_.errorReports, std::vector<std::string>{"Cannot create file " + out_ + "second.tga."});
+    EXPECT_EQ(Manifest(), kHeaderLine + "first,1,2,3,4,1\r\nsecond,1,2,3,4,1\r\n");
+    EXPECT_TRUE(CanOpenExclusively(out_ + "Tanks.txt")) << "the manifest is closed";
+    EXPECT_TRUE(CanOpenExclusively(archive_)) << "the archive is closed";
+    EXPECT_FALSE(state_.ArchiveStream.has_value());
+    EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "first", "first.tga", "second", "second.tga"}));
+    EXPECT_EQ(Out("second.tga"), "old");
+    EXPECT_EQ(ui_.progress.calls,
+              (std::vector<std::string>{"create", "show Unpacking Azp", "max 4", "step", "remove"}));
+}
+
+TEST_F(Unpack, AnArchiveThatCannotBeOpenedEndsTheUnpackInTheGeneralErrorReport) {
+    OpenAndUnpack(DirectoryBytes(2, {{"a_spr", 532, 4}, {"b_spr", 532, 4}}) + "data", std::nullopt);
+    platform::File holder(archive_, platform::OpenMode::ReadShared);
+    ui_.openAnswers.push_back(std::nullopt);  // unpacks the listed archive again
+    ui_.saveAnswers.push_back(out_ + "Tanks.txt");
+    RunHandler(ui_, [&] { images::ToolButton2Click(state_, ui_); });
+
+    EXPECT_EQ(ui_.errorReports, std::vector<std::string>{"Cannot open file " + archive_ + "."});
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_TRUE(FilesIn(out_).empty());
+    EXPECT_EQ(ui_.progress.calls, (std::vector<std::string>{"create", "show Unpacking Azp", "max 3", "remove"}));
+    EXPECT_FALSE(state_.ArchiveStream.has_value());
+}
+
+TEST_F(Unpack, OneEntryOrACancelledSaveDialogWritesNothing) {
+    struct Case {
+        const char* what;
+        std::string archive;
+        std::size_t questions;
+    };
+    const Case cases[] = {
+        {"one entry: a table of 2 rows", DirectoryBytes(1, {{"hull", 268, 4}}) + "data", 0},
+        {"the Save dialog cancelled", DirectoryBytes(2, {{"hull", 532, 4}, {"turret", 532, 4}}) + "data", 1},
+    };
+    for (const Case& c : cases) {
+        ui_ = ScriptedUi{};
+        OpenAndUnpack(c.archive, std::nullopt);
+        EXPECT_EQ(ui_.saveQuestions.size(), c.questions) << c.what;
+        EXPECT_TRUE(ui_.progress.calls.empty()) << c.what;
+        EXPECT_TRUE(ui_.messages.empty()) << c.what;
+        EXPECT_TRUE(FilesIn(out_).empty()) << c.what;
+    }
+}
+
+TEST_F(Unpack, ACancelledOpenDialogOffersTheListedArchiveAgain) {
+    const std::string archive = DirectoryBytes(2, {{"a_spr", 532, 4}, {"b_spr", 532, 4}}) + "data";
+    OpenAndUnpack(archive, std::nullopt);
+    ui_.openAnswers.push_back(std::nullopt);
+    ui_.saveAnswers.push_back(out_ + "Tanks.txt");
+    RunHandler(ui_, [&] { images::ToolButton2Click(state_, ui_); });
+    EXPECT_EQ(ui_.saveQuestions.size(), 2u);
+    EXPECT_EQ(Out("a_spr"), "data");
+    EXPECT_EQ(Manifest(), kHeaderLine + "a_spr,0,0,0,0,1\r\nb_spr,0,0,0,0,1\r\n");
+}
+
+}  // namespace
+}  // namespace quelm::testing

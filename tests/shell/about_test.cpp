@@ -1,0 +1,166 @@
+// The about window: its controls and places, a fresh modal window per click,
+// and the two addresses handed to the desktop exactly as shown.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "shell/about.h"
+#include "shell/frm_main.h"
+#include "shell/open_object.h"
+#include "shell/pictures.h"
+#include "shell/program_cursor.h"
+#include "core/scripted_ui.h"
+#include "shell_test_support.h"
+
+namespace quelm::testing {
+namespace {
+
+using shell::TfrmAbout;
+
+// Collects what OpenObject is handed, and opens nothing.
+class OpenedTexts {
+public:
+    OpenedTexts()
+        : previous_(shell::SetObjectOpener([this](const QString& text) {
+              texts.append(text);
+              return false;
+          })) {}
+    ~OpenedTexts() { shell::SetObjectOpener(previous_); }
+    OpenedTexts(const OpenedTexts&) = delete;
+    OpenedTexts& operator=(const OpenedTexts&) = delete;
+
+    QStringList texts;
+
+private:
+    shell::ObjectOpener previous_;
+};
+
+class AboutWindow : public ::testing::Test {
+protected:
+    template <typename Child>
+    Child* Find(const char* name) {
+        auto* child = about_->findChild<Child*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    // A label's place inside the panel.
+    QRect Place(const char* name) { return Find<QLabel>(name)->geometry(); }
+
+    ScriptedUi ui_;
+    QPointer<TfrmAbout> about_ = new TfrmAbout(ui_);
+    void TearDown() override { delete about_; }
+};
+
+TEST_F(AboutWindow, HasItsFixedFrameAndContents) {
+    EXPECT_EQ(about_->objectName(), QStringLiteral("frmAbout"));
+    EXPECT_EQ(about_->windowTitle(), QStringLiteral("Quelm V2.0.1"));
+    EXPECT_EQ(about_->size(), QSize(341, 232));
+    EXPECT_EQ(about_->minimumSize(), about_->maximumSize());
+    EXPECT_TRUE(about_->isModal());
+    EXPECT_TRUE(about_->testAttribute(Qt::WA_DeleteOnClose));
+    const Qt::WindowFlags flags = about_->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
+
+    auto* panel = Find<QFrame>("Panel1");
+    EXPECT_EQ(panel->geometry(), QRect(4, 4, 333, 225));
+    EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
+    auto* image = Find<QLabel>("Image1");
+    EXPECT_EQ(image->geometry(), QRect(92, 20, 164, 94));
+    EXPECT_EQ(image->pixmap().size(), QSize(164, 94));
+    EXPECT_EQ(shell::AboutPicture().format(), QImage::Format_RGB888);
+
+    for (QLabel* label : panel->findChildren<QLabel*>()) EXPECT_EQ(label->parentWidget(), panel);
+    auto* pictureCredit = Find<QLabel>("Label3");
+    EXPECT_EQ(pictureCredit->pos(), QPoint(208, 24));
+    EXPECT_EQ(pictureCredit->font().pixelSize(), 8);
+    EXPECT_EQ(pictureCredit->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_FALSE(pictureCredit->autoFillBackground());
+    EXPECT_EQ(Find<QLabel>("Label4")->text(), QStringLiteral("Credits :"));
+    EXPECT_EQ(Place("Label4").topLeft(), QPoint(12, 124));
+    EXPECT_TRUE(Find<QLabel>("Label5")->text().endsWith(QStringLiteral(" :")));
+    EXPECT_EQ(Place("Label5").topLeft(), QPoint(28, 152));
+    EXPECT_EQ(Place("Label5").width(), 60);
+    EXPECT_EQ(Find<QLabel>("Label6")->text(), QStringLiteral("Quelm"));
+    EXPECT_EQ(Place("Label6").topLeft(), QPoint(92, 152));
+    EXPECT_EQ(Find<QLabel>("Label1")->text(), QStringLiteral("Support :"));
+    EXPECT_EQ(Place("Label1"), QRect(12, 196, 60, Place("Label1").height()));
+    EXPECT_TRUE(Find<QLabel>("Label1")->alignment().testFlag(Qt::AlignRight));
+
+    auto* url = Find<QLabel>("URLLabel1");
+    EXPECT_EQ(url->text(), QStringLiteral("https://quelm.example/"));
+    EXPECT_EQ(url->pos(), QPoint(28, 172));
+    EXPECT_EQ(url->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_TRUE(url->font().underline());
+    EXPECT_TRUE(url->autoFillBackground());
+    EXPECT_EQ(url->cursor().shape(), Qt::BusyCursor);
+    auto* support = Find<QLabel>("Label2");
+    EXPECT_EQ(support->text(), QStringLiteral("support@quelm.example"));
+    EXPECT_EQ(support->pos(), QPoint(92, 196));
+    EXPECT_LE(url->text().size(), 79);
+    EXPECT_LE(support->text().size(), 79);
+}
+
+TEST_F(AboutWindow, ClickedAddressesGoToOpenObjectExactlyAsShownAndTheWindowStays) {
+    OpenedTexts opened;
+    about_->show();
+    QTest::mouseClick(Find<QLabel>("URLLabel1"), Qt::LeftButton);
+    QTest::mouseClick(Find<QLabel>("Label2"), Qt::LeftButton);
+    QTest::mouseClick(Find<QLabel>("Label6"), Qt::LeftButton);
+    EXPECT_EQ(opened.texts, QStringList({"https://quelm.example/", "support@quelm.example"}));
+    EXPECT_TRUE(about_->isVisible());
+    EXPECT_TRUE(ui_.errorReports.empty());
+}
+
+TEST_F(AboutWindow, EscLeavesItOpenAndTheCloseBoxDisposesOfIt) {
+    about_->show();
+    QTest::keyClick(about_, Qt::Key_Escape);
+    EXPECT_TRUE(about_->isVisible());
+    about_->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(about_.isNull());
+}
+
+TEST(OpenObjectUrl, MailAddressesBecomeMailtoAndTheRestAsTyped) {
+    EXPECT_EQ(shell::ObjectUrl(QStringLiteral("support@quelm.example")),
+              QUrl(QStringLiteral("mailto:support@quelm.example")));
+    EXPECT_EQ(shell::ObjectUrl(QStringLiteral("https://quelm.example/")), QUrl(QStringLiteral("https://quelm.example/")));
+    EXPECT_EQ(shell::ObjectUrl(QStringLiteral("quelm.example")), QUrl(QStringLiteral("http://quelm.example")));
+    EXPECT_EQ(shell::ObjectUrl(QStringLiteral("mailto:a@quelm.example")), QUrl(QStringLiteral("mailto:a@quelm.example")));
+}
+
+TEST(AboutButton, EachClickOpensAFreshModalWindow) {
+    QTemporaryDir folder;
+    shell::TfrmMain main(QFile::encodeName(folder.path()).toStdString() + "/");
+    main.show();
+    auto* aboutButton = main.findChild<QToolButton*>(QStringLiteral("ToolButton3"));
+    std::vector<QPointer<QWidget>> windows;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        windows.emplace_back(modal);
+        EXPECT_EQ(modal->objectName(), QStringLiteral("frmAbout"));
+        EXPECT_EQ(modal->windowModality(), Qt::ApplicationModal);
+        // A change made to one window must not show in the next.
+        EXPECT_EQ(modal->windowTitle(), QStringLiteral("Quelm V2.0.1"));
+        modal->setWindowTitle(QStringLiteral("changed"));
+        modal->close();
+    });
+
+    QTest::mouseClick(aboutButton, Qt::LeftButton);
+    QTest::mouseClick(aboutButton, Qt::LeftButton);
+
+    ASSERT_EQ(windows.size(), 2U);
+    EXPECT_TRUE(windows[0].isNull());
+    EXPECT_TRUE(windows[1].isNull());
+}
+
+}  // namespace
+}  // namespace quelm::testing

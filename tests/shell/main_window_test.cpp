@@ -1,0 +1,326 @@
+// The main window: its settings, the directory table view and how the
+// toolbar's operations run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <stdexcept>
+
+#include "core/errors.h"
+#include "shell/frm_main.h"
+#include "shell/pictures.h"
+#include "shell/program_cursor.h"
+#include "shell_test_support.h"
+
+namespace quelm::testing {
+namespace {
+
+using shell::TfrmMain;
+using shell::ToolbarActions;
+
+class MainWindow : public ::testing::Test {
+protected:
+    void TearDown() override { ClearProgramCursor(); }
+
+    // A shown main window whose open and repack buttons run the given actions.
+    TfrmMain& Show(ToolbarActions actions = {}) {
+        window_ = std::make_unique<TfrmMain>(graphics_, std::move(actions));
+        window_->show();
+        return *window_;
+    }
+
+    template <typename Child>
+    Child* Find(const char* name) {
+        auto* child = window_->findChild<Child*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    QTableView* Grid() { return Find<QTableView>("StringGrid"); }
+    QToolButton* Button(const char* name) { return Find<QToolButton>(name); }
+    DirectoryTable& Table() { return window_->State().table; }
+
+    QTemporaryDir folder_;
+    std::string graphics_ = QFile::encodeName(folder_.path()).toStdString() + "/";
+    std::unique_ptr<TfrmMain> window_;
+};
+
+TEST_F(MainWindow, HasTheFixedSettingsOfTheForm) {
+    TfrmMain& window = Show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quelm"));
+    EXPECT_EQ(window.size(), QSize(356, 451));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window.font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(window.font().pointSize(), 8);
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_EQ(shell::ApplicationIcon().size(), QSize(32, 32));
+
+    auto* menu = Find<QMenuBar>("Menu");
+    EXPECT_TRUE(menu->actions().isEmpty());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(Find<QWidget>("ToolBar")->geometry(), QRect(0, 0, 356, 28));
+    EXPECT_EQ(Grid()->geometry(), QRect(0, 28, 356, 451 - 28));
+}
+
+TEST_F(MainWindow, ToolbarShowsThreePicturedButtonsAndASeparatorInOrder) {
+    Show();
+    struct Expected {
+        const char* name;
+        const char* hint;
+        int picture;
+    };
+    const Expected buttons[] = {{"ToolButton2", "Open Tanks.azp", 0},
+                                {"ToolButton8", "Convert Tga's to CC4 azp", 1},
+                                {"ToolButton3", "About", 2}};
+    const auto pictures = shell::ToolbarPictures();
+    for (const Expected& expected : buttons) {
+        QToolButton* button = Button(expected.name);
+        EXPECT_EQ(button->size(), QSize(23, 22)) << expected.name;
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(expected.hint));
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_TRUE(button->text().isEmpty());
+        EXPECT_EQ(button->icon().pixmap(16, 16).toImage(),
+                  pictures[static_cast<std::size_t>(expected.picture)].toImage());
+    }
+    auto* separator = Find<QWidget>("ToolButton6");
+    EXPECT_EQ(separator->width(), 8);
+    const int left = Button("ToolButton2")->x();
+    EXPECT_EQ(Button("ToolButton8")->x(), left + 23);
+    EXPECT_EQ(separator->x(), left + 46);
+    EXPECT_EQ(Button("ToolButton3")->x(), left + 54);
+}
+
+TEST_F(MainWindow, ToolbarPicturesAreSixteenPixelsWithTransparency) {
+    for (const QPixmap& picture : shell::ToolbarPictures()) {
+        const QImage image = picture.toImage();
+        ASSERT_EQ(image.size(), QSize(16, 16));
+        int clear = 0;
+        int opaque = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) (image.pixelColor(x, y).alpha() == 0 ? clear : opaque)++;
+        }
+        EXPECT_GT(clear, 0);
+        EXPECT_GT(opaque, 0);
+    }
+}
+
+TEST_F(MainWindow, GridStartsWithTheHeaderRowAndOneEmptyRow) {
+    Show();
+    QTableView* grid = Grid();
+    QAbstractItemModel* model = grid->model();
+    QHeaderView* header = grid->horizontalHeader();
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_EQ(header->height(), 20);
+    const QStringList titles = {"Name", "Offset", "Size"};
+    const int widths[] = {190, 80, 80};
+    ASSERT_EQ(model->columnCount(), 3);
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(), titles[column]);
+        EXPECT_EQ(grid->columnWidth(column), widths[column]);
+        EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::Fixed);
+    }
+    EXPECT_EQ(Table().Cell(DirectoryTable::SizeColumn, 0), "Size");
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), QString());
+    EXPECT_EQ(grid->rowHeight(0), 20);
+    EXPECT_FALSE(grid->verticalHeader()->isVisible());
+    EXPECT_FALSE(header->sectionsMovable());
+    EXPECT_EQ(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_NE(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(grid->showGrid());
+    EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems);
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(model->flags(model->index(0, 0)).testFlag(Qt::ItemIsEditable));
+}
+
+TEST_F(MainWindow, GridShowsRowZeroAsAnOrdinaryRowOnceTheTableLostItsFixedRow) {
+    Show();
+    QTableView* grid = Grid();
+    QAbstractItemModel* model = grid->model();
+    Table().SetRowCount(4);
+    EXPECT_TRUE(grid->horizontalHeader()->isVisible());
+    EXPECT_EQ(model->rowCount(), 3);
+
+    Table().SetRowCount(1);
+    EXPECT_FALSE(grid->horizontalHeader()->isVisible());
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral("Offset"));
+
+    // Rows added later do not bring the header back.
+    Table().SetRowCount(3);
+    Table().SetCell(DirectoryTable::NameColumn, 2, "tank1");
+    EXPECT_FALSE(grid->horizontalHeader()->isVisible());
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(model->data(model->index(2, 0)).toString(), QStringLiteral("tank1"));
+}
+
+TEST_F(MainWindow, GridListsAMillionRowsQuickly) {
+    Show();
+    QTableView* grid = Grid();
+    QElapsedTimer clock;
+    clock.start();
+    Table().SetRowCount(1'000'001);
+    Table().SetCell(DirectoryTable::NameColumn, 1'000'000, "last");
+    grid->scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_LT(clock.elapsed(), 5000);
+    ASSERT_EQ(grid->model()->rowCount(), 1'000'000);
+    EXPECT_EQ(grid->model()->data(grid->model()->index(999'999, 0)).toString(), QStringLiteral("last"));
+    EXPECT_EQ(grid->rowHeight(999'999), 20);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
+}
+
+// What the buttons allowed while an action ran.
+struct DuringAction {
+    bool openEnabled = true;
+    bool repackEnabled = true;
+    bool aboutEnabled = false;
+    int nested = 0;
+};
+
+TEST_F(MainWindow, NoSecondOperationStartsWhileOneRuns) {
+    for (const char* started : {"ToolButton2", "ToolButton8"}) {
+        DuringAction seen;
+        int runs = 0;
+        ToolbarActions::Action action = [&](MainState&, UserInterface&) {
+            if (++runs > 1) {
+                ++seen.nested;
+                return;
+            }
+            seen.openEnabled = Button("ToolButton2")->isEnabled();
+            seen.repackEnabled = Button("ToolButton8")->isEnabled();
+            seen.aboutEnabled = Button("ToolButton3")->isEnabled();
+            QTest::mouseClick(Button("ToolButton2"), Qt::LeftButton);
+            QTest::mouseClick(Button("ToolButton8"), Qt::LeftButton);
+            window_->ToolButton2Click();
+        };
+        Show({action, action});
+
+        QTest::mouseClick(Button(started), Qt::LeftButton);
+
+        EXPECT_EQ(runs, 1) << started;
+        EXPECT_EQ(seen.nested, 0);
+        EXPECT_FALSE(seen.openEnabled);
+        EXPECT_FALSE(seen.repackEnabled);
+        EXPECT_TRUE(seen.aboutEnabled);
+        EXPECT_TRUE(Button("ToolButton2")->isEnabled());
+        EXPECT_TRUE(Button("ToolButton8")->isEnabled());
+    }
+}
+
+TEST_F(MainWindow, FailureEscapingAnActionGoesToTheErrorReportAndTheProgramGoesOn) {
+    struct Case {
+        std::function<void()> fail;
+        std::vector<QString> expectedReports;
+    };
+    const Case cases[] = {
+        {[] { throw std::runtime_error("'x' is not a valid integer value"); },
+         {QStringLiteral("'x' is not a valid integer value.")}},
+        {[] { throw std::runtime_error("Cannot open file a.azp."); }, {QStringLiteral("Cannot open file a.azp.")}},
+        {[] { throw SilentAbort(); }, {}},
+    };
+    for (const Case& failing : cases) {
+        BoxRecorder boxes;
+        auto fail = [&](MainState&, UserInterface&) { failing.fail(); };
+        Show({fail, fail});
+        QTest::mouseClick(Button("ToolButton2"), Qt::LeftButton);
+
+        ASSERT_EQ(boxes.Boxes().size(), failing.expectedReports.size());
+        for (std::size_t i = 0; i < boxes.Boxes().size(); ++i) {
+            const BoxSeen& box = boxes.Boxes()[i];
+            EXPECT_EQ(box.text, failing.expectedReports[i]);
+            EXPECT_EQ(box.title, QStringLiteral("Quelm Version 1.0.2"));
+            EXPECT_EQ(box.icon, QMessageBox::Critical);
+            EXPECT_EQ(box.buttons, QStringList({"OK"}));
+        }
+        EXPECT_TRUE(window_->isVisible());
+        EXPECT_TRUE(Button("ToolButton2")->isEnabled());
+    }
+}
+
+TEST_F(MainWindow, ActionsWorkOnTheWindowsStateAndTheGridShowsTheirResult) {
+    auto list = [](MainState& state, UserInterface&) {
+        state.table.SetRowCount(3);
+        state.table.SetCell(DirectoryTable::NameColumn, 1, "hull");
+        state.table.SetCell(DirectoryTable::SizeColumn, 2, "-1");
+        state.CurrentArchivePath = "x.azp";
+    };
+    Show({list, {}});
+    EXPECT_FALSE(window_->State().Open.initialFolder.empty());
+    EXPECT_EQ(window_->State().graphicsFolder, graphics_);
+
+    QTest::mouseClick(Button("ToolButton2"), Qt::LeftButton);
+
+    QAbstractItemModel* model = Grid()->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("hull"));
+    EXPECT_EQ(model->data(model->index(1, 2)).toString(), QStringLiteral("-1"));
+    EXPECT_EQ(window_->State().CurrentArchivePath, "x.azp");
+}
+
+TEST_F(MainWindow, ClosingDuringAnOperationLetsItFinishSilentlyAndThenEndsTheProgram) {
+    bool finished = false;
+    bool progressStayed = false;
+    auto longAction = [&](MainState&, UserInterface& ui) {
+        auto progress = ui.CreateProgress();
+        progress->ShowProgress("Unpacking Azp");
+        window_->close();
+        progress->StepProgress();
+        ui.ShowMessage("Error saving image block tank1");
+        ui.ShowErrorReport("Disk full.");
+        progressStayed = FindTopLevel(QStringLiteral("frmProgress"))->isVisible();
+        finished = true;
+    };
+    Show({longAction, {}});
+    BoxRecorder boxes;
+    QTimer::singleShot(0, [&] { Button("ToolButton2")->click(); });
+    const Watchdog watchdog;
+
+    EXPECT_EQ(QApplication::exec(), 0);
+
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(progressStayed);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MainWindow, ClosingDuringAnOperationEndsTheProgramAlsoWhenItsProgressWindowWasClosed) {
+    auto longAction = [&](MainState&, UserInterface& ui) {
+        auto progress = ui.CreateProgress();
+        progress->ShowProgress("Repacking Images");
+        FindTopLevel(QStringLiteral("frmProgress"))->close();
+        window_->close();
+        progress->StepProgress();
+    };
+    Show({{}, longAction});
+    QTimer::singleShot(0, [&] { Button("ToolButton8")->click(); });
+    const Watchdog watchdog;
+
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+TEST_F(MainWindow, ClosingWhileIdleEndsTheProgram) {
+    Show();
+    QTimer::singleShot(0, [&] { window_->close(); });
+    const Watchdog watchdog;
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+}  // namespace
+}  // namespace quelm::testing

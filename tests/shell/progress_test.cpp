@@ -1,0 +1,121 @@
+// The progress window: its fixed look, the reset by ShowProgress, the Cancel
+// button that never works, and the program-wide cursor.
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "shell/program_cursor.h"
+#include "shell/progress.h"
+#include "shell_test_support.h"
+
+namespace quelm::testing {
+namespace {
+
+using shell::ProgramCursor;
+using shell::TfrmProgress;
+
+class ProgressWindow : public ::testing::Test {
+protected:
+    void SetUp() override { ClearProgramCursor(); }
+    void TearDown() override { ClearProgramCursor(); }
+
+    template <typename Child>
+    Child* Find(const char* name) {
+        auto* child = progress_.findChild<Child*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QProgressBar* Bar() { return Find<QProgressBar>("pbProgBar"); }
+
+    TfrmProgress progress_;
+};
+
+TEST_F(ProgressWindow, IsCreatedHiddenWithItsFixedLayout) {
+    EXPECT_FALSE(progress_.isVisible());
+    EXPECT_FALSE(progress_.Cancelled());
+    EXPECT_EQ(progress_.objectName(), QStringLiteral("frmProgress"));
+    EXPECT_EQ(progress_.windowTitle(), QStringLiteral("Progress"));
+    EXPECT_EQ(progress_.size(), QSize(234, 88));
+    EXPECT_EQ(progress_.minimumSize(), progress_.maximumSize());
+    const Qt::WindowFlags flags = progress_.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(Find<QFrame>("Bevel1")->geometry(), QRect(4, 4, 225, 77));
+    EXPECT_EQ(Bar()->geometry(), QRect(12, 20, 209, 16));
+    auto* cancel = Find<QPushButton>("Button1");
+    EXPECT_EQ(cancel->geometry(), QRect(79, 48, 75, 25));
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    EXPECT_FALSE(cancel->isEnabled());
+}
+
+TEST_F(ProgressWindow, ShowProgressShowsTheCaptionAndResetsBarCancelAndCursor) {
+    progress_.SetProgressMax(7);
+    progress_.StepProgress();
+    progress_.Button1Click();
+    ASSERT_TRUE(progress_.Cancelled());
+
+    progress_.ShowProgress("Unpacking Azp");
+
+    EXPECT_TRUE(progress_.isVisible());
+    EXPECT_EQ(progress_.windowTitle(), QStringLiteral("Unpacking Azp"));
+    EXPECT_FALSE(progress_.Cancelled());
+    EXPECT_EQ(Bar()->minimum(), 0);
+    EXPECT_EQ(Bar()->maximum(), 100);
+    EXPECT_EQ(Bar()->value(), 0);
+    EXPECT_EQ(ProgramCursor(), Qt::ArrowCursor);
+    EXPECT_FALSE(Find<QPushButton>("Button1")->isEnabled());
+}
+
+TEST_F(ProgressWindow, OwnersStepsLeaveTheBarOneShortOfFull) {
+    progress_.ShowProgress("Repacking Images");
+    const int maximum = 5;
+    progress_.SetProgressMax(maximum);
+    EXPECT_EQ(Bar()->value(), 0);
+    for (int step = 0; step < maximum - 1; ++step) progress_.StepProgress();
+    EXPECT_EQ(Bar()->maximum(), maximum);
+    EXPECT_EQ(Bar()->value(), maximum - 1);
+}
+
+TEST_F(ProgressWindow, EscDoesNotCancel) {
+    progress_.ShowProgress("Unpacking Azp");
+    progress_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&progress_));
+    // Through the window system, where shortcuts are looked up.
+    QTest::keyClick(progress_.windowHandle(), Qt::Key_Escape);
+    QTest::qWait(300);  // a shortcut presses its button for a moment before the click
+    EXPECT_FALSE(progress_.Cancelled());
+    EXPECT_TRUE(progress_.isVisible());
+}
+
+TEST_F(ProgressWindow, CloseRequestSetsTheHourglassAndOnlyHidesTheWindow) {
+    progress_.ShowProgress("Unpacking Azp");
+    EXPECT_TRUE(progress_.close());
+    EXPECT_FALSE(progress_.isVisible());
+    EXPECT_EQ(ProgramCursor(), Qt::WaitCursor);
+    // The owner goes on stepping the window it still holds.
+    progress_.StepProgress();
+    EXPECT_EQ(Bar()->value(), 1);
+    progress_.ShowProgress("Unpacking Azp");
+    EXPECT_EQ(ProgramCursor(), Qt::ArrowCursor);
+}
+
+TEST(ProgressRemoval, LeavesTheArrowCursor) {
+    ClearProgramCursor();
+    {
+        TfrmProgress progress;
+        progress.ShowProgress("Repacking Images");
+        progress.StepProgress();
+    }
+    EXPECT_EQ(ProgramCursor(), Qt::ArrowCursor);
+    EXPECT_EQ(FindTopLevel(QStringLiteral("frmProgress")), nullptr);
+    ClearProgramCursor();
+}
+
+}  // namespace
+}  // namespace quelm::testing

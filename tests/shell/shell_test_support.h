@@ -1,0 +1,74 @@
+// Helpers for driving the shell's windows in-process: answering modal windows
+// as a user would, finding top-level windows, and clearing the program-wide
+// cursor between tests.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quelm::testing {
+
+// Answers every modal window that opens while it lives: the answer runs once
+// for each new modal window and must close it, or the code under test waits.
+// An answer that opens a further modal window must do so from a timer of its
+// own: no window is answered while an answer runs.
+class ModalAnswerer : public QObject {
+public:
+    explicit ModalAnswerer(std::function<void(QWidget*)> answer);
+
+    int Count() const { return count_; }
+
+private:
+    void Poll();
+
+    std::function<void(QWidget*)> answer_;
+    QPointer<QWidget> last_;
+    QTimer timer_;
+    int count_ = 0;
+};
+
+// What a message box showed, taken before it is dismissed.
+struct BoxSeen {
+    QString title;
+    QString text;
+    int icon = -1;  // QMessageBox::Icon
+    QStringList buttons;
+    bool plainText = false;
+    bool applicationModal = false;
+};
+
+// Records every message box and dismisses it with Esc.
+class BoxRecorder {
+public:
+    BoxRecorder();
+    const std::vector<BoxSeen>& Boxes() const { return boxes_; }
+
+private:
+    std::vector<BoxSeen> boxes_;
+    ModalAnswerer answerer_;
+};
+
+// Ends a message loop that the code under test fails to end, with exit code 1.
+class Watchdog {
+public:
+    Watchdog();
+
+private:
+    QTimer timer_;
+};
+
+QWidget* FindTopLevel(const QString& objectName);
+
+// Removes any program-wide cursor a test left behind.
+void ClearProgramCursor();
+
+QString FromLocal(const std::string& text);
+
+}  // namespace quelm::testing

@@ -1,0 +1,91 @@
+// The start-up: the graphics-folder check decides whether the main window shows.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "shell/start_up.h"
+#include "shell_test_support.h"
+
+namespace quelm::testing {
+namespace {
+
+struct MissingCase {
+    const char* title;
+    bool fileInItsPlace;
+};
+
+void PrintTo(const MissingCase& missing, std::ostream* out) {
+    *out << missing.title;
+}
+
+class MissingGraphicsFolder : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(MissingGraphicsFolder, IsReportedOnceAndEndsTheProgramWithoutTheMainWindow) {
+    QTemporaryDir folder;
+    if (GetParam().fileInItsPlace) {
+        QFile file(folder.filePath(QStringLiteral("graphics")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const std::string graphics = QFile::encodeName(folder.filePath(QStringLiteral("graphics/"))).toStdString();
+    bool mainWindowShown = false;
+    std::vector<BoxSeen> boxes;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        QWidget* frmMain = FindTopLevel(QStringLiteral("frmMain"));
+        mainWindowShown = mainWindowShown || (frmMain != nullptr && frmMain->isVisible());
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        boxes.push_back({box->windowTitle(), box->text(), box->icon(), {}, false, false});
+        box->buttons().constFirst()->click();
+    });
+
+    EXPECT_EQ(shell::RunProgram(graphics), 0);
+
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Cannot Locate The Following Directories :\n\r\n\r") +
+                                 FromLocal(graphics) + QStringLiteral("\n\r"));
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Quelm Version 1.0.2"));
+    EXPECT_EQ(boxes[0].icon, QMessageBox::NoIcon);
+    EXPECT_FALSE(mainWindowShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, MissingGraphicsFolder,
+                         ::testing::Values(MissingCase{"Absent", false}, MissingCase{"FileInItsPlace", true}),
+                         [](const auto& test) { return std::string(test.param.title); });
+
+TEST(StartUp, PresentGraphicsFolderShowsTheMainWindowWithoutAMessage) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("graphics")));
+    const std::string graphics = QFile::encodeName(folder.filePath(QStringLiteral("graphics/"))).toStdString();
+    BoxRecorder boxes;
+    bool shown = false;
+    QStringList header;
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        QWidget* frmMain = FindTopLevel(QStringLiteral("frmMain"));
+        ASSERT_NE(frmMain, nullptr);
+        shown = frmMain->isVisible();
+        auto* grid = frmMain->findChild<QTableView*>(QStringLiteral("StringGrid"));
+        for (int column = 0; column < 3; ++column) {
+            header.append(grid->model()->headerData(column, Qt::Horizontal).toString());
+        }
+        rows = grid->model()->rowCount();
+        frmMain->close();
+    });
+
+    EXPECT_EQ(shell::RunProgram(graphics), 0);
+
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(header, QStringList({"Name", "Offset", "Size"}));
+    EXPECT_EQ(rows, 1);
+}
+
+}  // namespace
+}  // namespace quelm::testing

@@ -1,0 +1,148 @@
+// The real open action driven through the main window: the Open and Save
+// questions it asks, and a whole unpack with its progress window.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <cstdint>
+
+#include "shell/frm_main.h"
+#include "shell/program_cursor.h"
+#include "shell_test_support.h"
+
+namespace quelm::testing {
+namespace {
+
+QByteArray Int32(std::int32_t value) {
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// An archive of sprite entries (never converted to pictures), each holding its
+// own name as its bytes.
+QByteArray SpriteArchive(const QList<QByteArray>& names) {
+    const auto count = static_cast<std::int32_t>(names.size());
+    QByteArray directory = Int32(count);
+    QByteArray data;
+    std::int32_t offset = 4 + 264 * count;
+    for (const QByteArray& name : names) {
+        directory += name.leftJustified(256, '\0');
+        directory += Int32(offset) + Int32(static_cast<std::int32_t>(name.size()));
+        data += name;
+        offset += static_cast<std::int32_t>(name.size());
+    }
+    return directory + data;
+}
+
+// What one file question showed.
+struct QuestionSeen {
+    QString dialog;
+    QStringList filters;
+    QString suffix;
+    QString folder;
+    QString name;
+    bool openEnabled = true;
+};
+
+class OpenButton : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearProgramCursor();
+        ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("graphics")));
+        QFile archive(folder_.filePath(QStringLiteral("Tanks.azp")));
+        ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+        archive.write(SpriteArchive({"hull_spr", "turret_spr"}));
+    }
+    void TearDown() override { ClearProgramCursor(); }
+
+    // Answers the questions in turn: a name typed and confirmed, or an empty
+    // text to cancel.
+    void Answer(QStringList answers) {
+        answerer_ = std::make_unique<ModalAnswerer>([this, answers](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            questions_.push_back({dialog->objectName(), dialog->nameFilters(), dialog->defaultSuffix(),
+                                  dialog->directory().absolutePath(), nameField->text(),
+                                  window_.findChild<QToolButton*>(QStringLiteral("ToolButton2"))->isEnabled()});
+            const QString typed = answers.value(static_cast<qsizetype>(questions_.size()) - 1);
+            if (typed.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            nameField->setText(typed);
+            QTest::keyClick(nameField, Qt::Key_Return);
+        });
+    }
+
+    void ClickOpen() {
+        window_.show();
+        QTest::mouseClick(window_.findChild<QToolButton*>(QStringLiteral("ToolButton2")), Qt::LeftButton);
+    }
+
+    QString Graphics() const { return folder_.filePath(QStringLiteral("graphics")); }
+
+    QTemporaryDir folder_;
+    shell::TfrmMain window_{QFile::encodeName(folder_.filePath(QStringLiteral("graphics/"))).toStdString()};
+    std::unique_ptr<ModalAnswerer> answerer_;
+    std::vector<QuestionSeen> questions_;
+};
+
+TEST_F(OpenButton, AsksForAnArchiveThenOffersTheUnpackIntoTheGraphicsFolder) {
+    Answer({folder_.filePath(QStringLiteral("Tanks.azp")), QString()});
+    ClickOpen();
+
+    ASSERT_EQ(questions_.size(), 2U);
+    const QuestionSeen& open = questions_[0];
+    EXPECT_EQ(open.dialog, QStringLiteral("Open"));
+    EXPECT_EQ(open.filters, QStringList({"*.azp"}));
+    EXPECT_EQ(open.suffix, QStringLiteral("azp"));
+    EXPECT_EQ(open.folder, Graphics());
+    EXPECT_EQ(open.name, QString());
+    EXPECT_FALSE(open.openEnabled);
+    const QuestionSeen& save = questions_[1];
+    EXPECT_EQ(save.dialog, QStringLiteral("Save"));
+    EXPECT_EQ(save.filters, QStringList({"*.txt"}));
+    EXPECT_EQ(save.suffix, QStringLiteral("txt"));
+    EXPECT_EQ(save.folder, Graphics());
+    EXPECT_EQ(save.name, QStringLiteral("Tanks.txt"));
+
+    QAbstractItemModel* grid = window_.findChild<QTableView*>(QStringLiteral("StringGrid"))->model();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->data(grid->index(1, 0)).toString(), QStringLiteral("turret_spr"));
+    EXPECT_EQ(grid->data(grid->index(1, 1)).toString(), QString::number(4 + 2 * 264 + 8));
+    EXPECT_EQ(grid->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Size"));
+    EXPECT_FALSE(QFile::exists(Graphics() + QStringLiteral("/Tanks.txt")));
+}
+
+TEST_F(OpenButton, UnpacksIntoTheChosenFolderAndLeavesTheArrowCursor) {
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("out")));
+    Answer({folder_.filePath(QStringLiteral("Tanks.azp")), folder_.filePath(QStringLiteral("out/anything.txt"))});
+    ClickOpen();
+
+    ASSERT_EQ(questions_.size(), 2U);
+    EXPECT_TRUE(QFile::exists(folder_.filePath(QStringLiteral("out/Tanks.txt"))));
+    QFile entry(folder_.filePath(QStringLiteral("out/turret_spr")));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_EQ(entry.readAll(), QByteArray("turret_spr"));
+    EXPECT_EQ(shell::ProgramCursor(), Qt::ArrowCursor);
+    EXPECT_EQ(FindTopLevel(QStringLiteral("frmProgress")), nullptr);
+    EXPECT_TRUE(window_.findChild<QToolButton*>(QStringLiteral("ToolButton2"))->isEnabled());
+}
+
+TEST_F(OpenButton, CancelledOpenOfAFreshWindowAsksNothingMore) {
+    Answer({QString()});
+    ClickOpen();
+    ASSERT_EQ(questions_.size(), 1U);
+    EXPECT_EQ(window_.State().CurrentArchivePath, "");
+}
+
+}  // namespace
+}  // namespace quelm::testing

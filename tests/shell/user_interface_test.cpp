@@ -1,0 +1,247 @@
+// The Qt user interface: the message box and the file questions as the
+// actions use them.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "shell/file_dialogs.h"
+#include "shell/program_cursor.h"
+#include "shell/qt_user_interface.h"
+#include "shell_test_support.h"
+
+namespace quelm::testing {
+namespace {
+
+using shell::QtUserInterface;
+
+// A user interface whose dialogs belong to a window, as the main window's do.
+struct OwnedUi {
+    QWidget owner;
+    QtUserInterface ui{*shell::CreateOpenDialog(&owner), *shell::CreateSaveDialog(&owner)};
+};
+
+TEST(MessageBox, ShowsTheTextUnderTheApplicationTitleWithOneOkButton) {
+    OwnedUi owned;
+    QtUserInterface& ui = owned.ui;
+    BoxRecorder boxes;
+    ui.ShowMessage("No image data found in text file.");
+    ui.ShowMessage("<b>File C:\\x.txt is locked by another application</b>");
+    ui.ShowErrorReport("Disk full.");
+
+    ASSERT_EQ(boxes.Boxes().size(), 3U);
+    for (const BoxSeen& box : boxes.Boxes()) {
+        EXPECT_EQ(box.title, QStringLiteral("Quelm Version 1.0.2"));
+        EXPECT_EQ(box.buttons, QStringList({"OK"}));
+        EXPECT_TRUE(box.plainText);
+        EXPECT_TRUE(box.applicationModal);
+    }
+    EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("No image data found in text file."));
+    EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(boxes.Boxes()[1].text, QStringLiteral("<b>File C:\\x.txt is locked by another application</b>"));
+    EXPECT_EQ(boxes.Boxes()[2].icon, QMessageBox::Critical);
+}
+
+TEST(MessageBox, EnterEscAndTheCloseBoxDismissIt) {
+    OwnedUi owned;
+    QtUserInterface& ui = owned.ui;
+    const std::function<void(QMessageBox*)> dismissals[] = {
+        [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+        [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+        [](QMessageBox* box) { box->close(); },
+    };
+    for (const auto& dismiss : dismissals) {
+        QAbstractButton* defaultButton = nullptr;
+        QAbstractButton* escapeButton = nullptr;
+        ModalAnswerer answerer([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            defaultButton = box->defaultButton();
+            escapeButton = box->escapeButton();
+            dismiss(box);
+        });
+        ui.ShowMessage("x");
+        EXPECT_EQ(answerer.Count(), 1);
+        EXPECT_NE(defaultButton, nullptr);
+        EXPECT_EQ(defaultButton, escapeButton);
+    }
+}
+
+TEST(MessageBox, HidesTheProgramWideCursorWhileOpen) {
+    ClearProgramCursor();
+    shell::SetProgramCursor(Qt::ArrowCursor);
+    OwnedUi owned;
+    QtUserInterface& ui = owned.ui;
+    std::optional<Qt::CursorShape> whileOpen = Qt::WaitCursor;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        whileOpen = shell::ProgramCursor();
+        modal->close();
+    });
+    ui.ShowMessage("x");
+    EXPECT_EQ(whileOpen, std::nullopt);
+    EXPECT_EQ(shell::ProgramCursor(), Qt::ArrowCursor);
+    ClearProgramCursor();
+}
+
+TEST(NameFilters, TurnDescriptionPatternPairsIntoQtFilters) {
+    struct Case {
+        const char* filter;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"*.azp|*.azp", {"*.azp"}},
+        {"*.txt|*.txt", {"*.txt"}},
+        {"Archives|*.azp|All files|*.*", {"Archives (*.azp)", "All files (*.*)"}},
+        {"Pictures|*.tga;*.bmp", {"Pictures (*.tga *.bmp)"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shell::NameFilters(c.filter), c.expected) << c.filter;
+    EXPECT_EQ(shell::DefaultSuffix("*.azp"), QStringLiteral("azp"));
+    EXPECT_EQ(shell::DefaultSuffix(".txt"), QStringLiteral("txt"));
+    EXPECT_EQ(shell::DefaultSuffix(""), QString());
+}
+
+// The dialogs as the main window owns them, and a user in front of them.
+class FileQuestions : public ::testing::Test {
+protected:
+    FileQuestions()
+        : owner_(std::make_unique<QWidget>()),
+          open_(*shell::CreateOpenDialog(owner_.get())),
+          save_(*shell::CreateSaveDialog(owner_.get())),
+          ui_(open_, save_) {}
+
+    std::string Path(const char* name) const { return QFile::encodeName(folder_.filePath(name)).toStdString(); }
+    std::string Folder() const { return QFile::encodeName(folder_.path()).toStdString() + "/"; }
+
+    // Answers the next question by typing the name and pressing Enter, after
+    // taking the dialog's state; an empty name cancels.
+    void Answer(const QString& typed) {
+        answerer_ = std::make_unique<ModalAnswerer>([this, typed](QWidget* modal) {
+            if (auto* warning = qobject_cast<QMessageBox*>(modal)) {
+                warning_ = warning->text();
+                warning->close();
+                return;
+            }
+            dialog_ = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog_, nullptr);
+            filters_ = dialog_->nameFilters();
+            suffix_ = dialog_->defaultSuffix();
+            folderShown_ = dialog_->directory().absolutePath();
+            auto* nameField = dialog_->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            nameShown_ = nameField->text();
+            if (typed.isEmpty()) {
+                dialog_->reject();
+                return;
+            }
+            // Typed outside the answerer, so that it can answer a refusal's warning.
+            QTimer::singleShot(0, dialog_, [this, nameField, typed] {
+                nameField->setText(typed);
+                QTest::keyClick(nameField, Qt::Key_Return);
+                if (!dialog_->isVisible()) return;
+                refused_ = true;
+                dialog_->reject();
+            });
+        });
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<QWidget> owner_;
+    QFileDialog& open_;
+    QFileDialog& save_;
+    QtUserInterface ui_;
+    std::unique_ptr<ModalAnswerer> answerer_;
+    QFileDialog* dialog_ = nullptr;
+    QStringList filters_;
+    QString suffix_;
+    QString folderShown_;
+    QString nameShown_;
+    bool refused_ = false;
+    QString warning_;
+};
+
+TEST_F(FileQuestions, OpenAcceptsATypedMissingFileAndKeepsItsSettings) {
+    DialogSettings settings{"", "*.azp", "*.azp|*.azp", Folder()};
+    Answer(QStringLiteral("Missing.azp"));
+
+    const auto answer = ui_.AskFileToOpen(settings);
+
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, Path("Missing.azp"));
+    EXPECT_EQ(settings.fileName, *answer);
+    EXPECT_EQ(dialog_, &open_);
+    EXPECT_EQ(open_.objectName(), QStringLiteral("Open"));
+    EXPECT_EQ(filters_, QStringList({"*.azp"}));
+    EXPECT_EQ(suffix_, QStringLiteral("azp"));
+    EXPECT_EQ(folderShown_, folder_.path());
+    EXPECT_EQ(open_.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(open_.fileMode(), QFileDialog::AnyFile);
+    EXPECT_TRUE(open_.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(open_.windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(open_.parentWidget(), owner_.get());
+}
+
+TEST_F(FileQuestions, OpenAddsTheDefaultExtensionAndClearsTheLastAnswerForAnEmptyName) {
+    DialogSettings settings{"", "*.txt", "*.txt|*.txt", Folder()};
+    Answer(QStringLiteral("Tanks"));
+    EXPECT_EQ(ui_.AskFileToOpen(settings), Path("Tanks.txt"));
+
+    settings.fileName.clear();
+    Answer(QString());
+    EXPECT_EQ(ui_.AskFileToOpen(settings), std::nullopt);
+    EXPECT_EQ(nameShown_, QString());
+}
+
+TEST_F(FileQuestions, CancelAnswersNothingAndChangesNothing) {
+    DialogSettings settings{"Tanks.txt", "*.txt", "*.txt|*.txt", Folder()};
+    Answer(QString());
+    EXPECT_EQ(ui_.AskFileToSave(settings), std::nullopt);
+    EXPECT_EQ(settings.fileName, "Tanks.txt");
+    EXPECT_EQ(nameShown_, QStringLiteral("Tanks.txt"));
+}
+
+TEST_F(FileQuestions, SaveReplacesAnExistingFileWithoutAQuestion) {
+    QFile existing(QFile::decodeName(Path("Tanks.azp").c_str()));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    DialogSettings settings{"Tanks.azp", "*.azp", "*.azp|*.azp", Folder()};
+    Answer(QStringLiteral("Tanks.azp"));
+
+    EXPECT_EQ(ui_.AskFileToSave(settings), Path("Tanks.azp"));
+    EXPECT_FALSE(refused_);
+    EXPECT_EQ(dialog_, &save_);
+    EXPECT_EQ(save_.objectName(), QStringLiteral("Save"));
+    EXPECT_EQ(save_.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(save_.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_TRUE(save_.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(settings.fileName, Path("Tanks.azp"));
+}
+
+TEST_F(FileQuestions, SaveRefusesAWriteProtectedFile) {
+    QFile existing(QFile::decodeName(Path("Tanks.azp").c_str()));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    ASSERT_TRUE(existing.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    DialogSettings settings{"", "*.azp", "*.azp|*.azp", Folder()};
+    Answer(QStringLiteral("Tanks.azp"));
+
+    EXPECT_EQ(ui_.AskFileToSave(settings), std::nullopt);
+    EXPECT_TRUE(refused_);
+    EXPECT_TRUE(warning_.startsWith(QFile::decodeName(Path("Tanks.azp").c_str())));
+    EXPECT_EQ(settings.fileName, "");
+}
+
+TEST_F(FileQuestions, SaveAcceptsAFileInAMissingFolder) {
+    DialogSettings settings{"", "*.txt", "*.txt|*.txt", Folder()};
+    Answer(QFile::decodeName(Path("new/Tanks.txt").c_str()));
+    EXPECT_EQ(ui_.AskFileToSave(settings), Path("new/Tanks.txt"));
+}
+
+}  // namespace
+}  // namespace quelm::testing
