@@ -22,9 +22,7 @@ void FillTable(DirectoryTable& table, const Directory& directory, int& fillingRo
 
 void ListArchive(MainState& state, UserInterface& ui) {
     ArchiveStreamScope stream(state);
-    state.Open.fileName.clear();
-    state.Open.defaultExtension = kArchiveExtension;
-    state.Open.filter = kArchiveFilter;
+    PrepareDialog(state.Open, "", kArchiveExtension, kArchiveFilter);
     std::optional<std::string> chosen = ui.AskFileToOpen(state.Open);
     if (!chosen) return;
     state.CurrentArchivePath = *chosen;

@@ -46,9 +46,7 @@ void WriteArchive(const DirectoryTable& table, const std::string& folder, platfo
 }  // namespace
 
 void BuildAzp(MainState& state, UserInterface& ui, const std::string& manifestPath) {
-    state.Save.fileName.clear();
-    state.Save.defaultExtension = kArchiveExtension;
-    state.Save.filter = kArchiveFilter;
+    PrepareDialog(state.Save, "", kArchiveExtension, kArchiveFilter);
     std::optional<std::string> chosen = ui.AskFileToSave(state.Save);
     if (!chosen) return;
     state.CurrentArchivePath = *chosen;

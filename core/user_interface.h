@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace quelm {
 
@@ -17,6 +18,15 @@ struct DialogSettings {
     std::string filter;            // description|pattern pairs, e.g. "*.azp|*.azp"
     std::string initialFolder;     // empty: the platform's choice
 };
+
+// Sets what every question sets anew before it is asked: the proposed file
+// name, the default extension and the filter. The rest stays as it was.
+inline void PrepareDialog(DialogSettings& dialog, std::string fileName, std::string defaultExtension,
+                          std::string filter) {
+    dialog.fileName = std::move(fileName);
+    dialog.defaultExtension = std::move(defaultExtension);
+    dialog.filter = std::move(filter);
+}
 
 // A progress window. Destroying it removes it.
 class ProgressWindow {

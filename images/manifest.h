@@ -17,6 +17,9 @@ inline constexpr std::string_view kManifestHeader =
     "Temp Name,Hull x,Hull Y,Turret X, Turret Y,Recompile switch 0=Do not build from Tgas "
     "(uses original *.nnt file for azp)) 1=Build image from Tgas";
 inline constexpr std::string_view kLineEnd = "\r\n";
+// What the file dialogs offer for manifests.
+inline constexpr const char* kManifestExtension = "*.txt";
+inline constexpr const char* kManifestFilter = "*.txt|*.txt";
 
 // The header line with its CR LF.
 std::string ManifestHeaderLine();

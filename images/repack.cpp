@@ -77,9 +77,7 @@ bool RebuildAndLayOut(MainState& state, UserInterface& ui, const std::string& ma
 }  // namespace
 
 void ToolButton8Click(MainState& state, UserInterface& ui) {
-    state.Open.fileName.clear();
-    state.Open.defaultExtension = "*.txt";
-    state.Open.filter = "*.txt|*.txt";
+    PrepareDialog(state.Open, "", kManifestExtension, kManifestFilter);
     std::optional<std::string> chosen = ui.AskFileToOpen(state.Open);
     if (!chosen) return;
     const std::string manifestPath = *chosen;

@@ -20,9 +20,7 @@ constexpr std::size_t kAnchorBytes = 16;
 
 std::optional<std::string> AskManifestPath(MainState& state, UserInterface& ui, const std::string& baseName) {
     state.Save.initialFolder = state.graphicsFolder;
-    state.Save.fileName = baseName + ".txt";
-    state.Save.defaultExtension = "*.txt";
-    state.Save.filter = "*.txt|*.txt";
+    PrepareDialog(state.Save, baseName + ".txt", kManifestExtension, kManifestFilter);
     return ui.AskFileToSave(state.Save);
 }
 
