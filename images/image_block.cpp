@@ -143,8 +143,13 @@ void ImportImage(const std::string& folder, const std::string& name, const Ancho
     const auto header = EncodeBlockHeader(anchors, width, height);
     std::copy(header.begin(), header.end(), block.bytes.get());
     ReadPixels(picture, static_cast<std::int64_t>(kTgaHeaderSize), block, kBlockHeaderSize);
+    // An entry whose picture was not edited comes out as it was: its file is
+    // left in place, which spares a repack rewriting every untouched entry.
+    if (entry.TargetHolds(block.bytes.get(), block.size)) return;
     entry.Stream().Write(block.bytes.get(), block.size);
-    entry.Commit();
+    // Entry files are working copies: syncing each one would make a repack of
+    // thousands of entries wait on the disk thousands of times.
+    entry.Commit(platform::ReplacementFile::Durability::Unsynced);
 }
 
 }  // namespace quelm::images

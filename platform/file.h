@@ -56,6 +56,10 @@ private:
     friend class ReplacementFile;
     File() = default;
     void Close() noexcept;
+    // One system read: 0 only at the end of the file; throws FileError.
+    std::size_t ReadSome(void* buffer, std::size_t count);
+    // One system write of at least one byte, or FileError.
+    std::size_t WriteSome(const void* data, std::size_t count);
 
     std::string path_;
 #ifdef _WIN32
@@ -77,12 +81,29 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
+    enum class Durability {
+        Synced,    // the new bytes and their name are on the disk when Commit() returns
+        Unsynced,  // the system writes them out in its own time
+    };
+
+    // True when the file being replaced already holds exactly these bytes,
+    // so that there is nothing to replace.
+    bool TargetHolds(const void* data, std::size_t size);
+
     File& Stream() { return temporary_; }
-    // Syncs the new bytes and renames them over the path; throws FileError.
-    void Commit();
+    // Renames the new bytes over the path, after syncing them when asked;
+    // throws FileError. The stream and the hold on the path end with it.
+    void Commit(Durability durability = Durability::Synced);
 
 private:
+    // The file at PATH held exclusively, or no file when nothing is there.
+    static File HoldTarget(const std::string& path);
+    // A new file beside PATH under a name of its own, held exclusively; the
+    // File is named PATH in its failure texts, the name goes to temporaryPath.
+    static File CreateTemporary(const std::string& path, std::string& temporaryPath);
+
     std::string path_;
+    std::string temporaryPath_;  // where the new bytes lie until Commit()
     File target_;  // the file being replaced, held exclusively until Commit()
     File temporary_;
     bool committed_ = false;

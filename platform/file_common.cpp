@@ -1,13 +1,92 @@
 // The parts of the file layer that are the same on every platform.
+#include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <random>
 
 #include "platform/file.h"
+#include "platform/file_internal.h"
+#include "platform/paths.h"
 
 namespace quelm::platform {
+
+namespace internal {
+
+std::string OpenFailure(const std::string& path, OpenMode mode) {
+    return mode == OpenMode::CreateExclusive ? CreateFailure(path) : "Cannot open file " + path;
+}
+
+bool Writes(OpenMode mode) { return mode == OpenMode::ReadWriteExclusive || mode == OpenMode::CreateExclusive; }
+
+std::string FolderOf(const std::string& path) {
+    std::size_t end = path.size();
+#ifdef _WIN32
+    while (end > 0 && !IsPathSeparator(path[end - 1]) && path[end - 1] != ':') --end;
+#else
+    while (end > 0 && !IsPathSeparator(path[end - 1])) --end;
+#endif
+    return path.substr(0, end);
+}
+
+std::string TemporaryPath(const std::string& folder) {
+    static std::atomic<std::uint32_t> counter{0};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::uint64_t bits = (std::uint64_t{std::random_device{}()} << 32) | counter++;
+    std::string name = "~quelm";
+    for (int i = 0; i < 16; ++i, bits >>= 4) name += kHex[bits & 0xFu];
+    return folder + name + ".tmp";
+}
+
+}  // namespace internal
+
+std::size_t File::Read(void* buffer, std::size_t count) {
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        std::size_t got = ReadSome(bytes + done, count - done);
+        if (got == 0) break;  // the end of the file
+        done += got;
+    }
+    return done;
+}
 
 void File::ReadPadded(void* buffer, std::size_t count) {
     std::size_t got = Read(buffer, count);
     std::memset(static_cast<unsigned char*>(buffer) + got, 0, count - got);
+}
+
+void File::Write(const void* data, std::size_t count) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t done = 0; done < count;) done += WriteSome(bytes + done, count - done);
+}
+
+// The temporary file is made last: nothing that can fail comes after it, so a
+// failed construction never leaves it behind.
+ReplacementFile::ReplacementFile(const std::string& path)
+    : path_(path), target_(HoldTarget(path)), temporary_(CreateTemporary(path, temporaryPath_)) {}
+
+ReplacementFile::~ReplacementFile() {
+    if (committed_) return;
+    temporary_.Close();  // Windows removes no file that is open without sharing
+    internal::RemoveFileQuietly(temporaryPath_);
+}
+
+bool ReplacementFile::TargetHolds(const void* data, std::size_t size) {
+    // A target that did not exist is held as a File without a path.
+    if (target_.Path().empty() || target_.Size() != static_cast<std::int64_t>(size)) return false;
+    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(size);
+    target_.Seek(0);
+    return target_.Read(bytes.get(), size) == size && std::memcmp(bytes.get(), data, size) == 0;
+}
+
+File ReplacementFile::HoldTarget(const std::string& path) {
+    try {
+        return File(path, OpenMode::ReadWriteExclusive);
+    } catch (const FileError&) {
+        if (!FileExists(path) && !FolderExists(path)) return File();  // nothing to hold
+        throw FileError(internal::CreateFailure(path));
+    }
 }
 
 }  // namespace quelm::platform

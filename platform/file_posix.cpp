@@ -1,9 +1,8 @@
 // POSIX side of the file layer. The Windows share modes are emulated with
 // flock() on the open file description: an exclusive open takes LOCK_EX, a
 // shared read LOCK_SH, both without waiting, so a second open of the same file
-// conflicts also within one process.
+// conflicts also within one process (fcntl() locks would not).
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -13,17 +12,15 @@
 #include <unistd.h>
 
 #include "platform/file.h"
+#include "platform/file_internal.h"
 #include "platform/paths.h"
 
 namespace quelm::platform {
 
+using internal::CreateFailure;
+using internal::OpenFailure;
+
 namespace {
-
-std::string OpenFailure(const std::string& path, OpenMode mode) {
-    return (mode == OpenMode::CreateExclusive ? "Cannot create file " : "Cannot open file ") + path;
-}
-
-bool Writes(OpenMode mode) { return mode == OpenMode::ReadWriteExclusive || mode == OpenMode::CreateExclusive; }
 
 int OpenFlags(OpenMode mode) {
     switch (mode) {
@@ -35,22 +32,29 @@ int OpenFlags(OpenMode mode) {
     return O_RDONLY;
 }
 
-// A regular file only: a folder or a device is never opened as a file.
-bool IsRegularFile(int descriptor) {
+// Only a regular file is opened as a file (not a folder, a pipe or a device),
+// and a read-only one never for writing: checked here, not left to open(),
+// since root may write to any file. The open was made without blocking; a
+// regular file is set back to blocking.
+bool AcceptOpenedFile(int descriptor, OpenMode mode) {
     struct stat status {};
-    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    if (internal::Writes(mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    int flags = ::fcntl(descriptor, F_GETFL);
+    return flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
-mode_t CurrentUmask() {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
+// A new file needs no emptying, and is better not truncated: on ext4 a
+// truncation to 0 makes the close start writing the file out at once.
+bool IsEmpty(int descriptor) {
+    struct stat status {};
+    return ::fstat(descriptor, &status) == 0 && status.st_size == 0;
 }
 
-void SyncFolderOf(const std::string& path) {
-    std::size_t end = path.find_last_of('/');
-    std::string folder = end == std::string::npos ? "." : path.substr(0, end + 1);
-    int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+std::string SystemReason(int error) { return std::strerror(error); }
+
+void SyncFolder(const std::string& folder) {
+    int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return;
     ::fsync(descriptor);
     ::close(descriptor);
@@ -58,15 +62,20 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
+namespace internal {
+
+void RemoveFileQuietly(const std::string& path) noexcept { ::unlink(path.c_str()); }
+
+}  // namespace internal
+
 File::File(const std::string& path, OpenMode mode) : path_(path) {
-    if (Writes(mode) && IsReadOnly(path)) throw FileError(OpenFailure(path, mode));
-    descriptor_ = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
-    if (descriptor_ < 0) throw FileError(OpenFailure(path, mode));
-    int lock = mode == OpenMode::ReadShared ? LOCK_SH : LOCK_EX;
+    // O_NONBLOCK: a pipe would otherwise hold the open until a writer came.
+    descriptor_ = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int lock = mode == OpenMode::ReadShared ? LOCK_SH : LOCK_EX;
     // The file is emptied only once the lock is held, so a failed create
     // never destroys another holder's file.
-    if (!IsRegularFile(descriptor_) || ::flock(descriptor_, lock | LOCK_NB) != 0 ||
-        (mode == OpenMode::CreateExclusive && ::ftruncate(descriptor_, 0) != 0)) {
+    if (descriptor_ < 0 || !AcceptOpenedFile(descriptor_, mode) || ::flock(descriptor_, lock | LOCK_NB) != 0 ||
+        (mode == OpenMode::CreateExclusive && !IsEmpty(descriptor_) && ::ftruncate(descriptor_, 0) != 0)) {
         Close();
         throw FileError(OpenFailure(path, mode));
     }
@@ -93,67 +102,65 @@ void File::Close() noexcept {
 
 std::int64_t File::Size() const {
     struct stat status {};
-    if (::fstat(descriptor_, &status) != 0) throw FileError("Cannot read size of file " + path_);
+    if (::fstat(descriptor_, &status) != 0) throw FileError(internal::SizeFailure(path_));
     return status.st_size;
 }
 
 void File::Seek(std::int64_t position) {
     if (::lseek(descriptor_, static_cast<off_t>(position), SEEK_SET) < 0)
-        throw FileError("Cannot seek in file " + path_);
+        throw FileError(internal::SeekFailure(path_));
 }
 
-std::size_t File::Read(void* buffer, std::size_t count) {
-    auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t got = ::read(descriptor_, bytes + done, count - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw FileError("Cannot read file " + path_);
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
+std::size_t File::ReadSome(void* buffer, std::size_t count) {
+    for (;;) {
+        ssize_t got = ::read(descriptor_, buffer, count);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) throw FileError(internal::ReadFailure(path_));
     }
-    return done;
 }
 
-void File::Write(const void* data, std::size_t count) {
-    const auto* bytes = static_cast<const char*>(data);
-    std::size_t done = 0;
-    while (done < count) {
-        errno = 0;
-        ssize_t put = ::write(descriptor_, bytes + done, count - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) throw FileError("Cannot write file " + path_ + ": " + std::strerror(errno ? errno : ENOSPC));
-        done += static_cast<std::size_t>(put);
+std::size_t File::WriteSome(const void* data, std::size_t count) {
+    for (;;) {
+        ssize_t put = ::write(descriptor_, data, count);
+        if (put > 0) return static_cast<std::size_t>(put);
+        // Nothing written and no error: the disk has no room left.
+        if (put == 0) throw FileError(internal::WriteFailure(path_, SystemReason(ENOSPC)));
+        if (errno != EINTR) throw FileError(internal::WriteFailure(path_, SystemReason(errno)));
     }
 }
 
 void File::Sync() {
-    if (::fsync(descriptor_) != 0) throw FileError("Cannot write file " + path_ + ": " + std::strerror(errno));
+    if (::fsync(descriptor_) != 0) throw FileError(internal::WriteFailure(path_, SystemReason(errno)));
 }
 
-ReplacementFile::ReplacementFile(const std::string& path) : path_(path) {
-    if (FileExists(path)) target_ = File(path, OpenMode::ReadWriteExclusive);
-    std::string name = path + ".XXXXXX";
-    int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
-    if (descriptor < 0) throw FileError("Cannot create file " + path);
-    temporary_.path_ = name;
-    temporary_.descriptor_ = descriptor;
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 || ::fchmod(descriptor, 0666 & ~CurrentUmask()) != 0) {
-        ::unlink(name.c_str());
-        throw FileError("Cannot create file " + path);
+File ReplacementFile::CreateTemporary(const std::string& path, std::string& temporaryPath) {
+    const std::string folder = internal::FolderOf(path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        File temporary;
+        temporary.path_ = path;
+        std::string name = internal::TemporaryPath(folder);
+        temporary.descriptor_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (temporary.descriptor_ < 0 && errno == EEXIST) continue;
+        if (temporary.descriptor_ < 0) break;
+        if (::flock(temporary.descriptor_, LOCK_EX | LOCK_NB) != 0) {
+            internal::RemoveFileQuietly(name);
+            break;
+        }
+        temporaryPath = std::move(name);
+        return temporary;
     }
+    throw FileError(CreateFailure(path));
 }
 
-ReplacementFile::~ReplacementFile() {
-    if (!committed_) ::unlink(temporary_.path_.c_str());
-}
-
-void ReplacementFile::Commit() {
-    temporary_.Sync();
-    if (::rename(temporary_.path_.c_str(), path_.c_str()) != 0)
-        throw FileError("Cannot create file " + path_ + ": " + std::strerror(errno));
+void ReplacementFile::Commit(Durability durability) {
+    const bool synced = durability == Durability::Synced;
+    if (synced) temporary_.Sync();
+    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0)
+        throw FileError(CreateFailure(path_) + ": " + SystemReason(errno));
     committed_ = true;
-    SyncFolderOf(path_);
+    temporary_.Close();
+    target_.Close();
+    if (synced) SyncFolder(internal::FolderOf(path_));
 }
 
 }  // namespace quelm::platform

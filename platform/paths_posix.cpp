@@ -1,7 +1,4 @@
 // POSIX side of paths, existence tests and the current folder.
-#include <cerrno>
-#include <climits>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -9,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/file.h"
+#include "platform/file_internal.h"
 #include "platform/paths.h"
 
 namespace quelm::platform {
@@ -37,26 +35,26 @@ bool IsReadOnly(const std::string& path) {
 }
 
 void SetCurrentFolder(const std::string& path) {
-    if (::chdir(path.c_str()) != 0) throw FileError("Cannot change to folder " + path);
+    if (::chdir(path.c_str()) != 0) throw FileError(internal::FolderChangeFailure(path));
 }
 
 std::string CurrentFolder() {
     std::error_code error;
     std::string folder = std::filesystem::current_path(error).string();
-    if (error) throw FileError("Cannot read the current folder");
+    if (error) throw FileError(internal::kCurrentFolderFailure);
     return folder;
 }
 
 void CreateFolders(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    if (error || !FolderExists(path)) throw FileError("Cannot create folder " + path);
+    if (error || !FolderExists(path)) throw FileError(internal::FolderCreateFailure(path));
 }
 
 std::string ExecutableFolder() {
     std::error_code error;
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) throw FileError("Cannot locate the program's folder");
+    if (error) throw FileError(internal::kExecutableFolderFailure);
     return (executable.parent_path() / "").string();
 }
 

@@ -148,6 +148,7 @@ TEST(AboutButton, EachClickOpensAFreshModalWindow) {
         windows.emplace_back(modal);
         EXPECT_EQ(modal->objectName(), QStringLiteral("frmAbout"));
         EXPECT_EQ(modal->windowModality(), Qt::ApplicationModal);
+        EXPECT_TRUE(IsCentredOnScreen(*modal));
         // A change made to one window must not show in the next.
         EXPECT_EQ(modal->windowTitle(), QStringLiteral("Quelm V2.0.1"));
         modal->setWindowTitle(QStringLiteral("changed"));

@@ -58,6 +58,7 @@ TEST_F(MainWindow, HasTheFixedSettingsOfTheForm) {
     TfrmMain& window = Show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quelm"));
     EXPECT_EQ(window.size(), QSize(356, 451));
+    EXPECT_TRUE(IsCentredOnScreen(window));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     const Qt::WindowFlags flags = window.windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
@@ -96,6 +97,13 @@ TEST_F(MainWindow, ToolbarShowsThreePicturedButtonsAndASeparatorInOrder) {
         EXPECT_EQ(button->icon().pixmap(16, 16).toImage(),
                   pictures[static_cast<std::size_t>(expected.picture)].toImage());
     }
+    // Etched lines along the toolbar's top and bottom edge, nothing between them.
+    auto* toolBar = Find<QWidget>("ToolBar");
+    const QImage strip = toolBar->grab().toImage();
+    const QColor face = toolBar->palette().color(QPalette::Window);
+    for (const int y : {0, 1, 26, 27}) EXPECT_NE(strip.pixelColor(200, y), face) << y;
+    EXPECT_EQ(strip.pixelColor(200, 14), face);
+
     auto* separator = Find<QWidget>("ToolButton6");
     EXPECT_EQ(separator->width(), 8);
     const int left = Button("ToolButton2")->x();

@@ -64,6 +64,7 @@ TEST_F(ProgressWindow, ShowProgressShowsTheCaptionAndResetsBarCancelAndCursor) {
 
     EXPECT_TRUE(progress_.isVisible());
     EXPECT_EQ(progress_.windowTitle(), QStringLiteral("Unpacking Azp"));
+    EXPECT_TRUE(IsCentredOnScreen(progress_));
     EXPECT_FALSE(progress_.Cancelled());
     EXPECT_EQ(Bar()->minimum(), 0);
     EXPECT_EQ(Bar()->maximum(), 100);

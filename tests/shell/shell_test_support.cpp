@@ -2,9 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
+#include <QToolButton>
 
 namespace quelm::testing {
 
@@ -23,6 +27,13 @@ void ModalAnswerer::Poll() {
     if (last_ != nullptr && !last_->isVisible()) last_ = nullptr;
 }
 
+BoxSeen SeeBox(const QMessageBox& box) {
+    BoxSeen seen{box.windowTitle(), box.text(), box.icon(), {}, box.textFormat() == Qt::PlainText,
+                 box.windowModality() == Qt::ApplicationModal};
+    for (QAbstractButton* button : box.buttons()) seen.buttons.append(button->text());
+    return seen;
+}
+
 BoxRecorder::BoxRecorder()
     : answerer_([this](QWidget* modal) {
           auto* box = qobject_cast<QMessageBox*>(modal);
@@ -30,12 +41,40 @@ BoxRecorder::BoxRecorder()
               modal->close();
               return;
           }
-          BoxSeen seen{box->windowTitle(), box->text(), box->icon(), {}, box->textFormat() == Qt::PlainText,
-                       box->windowModality() == Qt::ApplicationModal};
-          for (QAbstractButton* button : box->buttons()) seen.buttons.append(button->text());
-          boxes_.push_back(seen);
+          boxes_.push_back(SeeBox(*box));
           QTest::keyClick(box, Qt::Key_Escape);
       }) {}
+
+ScriptedUser::ScriptedUser(QStringList answers)
+    : answers_(std::move(answers)), answerer_([this](QWidget* modal) {
+          if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+              boxes_.push_back(SeeBox(*box));
+              QTest::keyClick(box, Qt::Key_Escape);
+          } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+              AnswerQuestion(*dialog);
+          } else {
+              modal->close();
+          }
+      }) {}
+
+void ScriptedUser::AnswerQuestion(QFileDialog& dialog) {
+    auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QWidget* window = dialog.parentWidget();
+    const auto enabled = [window](const char* name) {
+        const auto* button = window->findChild<QToolButton*>(QString::fromLatin1(name));
+        return button != nullptr && button->isEnabled();
+    };
+    questions_.push_back({dialog.objectName(), dialog.nameFilters(), dialog.defaultSuffix(),
+                          dialog.directory().absolutePath(), nameField->text(),
+                          enabled("ToolButton2") && enabled("ToolButton8")});
+    const QString typed = answers_.value(static_cast<qsizetype>(questions_.size()) - 1);
+    if (typed.isEmpty()) {
+        dialog.reject();
+        return;
+    }
+    nameField->setText(typed);
+    QTest::keyClick(nameField, Qt::Key_Return);
+}
 
 Watchdog::Watchdog() {
     timer_.setSingleShot(true);
@@ -48,6 +87,11 @@ QWidget* FindTopLevel(const QString& objectName) {
         if (widget->objectName() == objectName) return widget;
     }
     return nullptr;
+}
+
+bool IsCentredOnScreen(const QWidget& window) {
+    const QPoint offset = window.frameGeometry().center() - window.screen()->availableGeometry().center();
+    return offset.manhattanLength() <= 2;  // rounding of odd sizes and frames
 }
 
 void ClearProgramCursor() {

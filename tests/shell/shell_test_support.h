@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+class QFileDialog;
+class QMessageBox;
+
 namespace quelm::testing {
 
 // Answers every modal window that opens while it lives: the answer runs once
@@ -44,6 +47,9 @@ struct BoxSeen {
     bool applicationModal = false;
 };
 
+// What a message box shows.
+BoxSeen SeeBox(const QMessageBox& box);
+
 // Records every message box and dismisses it with Esc.
 class BoxRecorder {
 public:
@@ -51,6 +57,35 @@ public:
     const std::vector<BoxSeen>& Boxes() const { return boxes_; }
 
 private:
+    std::vector<BoxSeen> boxes_;
+    ModalAnswerer answerer_;
+};
+
+// What one file question showed, and whether the main window's open and
+// repack buttons were enabled meanwhile.
+struct QuestionSeen {
+    QString dialog;
+    QStringList filters;
+    QString suffix;
+    QString folder;
+    QString name;
+    bool buttonsEnabled = true;
+};
+
+// A user in front of the main window: answers its file questions in turn by
+// typing a name and pressing Enter (an empty answer, or none left, cancels),
+// and records and dismisses every message box with Esc.
+class ScriptedUser {
+public:
+    explicit ScriptedUser(QStringList answers);
+    const std::vector<QuestionSeen>& Questions() const { return questions_; }
+    const std::vector<BoxSeen>& Boxes() const { return boxes_; }
+
+private:
+    void AnswerQuestion(QFileDialog& dialog);
+
+    QStringList answers_;
+    std::vector<QuestionSeen> questions_;
     std::vector<BoxSeen> boxes_;
     ModalAnswerer answerer_;
 };
@@ -65,6 +100,9 @@ private:
 };
 
 QWidget* FindTopLevel(const QString& objectName);
+
+// Whether the window, frame included, sits in the middle of the screen's work area.
+bool IsCentredOnScreen(const QWidget& window);
 
 // Removes any program-wide cursor a test left behind.
 void ClearProgramCursor();

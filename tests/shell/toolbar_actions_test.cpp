@@ -4,8 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,16 +39,6 @@ QByteArray SpriteArchive(const QList<QByteArray>& names) {
     return directory + data;
 }
 
-// What one file question showed.
-struct QuestionSeen {
-    QString dialog;
-    QStringList filters;
-    QString suffix;
-    QString folder;
-    QString name;
-    bool openEnabled = true;
-};
-
 class OpenButton : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,23 +52,8 @@ protected:
 
     // Answers the questions in turn: a name typed and confirmed, or an empty
     // text to cancel.
-    void Answer(QStringList answers) {
-        answerer_ = std::make_unique<ModalAnswerer>([this, answers](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            questions_.push_back({dialog->objectName(), dialog->nameFilters(), dialog->defaultSuffix(),
-                                  dialog->directory().absolutePath(), nameField->text(),
-                                  window_.findChild<QToolButton*>(QStringLiteral("ToolButton2"))->isEnabled()});
-            const QString typed = answers.value(static_cast<qsizetype>(questions_.size()) - 1);
-            if (typed.isEmpty()) {
-                dialog->reject();
-                return;
-            }
-            nameField->setText(typed);
-            QTest::keyClick(nameField, Qt::Key_Return);
-        });
-    }
+    void Answer(QStringList answers) { user_ = std::make_unique<ScriptedUser>(std::move(answers)); }
+    const std::vector<QuestionSeen>& Questions() const { return user_->Questions(); }
 
     void ClickOpen() {
         window_.show();
@@ -91,23 +64,22 @@ protected:
 
     QTemporaryDir folder_;
     shell::TfrmMain window_{QFile::encodeName(folder_.filePath(QStringLiteral("graphics/"))).toStdString()};
-    std::unique_ptr<ModalAnswerer> answerer_;
-    std::vector<QuestionSeen> questions_;
+    std::unique_ptr<ScriptedUser> user_;
 };
 
 TEST_F(OpenButton, AsksForAnArchiveThenOffersTheUnpackIntoTheGraphicsFolder) {
     Answer({folder_.filePath(QStringLiteral("Tanks.azp")), QString()});
     ClickOpen();
 
-    ASSERT_EQ(questions_.size(), 2U);
-    const QuestionSeen& open = questions_[0];
+    ASSERT_EQ(Questions().size(), 2U);
+    const QuestionSeen& open = Questions()[0];
     EXPECT_EQ(open.dialog, QStringLiteral("Open"));
     EXPECT_EQ(open.filters, QStringList({"*.azp"}));
     EXPECT_EQ(open.suffix, QStringLiteral("azp"));
     EXPECT_EQ(open.folder, Graphics());
     EXPECT_EQ(open.name, QString());
-    EXPECT_FALSE(open.openEnabled);
-    const QuestionSeen& save = questions_[1];
+    EXPECT_FALSE(open.buttonsEnabled);
+    const QuestionSeen& save = Questions()[1];
     EXPECT_EQ(save.dialog, QStringLiteral("Save"));
     EXPECT_EQ(save.filters, QStringList({"*.txt"}));
     EXPECT_EQ(save.suffix, QStringLiteral("txt"));
@@ -127,7 +99,8 @@ TEST_F(OpenButton, UnpacksIntoTheChosenFolderAndLeavesTheArrowCursor) {
     Answer({folder_.filePath(QStringLiteral("Tanks.azp")), folder_.filePath(QStringLiteral("out/anything.txt"))});
     ClickOpen();
 
-    ASSERT_EQ(questions_.size(), 2U);
+    ASSERT_EQ(Questions().size(), 2U);
+    EXPECT_TRUE(user_->Boxes().empty());
     EXPECT_TRUE(QFile::exists(folder_.filePath(QStringLiteral("out/Tanks.txt"))));
     QFile entry(folder_.filePath(QStringLiteral("out/turret_spr")));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
@@ -140,7 +113,7 @@ TEST_F(OpenButton, UnpacksIntoTheChosenFolderAndLeavesTheArrowCursor) {
 TEST_F(OpenButton, CancelledOpenOfAFreshWindowAsksNothingMore) {
     Answer({QString()});
     ClickOpen();
-    ASSERT_EQ(questions_.size(), 1U);
+    ASSERT_EQ(Questions().size(), 1U);
     EXPECT_EQ(window_.State().CurrentArchivePath, "");
 }
 

@@ -4,9 +4,11 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +74,32 @@ TEST(MessageBox, EnterEscAndTheCloseBoxDismissIt) {
         EXPECT_NE(defaultButton, nullptr);
         EXPECT_EQ(defaultButton, escapeButton);
     }
+}
+
+TEST(MessageBox, BreaksLongLinesBetweenWordsWithinHalfTheScreenAndSitsInTheMiddle) {
+    OwnedUi owned;
+    QString words;
+    for (int word = 0; word < 80; ++word) words += QStringLiteral("word%1 ").arg(word);
+    const QLabel* text = nullptr;
+    int textWidth = 0;
+    int textHeight = 0;
+    bool centred = false;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        for (const QLabel* label : modal->findChildren<QLabel*>()) {
+            if (label->text() == words) text = label;
+        }
+        if (text != nullptr) {
+            textWidth = text->width();
+            textHeight = text->height();
+        }
+        centred = IsCentredOnScreen(*modal);
+        modal->close();
+    });
+    owned.ui.ShowMessage(words.toStdString());
+    ASSERT_NE(text, nullptr);
+    EXPECT_LE(textWidth, owned.owner.screen()->geometry().width() / 2);
+    EXPECT_GE(textHeight, 3 * owned.owner.fontMetrics().height());
+    EXPECT_TRUE(centred);
 }
 
 TEST(MessageBox, HidesTheProgramWideCursorWhileOpen) {

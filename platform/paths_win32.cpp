@@ -1,0 +1,134 @@
+// Windows side of paths, existence tests and the current folder. Paths are
+// text in the system's ANSI code page, handed to the wide Windows API.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <climits>
+
+#include "platform/file.h"
+#include "platform/file_internal.h"
+#include "platform/paths.h"
+#include "platform/windows_text.h"
+
+namespace quelm::platform {
+
+using internal::WidePath;
+
+namespace internal {
+
+std::wstring WidePath(const std::string& path) {
+    if (path.empty() || path.size() > INT_MAX) return {};
+    const int length = static_cast<int>(path.size());
+    const int wideLength = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path.data(), length, nullptr, 0);
+    if (wideLength <= 0) return {};
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path.data(), length, wide.data(), wideLength) != wideLength)
+        return {};
+    return wide;
+}
+
+std::optional<std::string> AnsiPath(const std::wstring& path) {
+    if (path.empty()) return std::string();
+    if (path.size() > INT_MAX) return std::nullopt;
+    const int length = static_cast<int>(path.size());
+    // UTF-8 has room for every character but takes neither the best-fit
+    // flag nor the question whether a stand-in was used.
+    const UINT codePage = GetACP();
+    const bool utf8 = codePage == CP_UTF8;
+    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL standIn = FALSE;
+    BOOL* standInUsed = utf8 ? nullptr : &standIn;
+    const int size = WideCharToMultiByte(codePage, flags, path.data(), length, nullptr, 0, nullptr, standInUsed);
+    if (size <= 0 || standIn) return std::nullopt;
+    std::string ansi(static_cast<std::size_t>(size), '\0');
+    if (WideCharToMultiByte(codePage, flags, path.data(), length, ansi.data(), size, nullptr, standInUsed) != size ||
+        standIn)
+        return std::nullopt;
+    return ansi;
+}
+
+}  // namespace internal
+
+namespace {
+
+DWORD Attributes(const std::string& path) { return GetFileAttributesW(WidePath(path).c_str()); }
+
+bool HasAttribute(const std::string& path, DWORD attribute) {
+    const DWORD attributes = Attributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & attribute) != 0;
+}
+
+}  // namespace
+
+bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = Attributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool FolderExists(const std::string& path) { return HasAttribute(path, FILE_ATTRIBUTE_DIRECTORY); }
+
+bool IsReadOnly(const std::string& path) { return HasAttribute(path, FILE_ATTRIBUTE_READONLY); }
+
+void SetCurrentFolder(const std::string& path) {
+    if (!SetCurrentDirectoryW(WidePath(path).c_str())) throw FileError(internal::FolderChangeFailure(path));
+}
+
+std::string CurrentFolder() {
+    std::wstring folder;
+    for (;;) {
+        const DWORD needed = GetCurrentDirectoryW(0, nullptr);  // with the closing NUL
+        if (needed == 0) throw FileError(internal::kCurrentFolderFailure);
+        folder.resize(needed);
+        const DWORD length = GetCurrentDirectoryW(needed, folder.data());
+        if (length == 0) throw FileError(internal::kCurrentFolderFailure);
+        if (length < needed) {
+            folder.resize(length);
+            break;
+        }
+        // Another thread changed to a longer folder in between: ask again.
+    }
+    std::optional<std::string> ansi = internal::AnsiPath(folder);
+    if (!ansi) throw FileError(internal::kCurrentFolderFailure);
+    return *ansi;
+}
+
+// Each folder on the way is made in turn, from the outermost. Those that exist
+// already, and a drive or a share, refuse harmlessly: only the end counts.
+void CreateFolders(const std::string& path) {
+    const std::wstring wide = WidePath(path);
+    for (std::size_t end = wide.find_first_of(L"\\/", 1); end != std::wstring::npos;
+         end = wide.find_first_of(L"\\/", end + 1))
+        CreateDirectoryW(wide.substr(0, end).c_str(), nullptr);
+    CreateDirectoryW(wide.c_str(), nullptr);
+    if (!FolderExists(path)) throw FileError(internal::FolderCreateFailure(path));
+}
+
+std::string ExecutableFolder() {
+    constexpr std::size_t kLongestPath = 32768;
+    std::wstring executable(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, executable.data(), static_cast<DWORD>(executable.size()));
+        if (length == 0) throw FileError(internal::kExecutableFolderFailure);
+        if (length < executable.size()) {
+            executable.resize(length);
+            break;
+        }
+        // The name was cut to fit: try again with more room.
+        if (executable.size() >= kLongestPath) throw FileError(internal::kExecutableFolderFailure);
+        executable.resize(executable.size() * 2);
+    }
+    const std::size_t separator = executable.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) throw FileError(internal::kExecutableFolderFailure);
+    std::optional<std::string> folder = internal::AnsiPath(executable.substr(0, separator + 1));
+    if (!folder) throw FileError(internal::kExecutableFolderFailure);
+    return *folder;
+}
+
+}  // namespace quelm::platform

@@ -1,0 +1,151 @@
+// The real repack driven through the main window and its Open and Save
+// dialogs: a whole unpack and repack round trip, a manifest too short to hold
+// image data, and a cancelled question.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "core/archive_fixtures.h"
+#include "core/test_support.h"
+#include "images/image_block.h"
+#include "shell/frm_main.h"
+#include "shell/program_cursor.h"
+#include "shell_test_support.h"
+
+namespace quelm::testing {
+namespace {
+
+// An image block of width x height pixels, each pixel two bytes of `shade`.
+std::string ImageBlock(const images::AnchorRecord& anchors, std::uint16_t width, std::uint16_t height, char shade) {
+    const auto header = images::EncodeBlockHeader(anchors, width, height);
+    return std::string(header.begin(), header.end()) + std::string(2U * width * height, shade);
+}
+
+const std::string kHull = ImageBlock({10, -2, 3, 4}, 2, 1, '\x11');
+const std::string kTurret = ImageBlock({-7, 0, 5, 600}, 3, 2, '\x22');
+constexpr std::int32_t kFirstOffset = 4 + 2 * 264;
+
+// The two image entries packed after the directory.
+std::string TwoImageArchive() {
+    const auto hullSize = static_cast<std::int32_t>(kHull.size());
+    const auto turretSize = static_cast<std::int32_t>(kTurret.size());
+    return DirectoryBytes(2, {{"hull", kFirstOffset, hullSize}, {"turret", kFirstOffset + hullSize, turretSize}}) +
+           kHull + kTurret;
+}
+
+class RepackButton : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearProgramCursor();
+        std::filesystem::create_directory(folder_.Path() / "graphics");
+        std::filesystem::create_directory(folder_.Path() / "out");
+        window_.show();
+    }
+    void TearDown() override {
+        QDir::setCurrent(startFolder_);
+        ClearProgramCursor();
+    }
+
+    // Clicks the button, with the user answering the questions in turn (an
+    // empty answer cancels).
+    ScriptedUser& Click(const char* button, const QStringList& answers) {
+        user_ = std::make_unique<ScriptedUser>(answers);
+        QTest::mouseClick(Button(button), Qt::LeftButton);
+        return *user_;
+    }
+    QToolButton* Button(const char* name) { return window_.findChild<QToolButton*>(QString::fromLatin1(name)); }
+    QAbstractItemModel& Grid() { return *window_.findChild<QTableView*>(QStringLiteral("StringGrid"))->model(); }
+    QString Cell(int row, int column) { return Grid().data(Grid().index(row, column)).toString(); }
+    QString Path(const char* name) const { return FromLocal(folder_ / name); }
+
+    // The operation has ended: its progress window is gone and a new one may start.
+    void ExpectIdle() {
+        EXPECT_EQ(FindTopLevel(QStringLiteral("frmProgress")), nullptr);
+        EXPECT_TRUE(Button("ToolButton2")->isEnabled());
+        EXPECT_TRUE(Button("ToolButton8")->isEnabled());
+    }
+
+    TempFolder folder_;
+    QString startFolder_ = QDir::currentPath();
+    shell::TfrmMain window_{folder_ / "graphics/"};
+    std::unique_ptr<ScriptedUser> user_;
+};
+
+TEST_F(RepackButton, RebuildsTheUnpackedArchiveByteForByteAndListsItsDirectory) {
+    const std::string original = TwoImageArchive();
+    WriteWholeFile(folder_ / "Tanks.azp", original);
+    ASSERT_EQ(Click("ToolButton2", {Path("Tanks.azp"), Path("out/anything.txt")}).Questions().size(), 2U);
+    ASSERT_TRUE(user_->Boxes().empty());
+    ASSERT_TRUE(std::filesystem::exists(folder_ / "out/turret.tga"));
+
+    const ScriptedUser& user = Click("ToolButton8", {Path("out/Tanks.txt"), Path("Rebuilt.azp")});
+
+    EXPECT_TRUE(user.Boxes().empty());
+    EXPECT_EQ(ReadWholeFile(folder_ / "Rebuilt.azp"), original);
+    ASSERT_EQ(user.Questions().size(), 2U);
+    const QuestionSeen& open = user.Questions()[0];
+    EXPECT_EQ(open.dialog, QStringLiteral("Open"));
+    EXPECT_EQ(open.filters, QStringList({"*.txt"}));
+    EXPECT_EQ(open.suffix, QStringLiteral("txt"));
+    EXPECT_EQ(open.name, QString());
+    EXPECT_FALSE(open.buttonsEnabled);
+    const QuestionSeen& save = user.Questions()[1];
+    EXPECT_EQ(save.dialog, QStringLiteral("Save"));
+    EXPECT_EQ(save.filters, QStringList({"*.azp"}));
+    EXPECT_EQ(save.suffix, QStringLiteral("azp"));
+    EXPECT_EQ(save.name, QString());
+    EXPECT_EQ(save.folder, Path("graphics"));
+    EXPECT_FALSE(save.buttonsEnabled);
+
+    ASSERT_EQ(Grid().rowCount(), 2);
+    const auto hullSize = static_cast<std::int32_t>(kHull.size());
+    const QStringList rows[] = {
+        {"hull", QString::number(kFirstOffset), QString::number(hullSize)},
+        {"turret", QString::number(kFirstOffset + hullSize), QString::number(kTurret.size())},
+    };
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(QStringList({Cell(row, 0), Cell(row, 1), Cell(row, 2)}), rows[row]) << row;
+    }
+    EXPECT_EQ(window_.State().CurrentArchivePath, folder_ / "Rebuilt.azp");
+    EXPECT_EQ(shell::ProgramCursor(), Qt::ArrowCursor);
+    ExpectIdle();
+}
+
+TEST_F(RepackButton, ManifestShorterThan128BytesIsReportedOnceAndEndsTheRepack) {
+    WriteWholeFile(folder_ / "out/Short.txt", std::string(127, 'x'));
+    window_.State().table.SetCell(DirectoryTable::NameColumn, 1, "kept");
+
+    const ScriptedUser& user = Click("ToolButton8", {Path("out/Short.txt"), Path("Rebuilt.azp")});
+
+    ASSERT_EQ(user.Boxes().size(), 1U);
+    EXPECT_EQ(user.Boxes()[0].text, QStringLiteral("No image data found in text file."));
+    EXPECT_EQ(user.Boxes()[0].title, QStringLiteral("Quelm Version 1.0.2"));
+    EXPECT_EQ(user.Questions().size(), 1U);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "Rebuilt.azp"));
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("kept"));
+    EXPECT_EQ(QDir::currentPath(), startFolder_);
+    EXPECT_EQ(shell::ProgramCursor(), Qt::ArrowCursor);
+    ExpectIdle();
+}
+
+TEST_F(RepackButton, CancelledOpenDoesNothingElse) {
+    window_.State().table.SetCell(DirectoryTable::NameColumn, 1, "kept");
+
+    const ScriptedUser& user = Click("ToolButton8", {QString()});
+
+    ASSERT_EQ(user.Questions().size(), 1U);
+    EXPECT_EQ(user.Questions()[0].dialog, QStringLiteral("Open"));
+    EXPECT_TRUE(user.Boxes().empty());
+    EXPECT_EQ(Grid().rowCount(), 1);
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("kept"));
+    EXPECT_EQ(window_.State().CurrentArchivePath, "");
+    EXPECT_EQ(shell::ProgramCursor(), std::nullopt);
+    ExpectIdle();
+}
+
+}  // namespace
+}  // namespace quelm::testing
