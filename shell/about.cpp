@@ -89,7 +89,8 @@ void TfrmAbout::AddAddresses() {
     URLLabel1_->setFont(underlined);
     QPalette link = URLLabel1_->palette();
     link.setColor(QPalette::WindowText, Qt::blue);
-    // The background of scroll bars, as the desktop colours them.
+    // Qt has no scroll-bar colour; the classic desktop schemes paint scroll
+    // bars in the button face colour, so the button role stands in for it.
     link.setColor(QPalette::Window, link.color(QPalette::Button));
     URLLabel1_->setPalette(link);
     URLLabel1_->setAutoFillBackground(true);
