@@ -5,7 +5,7 @@ set -euo pipefail
 QUELM_ROOT="$(cd "$(dirname "$0")" && pwd)"
 source "$QUELM_ROOT/scripts/setup.sh"
 
-quelm_install_missing
+quelm_install_missing "${QUELM_TEST_PACKAGES[@]}"
 BUILD="$QUELM_ROOT/build-test"
 quelm_build "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DQUELM_SANITIZE=ON
 export QT_QPA_PLATFORM=offscreen

@@ -75,7 +75,7 @@ private:
 class ReplacementFile {
 public:
     // Throws FileError "Cannot create file PATH" when PATH is read-only or
-    // another holder has it open, or when the temporary file cannot be made.
+    // another holder has it open.
     explicit ReplacementFile(const std::string& path);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
@@ -90,7 +90,9 @@ public:
     // so that there is nothing to replace.
     bool TargetHolds(const void* data, std::size_t size);
 
-    File& Stream() { return temporary_; }
+    // The new file; throws FileError "Cannot create file PATH" when the
+    // temporary file beside PATH cannot be made.
+    File& Stream();
     // Renames the new bytes over the path, after syncing them when asked;
     // throws FileError. The stream and the hold on the path end with it.
     void Commit(Durability durability = Durability::Synced);

@@ -61,15 +61,19 @@ void File::Write(const void* data, std::size_t count) {
     for (std::size_t done = 0; done < count;) done += WriteSome(bytes + done, count - done);
 }
 
-// The temporary file is made last: nothing that can fail comes after it, so a
-// failed construction never leaves it behind.
-ReplacementFile::ReplacementFile(const std::string& path)
-    : path_(path), target_(HoldTarget(path)), temporary_(CreateTemporary(path, temporaryPath_)) {}
+ReplacementFile::ReplacementFile(const std::string& path) : path_(path), target_(HoldTarget(path)) {}
 
 ReplacementFile::~ReplacementFile() {
-    if (committed_) return;
+    if (committed_ || temporaryPath_.empty()) return;
     temporary_.Close();  // Windows removes no file that is open without sharing
     internal::RemoveFileQuietly(temporaryPath_);
+}
+
+// The temporary file is made at the first write, so that a replacement that
+// finds nothing to replace costs no file.
+File& ReplacementFile::Stream() {
+    if (temporaryPath_.empty()) temporary_ = CreateTemporary(path_, temporaryPath_);
+    return temporary_;
 }
 
 bool ReplacementFile::TargetHolds(const void* data, std::size_t size) {

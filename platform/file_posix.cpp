@@ -154,7 +154,8 @@ File ReplacementFile::CreateTemporary(const std::string& path, std::string& temp
 
 void ReplacementFile::Commit(Durability durability) {
     const bool synced = durability == Durability::Synced;
-    if (synced) temporary_.Sync();
+    File& stream = Stream();  // made now if nothing was written
+    if (synced) stream.Sync();
     if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0)
         throw FileError(CreateFailure(path_) + ": " + SystemReason(errno));
     committed_ = true;

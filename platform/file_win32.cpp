@@ -157,7 +157,8 @@ File ReplacementFile::CreateTemporary(const std::string& path, std::string& temp
 
 void ReplacementFile::Commit(Durability durability) {
     const bool synced = durability == Durability::Synced;
-    if (synced) temporary_.Sync();
+    File& stream = Stream();  // made now if nothing was written
+    if (synced) stream.Sync();
     const std::wstring from = WidePath(temporaryPath_);
     const std::wstring to = WidePath(path_);
     // A file open without sharing can be neither moved nor replaced: both

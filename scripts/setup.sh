@@ -2,11 +2,14 @@
 # missing and builds. Sourced, not run.
 
 QUELM_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev xvfb xauth)
+# The tests also check that the Windows side compiles, with a cross compiler.
+QUELM_TEST_PACKAGES=(g++-mingw-w64-x86-64-win32)
 
+# quelm_install_missing [EXTRA_PACKAGE...]
 quelm_install_missing() {
     local missing=()
     local package
-    for package in "${QUELM_PACKAGES[@]}"; do
+    for package in "${QUELM_PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0

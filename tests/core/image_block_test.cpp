@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,15 +14,11 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 
-#if defined(__linux__)
-#include <csignal>
-#include <sys/resource.h>
-#endif
-
 namespace quelm::images {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileSizeLimit;
 using testing::Int32Bytes;
 using testing::MakeReadOnly;
 using testing::ReadWholeFile;
@@ -213,6 +210,21 @@ TEST_F(ImageBlockTest, BlockToPictureAndBackKeepsSlotZeroAndPixels) {
     EXPECT_EQ(ReadWholeFile(EntryPath()), RebuiltBlock(slot0, 3, 2, Pattern(12)));
 }
 
+TEST_F(ImageBlockTest, AnUneditedPictureLeavesItsEntryFileInPlace) {
+    WriteWholeFile(PicturePath(), TgaHeader(2, 1) + Pattern(4));
+    ImportImage(Folder(), "hull", anchors_);
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(EntryPath(), longAgo);
+
+    ImportImage(Folder(), "hull", anchors_);
+    EXPECT_EQ(fs::last_write_time(EntryPath()), longAgo) << "the same block is not written again";
+    EXPECT_EQ(FolderFileCount(), 2u);
+
+    WriteWholeFile(PicturePath(), TgaHeader(2, 1) + Pattern(4, 9));
+    ImportImage(Folder(), "hull", anchors_);
+    EXPECT_EQ(ReadWholeFile(EntryPath()), RebuiltBlock(anchors_, 2, 1, Pattern(4, 9)));
+}
+
 TEST_F(ImageBlockTest, ImportFailureLeavesTheEntryFileAsItWas) {
     struct Case {
         const char* label;
@@ -252,29 +264,6 @@ TEST_F(ImageBlockTest, ImportFailureLeavesTheEntryFileAsItWas) {
     }
 }
 
-#if defined(__linux__)
-// Lets this process write files of at most `limit` bytes, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, savedHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*savedHandler_)(int) = nullptr;
-};
-
 TEST_F(ImageBlockTest, AFailedWriteIsNoticed) {
     WriteWholeFile(EntryPath(), GameBlockHeader(100, 100) + Pattern(20000));
     WriteWholeFile(PicturePath(), TgaHeader(100, 100) + Pattern(20000));
@@ -289,7 +278,6 @@ TEST_F(ImageBlockTest, AFailedWriteIsNoticed) {
     EXPECT_EQ(ReadWholeFile(EntryPath()), GameBlockHeader(100, 100) + Pattern(20000));
     EXPECT_EQ(FolderFileCount(), 2u);
 }
-#endif
 
 }  // namespace
 }  // namespace quelm::images

@@ -220,9 +220,12 @@ TEST(ReplacementFile, WithoutCommitNothingChanges) {
     }
 }
 
+// What writing a new version of the file ends in: "" for success.
 std::string ReplacementOutcome(const std::string& path) {
     try {
         ReplacementFile replacement(path);
+        replacement.Stream().Write("new", 3);
+        replacement.Commit();
         return "";
     } catch (const FileError& failure) {
         return failure.what();

@@ -1,11 +1,14 @@
 #include "core/test_support.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include <sys/resource.h>
 
 namespace quelm::testing {
 
@@ -50,6 +53,23 @@ void WriteWholeFile(const fs::path& path, std::string_view bytes) {
 void MakeReadOnly(const fs::path& path) {
     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
+}
+
+FileSizeLimit::FileSizeLimit(std::uint64_t limit) {
+    rlimit current{};
+    getrlimit(RLIMIT_FSIZE, &current);
+    savedLimit_ = current.rlim_cur;
+    savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    current.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &current);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit current{};
+    getrlimit(RLIMIT_FSIZE, &current);
+    current.rlim_cur = savedLimit_;
+    setrlimit(RLIMIT_FSIZE, &current);
+    std::signal(SIGXFSZ, savedHandler_);
 }
 
 std::string Int32Bytes(std::int32_t value) {

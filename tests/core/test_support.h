@@ -30,6 +30,20 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 // Clears every write permission bit: the file then counts as read-only.
 void MakeReadOnly(const std::filesystem::path& path);
 
+// Lets this process write files of at most `limit` bytes, as a full disk
+// would: a longer write stores what fits and then fails.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uint64_t limit);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    std::uint64_t savedLimit_ = 0;
+    void (*savedHandler_)(int) = nullptr;
+};
+
 // Little-endian 32-bit integer as 4 bytes of text.
 std::string Int32Bytes(std::int32_t value);
 

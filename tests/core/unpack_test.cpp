@@ -20,11 +20,6 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 
-#if defined(__linux__)
-#include <csignal>
-#include <sys/resource.h>
-#endif
-
 namespace quelm::testing {
 namespace {
 
@@ -178,29 +173,6 @@ TEST_F(Unpack, AFailedSaveIsReportedAndSkippedAndNothingLandsOutsideTheFolder) {
     EXPECT_EQ(Out("ro"), "old");
 }
 
-#if defined(__linux__)
-// Lets this process write files of at most `limit` bytes, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, savedHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*savedHandler_)(int) = nullptr;
-};
-
 TEST_F(Unpack, AShortWriteFailsThatEntrysSave) {
     WriteWholeFile(archive_, DirectoryBytes(2, {{"big_spr", 532, 4000}, {"small_spr", 532, 24}}) +
                                  std::string(4000, 'b'));
@@ -211,7 +183,6 @@ TEST_F(Unpack, AShortWriteFailsThatEntrysSave) {
     EXPECT_EQ(ui_.messages, std::vector<std::string>{"Error saving image block big_spr"});
     EXPECT_EQ(Manifest(), kHeaderLine + "small_spr,1650614882,1650614882,1650614882,1650614882,1\r\n");
 }
-#endif
 
 TEST_F(Unpack, AManifestThatCannotBeCreatedStopsWithOneMessage) {
     const std::string manifest = out_ + "Tanks.txt";
