@@ -1,12 +1,6 @@
 // Windows side of the file layer. The share modes and the read-only attribute
 // are the system's own: CreateFileW refuses what they forbid.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 #include <algorithm>
 #include <system_error>

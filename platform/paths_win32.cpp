@@ -1,12 +1,6 @@
 // Windows side of paths, existence tests and the current folder. Paths are
 // text in the system's ANSI code page, handed to the wide Windows API.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 #include <climits>
 
