@@ -10,9 +10,11 @@ namespace {
 // A one-line bar on standard error, redrawn at each whole percent.
 class TerminalProgress : public ProgressWindow {
 public:
-    explicit TerminalProgress(bool visible) : visible_(visible) {}
+    // barOnLine tells the messages that the bar's line is still open.
+    TerminalProgress(bool visible, bool& barOnLine) : visible_(visible), barOnLine_(barOnLine) {}
     ~TerminalProgress() override {
-        if (shown_) std::fputs("\n", stderr);
+        if (barOnLine_) std::fputs("\n", stderr);
+        barOnLine_ = false;
     }
     void ShowProgress(const std::string& caption) override {
         caption_ = caption;
@@ -31,15 +33,15 @@ private:
     void Draw() {
         if (!visible_) return;
         int percent = maximum_ > 0 ? static_cast<int>(100LL * position_ / maximum_) : 0;
-        if (shown_ && percent == drawnPercent_) return;
+        if (barOnLine_ && percent == drawnPercent_) return;
         std::fprintf(stderr, "\r%s %3d%%", caption_.c_str(), percent);
         std::fflush(stderr);
-        shown_ = true;
+        barOnLine_ = true;
         drawnPercent_ = percent;
     }
 
     bool visible_;
-    bool shown_ = false;
+    bool& barOnLine_;
     std::string caption_;
     int position_ = 0;
     int maximum_ = 100;
@@ -67,6 +69,8 @@ void TerminalUi::ShowMessage(const std::string& text) { ShowFailure(text, {}); }
 void TerminalUi::ShowFailure(const std::string& text, const std::string& cause) {
     failed_ = true;
     std::fflush(stdout);
+    if (barOnLine_) std::fputs("\n", stderr);  // the message gets a line of its own
+    barOnLine_ = false;
     std::fwrite(text.data(), 1, text.size(), stderr);
     if (!cause.empty() && cause != text) std::fprintf(stderr, ": %s", cause.c_str());
     std::fputs("\n", stderr);
@@ -75,7 +79,7 @@ void TerminalUi::ShowFailure(const std::string& text, const std::string& cause) 
 void TerminalUi::ShowErrorReport(const std::string& text) { ShowFailure(text, {}); }
 
 std::unique_ptr<ProgressWindow> TerminalUi::CreateProgress() {
-    return std::make_unique<TerminalProgress>(showProgress_);
+    return std::make_unique<TerminalProgress>(showProgress_, barOnLine_);
 }
 
 }  // namespace quelm::cli

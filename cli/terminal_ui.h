@@ -27,6 +27,7 @@ private:
     std::optional<std::string> openAnswer_;
     std::optional<std::string> saveAnswer_;
     bool showProgress_;
+    bool barOnLine_ = false;  // a progress bar's line waits for its end
     bool failed_ = false;
 };
 
