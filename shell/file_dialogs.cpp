@@ -1,7 +1,7 @@
 #include "shell/file_dialogs.h"
 
 #include <QFileDialog>
-#include <QLineEdit>
+#include <memory>
 
 #include "shell/program_cursor.h"
 #include "shell/save_dialog.h"
@@ -13,23 +13,31 @@ QString DecodePath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-// Qt ignores an empty proposed name, which would leave the last answer of
-// this reused dialog standing: clear its selection and its name field.
-void ProposeFileName(QFileDialog& dialog, const QString& name) {
-    if (!name.isEmpty()) {
-        dialog.selectFile(name);
-        return;
+// Qt's own dialog, which behaves the same on every desktop, modal to the
+// whole program.
+std::unique_ptr<QFileDialog> CreateDialog(QWidget& owner, FileQuestion question) {
+    std::unique_ptr<QFileDialog> dialog;
+    if (question == FileQuestion::Save) {
+        dialog = std::make_unique<SaveDialog>(&owner);
+        dialog->setObjectName(QStringLiteral("Save"));
+    } else {
+        dialog = std::make_unique<QFileDialog>(&owner);
+        dialog->setObjectName(QStringLiteral("Open"));
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        // Qt cannot select several files and also accept the typed name of a
+        // missing one; the typed name wins, as the callers need it.
+        dialog->setFileMode(QFileDialog::AnyFile);
     }
-    dialog.setDirectory(dialog.directory());
-    if (auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nameField->clear();
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    return dialog;
 }
 
-// Shared by both dialogs: Qt's own dialog, which behaves the same on every
-// desktop, modal to the whole program.
-void SetCommonOptions(QFileDialog& dialog, const QString& objectName) {
-    dialog.setObjectName(objectName);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setWindowModality(Qt::ApplicationModal);
+void ShowSettings(QFileDialog& dialog, const DialogSettings& settings) {
+    dialog.setNameFilters(NameFilters(settings.filter));
+    dialog.setDefaultSuffix(DefaultSuffix(settings.defaultExtension));
+    if (!settings.initialFolder.empty()) dialog.setDirectory(DecodePath(settings.initialFolder));
+    dialog.selectFile(DecodePath(settings.fileName));  // an empty name leaves the name field empty
 }
 
 }  // namespace
@@ -53,31 +61,13 @@ QString DefaultSuffix(const std::string& defaultExtension) {
     return suffix;
 }
 
-QFileDialog* CreateOpenDialog(QWidget* owner) {
-    auto* dialog = new QFileDialog(owner);
-    SetCommonOptions(*dialog, QStringLiteral("Open"));
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    // Qt cannot select several files and also accept the typed name of a
-    // missing one; the typed name wins, as the callers need it.
-    dialog->setFileMode(QFileDialog::AnyFile);
-    return dialog;
-}
-
-QFileDialog* CreateSaveDialog(QWidget* owner) {
-    auto* dialog = new SaveDialog(owner);
-    SetCommonOptions(*dialog, QStringLiteral("Save"));
-    return dialog;
-}
-
-std::optional<std::string> AskFile(QFileDialog& dialog, DialogSettings& settings) {
-    dialog.setNameFilters(NameFilters(settings.filter));
-    dialog.setDefaultSuffix(DefaultSuffix(settings.defaultExtension));
-    if (!settings.initialFolder.empty()) dialog.setDirectory(DecodePath(settings.initialFolder));
-    ProposeFileName(dialog, DecodePath(settings.fileName));
+std::optional<std::string> AskFile(QWidget& owner, FileQuestion question, DialogSettings& settings) {
+    const std::unique_ptr<QFileDialog> dialog = CreateDialog(owner, question);
+    ShowSettings(*dialog, settings);
 
     const ModalCursorPause pause;
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
     settings.fileName = QFile::encodeName(chosen.constFirst()).toStdString();
     return settings.fileName;

@@ -1,5 +1,6 @@
-// The file questions: the main window's Open and Save dialogs, set up from the
-// caller's dialog settings before every question.
+// The file questions: every question gets a new Open or Save dialog of the
+// main window, set up from the caller's dialog settings and gone once it has
+// answered, so that nothing of an earlier question can leak into its answer.
 #pragma once
 
 #include <QStringList>
@@ -8,7 +9,6 @@
 
 #include "core/user_interface.h"
 
-class QFileDialog;
 class QWidget;
 
 namespace quelm::shell {
@@ -20,13 +20,14 @@ QStringList NameFilters(const std::string& filter);
 // A default extension given as "*.azp" or ".azp" as the suffix "azp".
 QString DefaultSuffix(const std::string& defaultExtension);
 
-// The Open dialog: a typed name of a missing file is answered as it is.
-QFileDialog* CreateOpenDialog(QWidget* owner);
-// The Save dialog: an existing file is chosen without a question.
-QFileDialog* CreateSaveDialog(QWidget* owner);
+enum class FileQuestion {
+    Open,  // a typed name of a missing file is answered as it is
+    Save,  // an existing file is chosen without a question
+};
 
-// Asks through the dialog, modal to the whole program. A confirmed answer is
-// also left in settings.fileName; a cancel answers nothing and changes nothing.
-std::optional<std::string> AskFile(QFileDialog& dialog, DialogSettings& settings);
+// Asks through a new dialog that the owner holds while it is shown, modal to
+// the whole program. A confirmed answer is also left in settings.fileName; a
+// cancel answers nothing and changes nothing.
+std::optional<std::string> AskFile(QWidget& owner, FileQuestion question, DialogSettings& settings);
 
 }  // namespace quelm::shell

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -18,7 +17,6 @@
 #include "images/repack.h"
 #include "images/unpack.h"
 #include "shell/about.h"
-#include "shell/file_dialogs.h"
 #include "shell/pictures.h"
 #include "shell/program_cursor.h"
 #include "shell/tool_bar_panel.h"
@@ -66,9 +64,7 @@ TfrmMain::TfrmMain(const std::string& graphicsFolder, ToolbarActions actions)
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       model_(state_.table),
       actions_(std::move(actions)),
-      Open_(CreateOpenDialog(this)),
-      Save_(CreateSaveDialog(this)),
-      ui_(*Open_, *Save_),
+      ui_(*this),
       ImageList1_(ToolbarPictures()) {
     state_.graphicsFolder = graphicsFolder;
     state_.Open.initialFolder = OpenDialogInitialFolder(graphicsFolder);

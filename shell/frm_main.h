@@ -1,6 +1,7 @@
 // The main window: the toolbar with the open, repack and about buttons above
-// the directory table, the two file dialogs, and the state that the toolbar's
-// actions share for the whole run.
+// the directory table, the owner of the Open and Save dialogs while a file
+// question is shown, and the state that the toolbar's actions share for the
+// whole run.
 #pragma once
 
 #include <QPixmap>
@@ -13,7 +14,6 @@
 #include "shell/directory_table_model.h"
 #include "shell/qt_user_interface.h"
 
-class QFileDialog;
 class QTableView;
 class QToolButton;
 
@@ -59,8 +59,6 @@ private:
     MainState state_;
     DirectoryTableModel model_;
     ToolbarActions actions_;
-    QFileDialog* Open_;
-    QFileDialog* Save_;
     QtUserInterface ui_;
     std::array<QPixmap, 3> ImageList1_;
     QToolButton* ToolButton2_ = nullptr;

@@ -28,11 +28,11 @@ void ShowBox(const std::string& text, QMessageBox::Icon icon) {
 }  // namespace
 
 std::optional<std::string> QtUserInterface::AskFileToOpen(DialogSettings& open) {
-    return AskFile(open_, open);
+    return AskFile(owner_, FileQuestion::Open, open);
 }
 
 std::optional<std::string> QtUserInterface::AskFileToSave(DialogSettings& save) {
-    return AskFile(save_, save);
+    return AskFile(owner_, FileQuestion::Save, save);
 }
 
 void QtUserInterface::ShowMessage(const std::string& text) {

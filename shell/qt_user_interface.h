@@ -1,17 +1,18 @@
 // The user-interface operations of the actions, done with Qt: the file
-// questions through the main window's dialogs, the message box, the general
+// questions through dialogs of the owner window, the message box, the general
 // error report and the progress window.
 #pragma once
 
 #include "core/user_interface.h"
 
-class QFileDialog;
+class QWidget;
 
 namespace quelm::shell {
 
 class QtUserInterface : public UserInterface {
 public:
-    QtUserInterface(QFileDialog& open, QFileDialog& save) : open_(open), save_(save) {}
+    // The owner holds each file question's dialog while it is shown.
+    explicit QtUserInterface(QWidget& owner) : owner_(owner) {}
 
     std::optional<std::string> AskFileToOpen(DialogSettings& open) override;
     std::optional<std::string> AskFileToSave(DialogSettings& save) override;
@@ -24,8 +25,7 @@ public:
     void CloseRequested() { closing_ = true; }
 
 private:
-    QFileDialog& open_;
-    QFileDialog& save_;
+    QWidget& owner_;
     bool closing_ = false;
 };
 

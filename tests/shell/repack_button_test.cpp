@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileDialog>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -62,9 +63,11 @@ protected:
     QString Cell(int row, int column) { return Grid().data(Grid().index(row, column)).toString(); }
     QString Path(const char* name) const { return FromLocal(folder_ / name); }
 
-    // The operation has ended: its progress window is gone and a new one may start.
+    // The operation has ended: its progress window and its questions' dialogs
+    // are gone and a new one may start.
     void ExpectIdle() {
         EXPECT_EQ(FindTopLevel(QStringLiteral("frmProgress")), nullptr);
+        EXPECT_TRUE(window_.findChildren<QFileDialog*>().isEmpty());
         EXPECT_TRUE(Button("ToolButton2")->isEnabled());
         EXPECT_TRUE(Button("ToolButton8")->isEnabled());
     }

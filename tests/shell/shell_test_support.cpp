@@ -23,7 +23,7 @@ void ModalAnswerer::Poll() {
     last_ = modal;
     ++count_;
     answer_(modal);
-    // A reused dialog that was answered and closed counts as new when it opens again.
+    // A window that was answered and closed counts as new when it opens again.
     if (last_ != nullptr && !last_->isVisible()) last_ = nullptr;
 }
 
@@ -72,6 +72,9 @@ void ScriptedUser::AnswerQuestion(QFileDialog& dialog) {
         dialog.reject();
         return;
     }
+    // Typed before the name field has the focus, as happens when the dialog is
+    // not yet active: the answer must not depend on when it becomes so.
+    nameField->clearFocus();
     nameField->setText(typed);
     QTest::keyClick(nameField, Qt::Key_Return);
 }

@@ -2,11 +2,13 @@
 // actions use them.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -27,7 +29,7 @@ using shell::QtUserInterface;
 // A user interface whose dialogs belong to a window, as the main window's do.
 struct OwnedUi {
     QWidget owner;
-    QtUserInterface ui{*shell::CreateOpenDialog(&owner), *shell::CreateSaveDialog(&owner)};
+    QtUserInterface ui{owner};
 };
 
 TEST(MessageBox, ShowsTheTextUnderTheApplicationTitleWithOneOkButton) {
@@ -136,20 +138,48 @@ TEST(NameFilters, TurnDescriptionPatternPairsIntoQtFilters) {
     EXPECT_EQ(shell::DefaultSuffix(""), QString());
 }
 
-// The dialogs as the main window owns them, and a user in front of them.
+// What a file question's dialog was while it was shown.
+struct DialogSeen {
+    QString objectName;
+    QStringList filters;
+    QString suffix;
+    QString folder;
+    QString name;
+    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
+    QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+    bool nonNative = false;
+    bool confirmsOverwrite = true;
+    bool applicationModal = false;
+    const QWidget* owner = nullptr;
+};
+
+DialogSeen SeeDialog(const QFileDialog& dialog, const QLineEdit& nameField) {
+    return {dialog.objectName(),
+            dialog.nameFilters(),
+            dialog.defaultSuffix(),
+            dialog.directory().absolutePath(),
+            nameField.text(),
+            dialog.acceptMode(),
+            dialog.fileMode(),
+            dialog.testOption(QFileDialog::DontUseNativeDialog),
+            !dialog.testOption(QFileDialog::DontConfirmOverwrite),
+            dialog.windowModality() == Qt::ApplicationModal,
+            dialog.parentWidget()};
+}
+
+// The questions of a window's user interface, and a user in front of them.
 class FileQuestions : public ::testing::Test {
 protected:
-    FileQuestions()
-        : owner_(std::make_unique<QWidget>()),
-          open_(*shell::CreateOpenDialog(owner_.get())),
-          save_(*shell::CreateSaveDialog(owner_.get())),
-          ui_(open_, save_) {}
-
     std::string Path(const char* name) const { return QFile::encodeName(folder_.filePath(name)).toStdString(); }
     std::string Folder() const { return QFile::encodeName(folder_.path()).toStdString() + "/"; }
+    void Touch(const char* name) const {
+        QFile file(folder_.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
 
     // Answers the next question by typing the name and pressing Enter, after
-    // taking the dialog's state; an empty name cancels.
+    // taking the dialog's state; an empty name cancels. The name is typed
+    // before the name field has the focus, as when the dialog is not yet active.
     void Answer(const QString& typed) {
         answerer_ = std::make_unique<ModalAnswerer>([this, typed](QWidget* modal) {
             if (auto* warning = qobject_cast<QMessageBox*>(modal)) {
@@ -159,17 +189,15 @@ protected:
             }
             dialog_ = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(dialog_, nullptr);
-            filters_ = dialog_->nameFilters();
-            suffix_ = dialog_->defaultSuffix();
-            folderShown_ = dialog_->directory().absolutePath();
             auto* nameField = dialog_->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            nameShown_ = nameField->text();
+            seen_ = SeeDialog(*dialog_, *nameField);
             if (typed.isEmpty()) {
                 dialog_->reject();
                 return;
             }
             // Typed outside the answerer, so that it can answer a refusal's warning.
             QTimer::singleShot(0, dialog_, [this, nameField, typed] {
+                nameField->clearFocus();
                 nameField->setText(typed);
                 QTest::keyClick(nameField, Qt::Key_Return);
                 if (!dialog_->isVisible()) return;
@@ -180,16 +208,11 @@ protected:
     }
 
     QTemporaryDir folder_;
-    std::unique_ptr<QWidget> owner_;
-    QFileDialog& open_;
-    QFileDialog& save_;
-    QtUserInterface ui_;
+    QWidget owner_;
+    QtUserInterface ui_{owner_};
     std::unique_ptr<ModalAnswerer> answerer_;
-    QFileDialog* dialog_ = nullptr;
-    QStringList filters_;
-    QString suffix_;
-    QString folderShown_;
-    QString nameShown_;
+    QPointer<QFileDialog> dialog_;
+    DialogSeen seen_;
     bool refused_ = false;
     QString warning_;
 };
@@ -203,16 +226,17 @@ TEST_F(FileQuestions, OpenAcceptsATypedMissingFileAndKeepsItsSettings) {
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, Path("Missing.azp"));
     EXPECT_EQ(settings.fileName, *answer);
-    EXPECT_EQ(dialog_, &open_);
-    EXPECT_EQ(open_.objectName(), QStringLiteral("Open"));
-    EXPECT_EQ(filters_, QStringList({"*.azp"}));
-    EXPECT_EQ(suffix_, QStringLiteral("azp"));
-    EXPECT_EQ(folderShown_, folder_.path());
-    EXPECT_EQ(open_.acceptMode(), QFileDialog::AcceptOpen);
-    EXPECT_EQ(open_.fileMode(), QFileDialog::AnyFile);
-    EXPECT_TRUE(open_.testOption(QFileDialog::DontUseNativeDialog));
-    EXPECT_EQ(open_.windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(open_.parentWidget(), owner_.get());
+    EXPECT_EQ(seen_.objectName, QStringLiteral("Open"));
+    EXPECT_EQ(seen_.filters, QStringList({"*.azp"}));
+    EXPECT_EQ(seen_.suffix, QStringLiteral("azp"));
+    EXPECT_EQ(seen_.folder, folder_.path());
+    EXPECT_EQ(seen_.name, QString());
+    EXPECT_EQ(seen_.acceptMode, QFileDialog::AcceptOpen);
+    EXPECT_EQ(seen_.fileMode, QFileDialog::AnyFile);
+    EXPECT_TRUE(seen_.nonNative);
+    EXPECT_TRUE(seen_.applicationModal);
+    EXPECT_EQ(seen_.owner, &owner_);
+    EXPECT_TRUE(dialog_.isNull()) << "the dialog outlived its question";
 }
 
 TEST_F(FileQuestions, OpenAddsTheDefaultExtensionAndClearsTheLastAnswerForAnEmptyName) {
@@ -223,7 +247,22 @@ TEST_F(FileQuestions, OpenAddsTheDefaultExtensionAndClearsTheLastAnswerForAnEmpt
     settings.fileName.clear();
     Answer(QString());
     EXPECT_EQ(ui_.AskFileToOpen(settings), std::nullopt);
-    EXPECT_EQ(nameShown_, QString());
+    EXPECT_EQ(seen_.name, QString());
+}
+
+// A file chosen in one question stays no part of the next one's answer, also
+// when the name is typed before the name field has the focus.
+TEST_F(FileQuestions, EachQuestionAnswersTheNameTypedInIt) {
+    Touch("Tanks.azp");
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("out")));
+    Touch("out/Tanks.txt");
+    DialogSettings settings{"", "*.azp", "*.azp|*.azp", Folder()};
+    Answer(QFile::decodeName(Path("Tanks.azp").c_str()));
+    ASSERT_EQ(ui_.AskFileToOpen(settings), Path("Tanks.azp"));
+
+    PrepareDialog(settings, "", "*.txt", "*.txt|*.txt");
+    Answer(QFile::decodeName(Path("out/Tanks.txt").c_str()));
+    EXPECT_EQ(ui_.AskFileToOpen(settings), Path("out/Tanks.txt"));
 }
 
 TEST_F(FileQuestions, CancelAnswersNothingAndChangesNothing) {
@@ -231,30 +270,29 @@ TEST_F(FileQuestions, CancelAnswersNothingAndChangesNothing) {
     Answer(QString());
     EXPECT_EQ(ui_.AskFileToSave(settings), std::nullopt);
     EXPECT_EQ(settings.fileName, "Tanks.txt");
-    EXPECT_EQ(nameShown_, QStringLiteral("Tanks.txt"));
+    EXPECT_EQ(seen_.name, QStringLiteral("Tanks.txt"));
+    EXPECT_TRUE(dialog_.isNull()) << "the dialog outlived its question";
 }
 
 TEST_F(FileQuestions, SaveReplacesAnExistingFileWithoutAQuestion) {
-    QFile existing(QFile::decodeName(Path("Tanks.azp").c_str()));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.close();
+    Touch("Tanks.azp");
     DialogSettings settings{"Tanks.azp", "*.azp", "*.azp|*.azp", Folder()};
     Answer(QStringLiteral("Tanks.azp"));
 
     EXPECT_EQ(ui_.AskFileToSave(settings), Path("Tanks.azp"));
     EXPECT_FALSE(refused_);
-    EXPECT_EQ(dialog_, &save_);
-    EXPECT_EQ(save_.objectName(), QStringLiteral("Save"));
-    EXPECT_EQ(save_.acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_TRUE(save_.testOption(QFileDialog::DontConfirmOverwrite));
-    EXPECT_TRUE(save_.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(seen_.objectName, QStringLiteral("Save"));
+    EXPECT_EQ(seen_.acceptMode, QFileDialog::AcceptSave);
+    EXPECT_FALSE(seen_.confirmsOverwrite);
+    EXPECT_TRUE(seen_.nonNative);
+    EXPECT_TRUE(seen_.applicationModal);
+    EXPECT_EQ(seen_.owner, &owner_);
     EXPECT_EQ(settings.fileName, Path("Tanks.azp"));
 }
 
 TEST_F(FileQuestions, SaveRefusesAWriteProtectedFile) {
+    Touch("Tanks.azp");
     QFile existing(QFile::decodeName(Path("Tanks.azp").c_str()));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.close();
     ASSERT_TRUE(existing.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     DialogSettings settings{"", "*.azp", "*.azp|*.azp", Folder()};
     Answer(QStringLiteral("Tanks.azp"));
