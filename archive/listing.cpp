@@ -31,7 +31,9 @@ void ListArchive(MainState& state, UserInterface& ui) {
         state.ArchiveStream.emplace(state.CurrentArchivePath, platform::OpenMode::ReadExclusive);
         Directory directory = ReadDirectory(*state.ArchiveStream);
         state.ArchiveStream.reset();
+        state.listedArchivePath.clear();
         FillTable(state.table, directory, fillingRow);
+        state.listedArchivePath = state.CurrentArchivePath;
     } catch (const std::exception& failure) {
         state.ArchiveStream.reset();
         const std::string& subject = fillingRow > 0 ? state.table.Cell(DirectoryTable::NameColumn, fillingRow)

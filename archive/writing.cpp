@@ -56,6 +56,7 @@ void BuildAzp(MainState& state, UserInterface& ui, const std::string& manifestPa
         platform::ReplacementFile archive(state.CurrentArchivePath);
         WriteArchive(state.table, FolderPart(manifestPath), archive.Stream());
         archive.Commit();
+        state.listedArchivePath = state.CurrentArchivePath;
     } catch (const std::exception& failure) {
         ui.ShowFailure("Error building Azp " + manifestPath, failure.what());
     }

@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "archive/archive_format.h"
 #include "archive/listing.h"
@@ -30,7 +31,11 @@ constexpr std::size_t kEntriesPerBlock = kOutputChunk / archive::kDirectoryEntry
 
 // The actions make their target folder the current one, so every path they
 // are given must stand on its own.
-std::string Absolute(const std::string& path) { return std::filesystem::absolute(path).string(); }
+std::string Absolute(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
 
 // NAME TAB OFFSET TAB SIZE LF for every entry of the block.
 void PrintEntries(const archive::Directory& block, std::string& out) {
@@ -47,7 +52,7 @@ void PrintEntries(const archive::Directory& block, std::string& out) {
 
 }  // namespace
 
-int List(const std::string& archivePath) {
+int List(const std::string& archivePath, TerminalUi::Options options) {
     std::string out;
     out.reserve(kOutputChunk + kEntriesPerBlock * 32);
     try {
@@ -60,33 +65,37 @@ int List(const std::string& archivePath) {
             out.clear();
         }
     } catch (const std::exception& failure) {
-        TerminalUi ui({}, {}, false);
+        TerminalUi ui({}, {}, options);
         ui.ShowFailure("Error opening Azp file " + archivePath, failure.what());
         return 1;
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fputs("quelm-cli: cannot write the listing to standard output\n", stderr);
+    return 1;
 }
 
-int Unpack(const std::string& archivePath, const std::string& folder, bool showProgress) {
+int Unpack(const std::string& archivePath, const std::string& folder, TerminalUi::Options options) {
     MainState state;
-    std::string target = Absolute(folder);
-    if (!target.empty() && !platform::IsPathSeparator(target.back())) target += platform::kPathSeparator;
-    TerminalUi ui(archivePath, target + BaseName(archivePath) + ".txt", showProgress);
+    const std::string target = Absolute(folder);
+    const bool separated = !target.empty() && platform::IsPathSeparator(target.back());
+    TerminalUi ui(archivePath, target + (separated ? "" : std::string(1, platform::kPathSeparator)) +
+                                   BaseName(archivePath) + ".txt",
+                  options);
+    archive::ListArchive(state, ui);
+    if (ui.Failed()) return 1;
     try {
         platform::CreateFolders(target);
     } catch (const std::exception& failure) {
         ui.ShowErrorReport(ErrorReportText(failure.what()));
         return 1;
     }
-    archive::ListArchive(state, ui);
-    if (ui.Failed()) return 1;
     RunHandler(ui, [&] { images::MakeNNT(state, ui, BaseName(state.CurrentArchivePath), {.anyEntryCount = true}); });
     return ui.Failed() ? 1 : 0;
 }
 
-int Repack(const std::string& manifestPath, const std::string& archivePath, bool showProgress) {
+int Repack(const std::string& manifestPath, const std::string& archivePath, TerminalUi::Options options) {
     MainState state;
-    TerminalUi ui(Absolute(manifestPath), Absolute(archivePath), showProgress);
+    TerminalUi ui(Absolute(manifestPath), Absolute(archivePath), options);
     RunHandler(ui, [&] { images::ToolButton8Click(state, ui); });
     return ui.Failed() ? 1 : 0;
 }

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "cli/terminal_ui.h"
+
 namespace quelm::cli {
 
-int List(const std::string& archivePath);
-int Unpack(const std::string& archivePath, const std::string& folder, bool showProgress);
-int Repack(const std::string& manifestPath, const std::string& archivePath, bool showProgress);
+int List(const std::string& archivePath, TerminalUi::Options options);
+int Unpack(const std::string& archivePath, const std::string& folder, TerminalUi::Options options);
+int Repack(const std::string& manifestPath, const std::string& archivePath, TerminalUi::Options options);
 
 }  // namespace quelm::cli

@@ -12,7 +12,7 @@ namespace {
 constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
-    "Usage: quelm-cli [-q] COMMAND ARGUMENTS\n"
+    "Usage: quelm-cli [-q] [-v] COMMAND ARGUMENTS\n"
     "\n"
     "  list ARCHIVE              print NAME<TAB>OFFSET<TAB>SIZE for every entry\n"
     "  unpack ARCHIVE FOLDER     write the entry files, the TGA pictures and the\n"
@@ -20,9 +20,11 @@ constexpr const char* kUsage =
     "  repack MANIFEST ARCHIVE   rebuild the marked entries from their pictures and\n"
     "                            write ARCHIVE from the manifest's entries\n"
     "\n"
-    "  -q          no progress bar\n"
-    "  -h, --help  this text\n"
-    "  --version   the program's version\n"
+    "  -q             no progress bar\n"
+    "  -v, --verbose  each failure's cause behind its message\n"
+    "  -h, --help     this text\n"
+    "  --version      the program's version\n"
+    "  --             the words after it are no options\n"
     "\n"
     "Exit status: 0 when everything succeeded, 1 when anything failed, 2 for usage errors.\n";
 
@@ -31,30 +33,41 @@ int Usage(std::FILE* stream, int code) {
     return code;
 }
 
+int UsageError(const char* problem, const char* word) {
+    std::fprintf(stderr, "quelm-cli: %s%s\n", problem, word);
+    return Usage(stderr, kUsageError);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> words;
+    quelm::cli::TerminalUi::Options options;
     bool quiet = false;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
-        std::string_view word = argv[i];
-        if (word == "-h" || word == "--help") return Usage(stdout, 0);
-        if (word == "--version") {
+        const std::string_view word = argv[i];
+        if (optionsEnded || word.size() < 2 || word.front() != '-') {
+            if (word.empty()) return UsageError("an argument is empty", "");
+            words.emplace_back(word);
+        } else if (word == "--") {
+            optionsEnded = true;
+        } else if (word == "-h" || word == "--help") {
+            return Usage(stdout, 0);
+        } else if (word == "--version") {
             std::printf("quelm-cli %s\n", QUELM_VERSION);
             return 0;
-        }
-        if (word == "-q") {
+        } else if (word == "-q") {
             quiet = true;
-        } else if (word.size() > 1 && word.front() == '-' && words.empty()) {
-            std::fprintf(stderr, "quelm-cli: unknown option %s\n", argv[i]);
-            return Usage(stderr, kUsageError);
+        } else if (word == "-v" || word == "--verbose") {
+            options.showCauses = true;
         } else {
-            words.emplace_back(word);
+            return UsageError("unknown option ", argv[i]);
         }
     }
-    const bool progress = !quiet && quelm::platform::StandardErrorIsTerminal();
-    if (words.size() == 2 && words[0] == "list") return quelm::cli::List(words[1]);
-    if (words.size() == 3 && words[0] == "unpack") return quelm::cli::Unpack(words[1], words[2], progress);
-    if (words.size() == 3 && words[0] == "repack") return quelm::cli::Repack(words[1], words[2], progress);
+    options.showProgress = !quiet && quelm::platform::StandardErrorIsTerminal();
+    if (words.size() == 2 && words[0] == "list") return quelm::cli::List(words[1], options);
+    if (words.size() == 3 && words[0] == "unpack") return quelm::cli::Unpack(words[1], words[2], options);
+    if (words.size() == 3 && words[0] == "repack") return quelm::cli::Repack(words[1], words[2], options);
     return Usage(stderr, kUsageError);
 }

@@ -57,8 +57,8 @@ std::optional<std::string> TakeAnswer(std::optional<std::string>& answer, Dialog
 }  // namespace
 
 TerminalUi::TerminalUi(std::optional<std::string> openAnswer, std::optional<std::string> saveAnswer,
-                       bool showProgress)
-    : openAnswer_(std::move(openAnswer)), saveAnswer_(std::move(saveAnswer)), showProgress_(showProgress) {}
+                       Options options)
+    : openAnswer_(std::move(openAnswer)), saveAnswer_(std::move(saveAnswer)), options_(options) {}
 
 std::optional<std::string> TerminalUi::AskFileToOpen(DialogSettings& open) { return TakeAnswer(openAnswer_, open); }
 
@@ -72,14 +72,14 @@ void TerminalUi::ShowFailure(const std::string& text, const std::string& cause) 
     if (barOnLine_) std::fputs("\n", stderr);  // the message gets a line of its own
     barOnLine_ = false;
     std::fwrite(text.data(), 1, text.size(), stderr);
-    if (!cause.empty() && cause != text) std::fprintf(stderr, ": %s", cause.c_str());
+    if (options_.showCauses && !cause.empty() && cause != text) std::fprintf(stderr, ": %s", cause.c_str());
     std::fputs("\n", stderr);
 }
 
 void TerminalUi::ShowErrorReport(const std::string& text) { ShowFailure(text, {}); }
 
 std::unique_ptr<ProgressWindow> TerminalUi::CreateProgress() {
-    return std::make_unique<TerminalProgress>(showProgress_, barOnLine_);
+    return std::make_unique<TerminalProgress>(options_.showProgress, barOnLine_);
 }
 
 }  // namespace quelm::cli

@@ -11,7 +11,12 @@ namespace quelm::cli {
 
 class TerminalUi : public UserInterface {
 public:
-    TerminalUi(std::optional<std::string> openAnswer, std::optional<std::string> saveAnswer, bool showProgress);
+    struct Options {
+        bool showProgress = false;  // a progress bar on standard error
+        bool showCauses = false;    // each failure's own text behind its message
+    };
+
+    TerminalUi(std::optional<std::string> openAnswer, std::optional<std::string> saveAnswer, Options options);
 
     std::optional<std::string> AskFileToOpen(DialogSettings& open) override;
     std::optional<std::string> AskFileToSave(DialogSettings& save) override;
@@ -26,7 +31,7 @@ public:
 private:
     std::optional<std::string> openAnswer_;
     std::optional<std::string> saveAnswer_;
-    bool showProgress_;
+    Options options_;
     bool barOnLine_ = false;  // a progress bar's line waits for its end
     bool failed_ = false;
 };

@@ -17,6 +17,11 @@ struct MainState {
     std::string CurrentArchivePath;
     // The one archive file an action has open; empty between actions.
     std::optional<platform::File> ArchiveStream;
+    // The archive whose directory the table holds: set by a complete listing
+    // and by a complete writing, cleared when the table is refilled. The
+    // unpack works only on it, so that it never reads one archive's bytes by
+    // another archive's directory.
+    std::string listedArchivePath;
     DialogSettings Open;  // the open dialog; its initial folder never changes
     DialogSettings Save;  // the save dialog; the unpack sets its initial folder
     std::string graphicsFolder;  // with its trailing separator

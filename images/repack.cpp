@@ -69,6 +69,7 @@ bool RebuildAndLayOut(MainState& state, UserInterface& ui, const std::string& ma
     }
     manifest.reset();
     progress->StepProgress();
+    state.listedArchivePath.clear();  // the table is to hold an archive not yet written
     archive::BuildNNt(state.table, ui, names, manifestPath);
     progress->StepProgress();
     return true;

@@ -89,6 +89,9 @@ void MakeNNT(MainState& state, UserInterface& ui, const std::string& baseName, U
     progress->ShowProgress("Unpacking Azp");
     progress->SetProgressMax(table.RowCount());
     state.ArchiveStream.emplace(state.CurrentArchivePath, platform::OpenMode::ReadExclusive);
+    if (state.CurrentArchivePath != state.listedArchivePath)
+        throw std::runtime_error("The table does not hold the directory of " + state.CurrentArchivePath +
+                                 ": open it again to unpack it");
     manifest.emplace(CreateManifest(ui, folder + baseName + ".txt"));
     std::string header = ManifestHeaderLine();
     manifest->Write(header.data(), header.size());

@@ -35,12 +35,16 @@ TEST(CliList, FailureGoesToStandardErrorWithExitOne) {
     CliResult result = RunCli({"list", missing});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err.rfind("Error opening Azp file " + missing, 0), 0u) << result.err;
+    EXPECT_EQ(result.err, "Error opening Azp file " + missing + "\n");
+
+    CliResult verbose = RunCli({"-v", "list", missing});
+    EXPECT_EQ(verbose.err, "Error opening Azp file " + missing + ": Cannot open file " + missing + "\n");
 }
 
 TEST(CliList, UsageErrorsExitTwo) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {"list"}, {"frobnicate", "x"}, {"list", "a", "b"}, {"--bogus"}}) {
+         {std::vector<std::string>{}, {"list"}, {"frobnicate", "x"}, {"list", "a", "b"}, {"--bogus"},
+          {"list", "--bogus"}, {"list", ""}, {"unpack", "a.azp", ""}, {"repack", "", "b.azp"}}) {
         CliResult result = RunCli(arguments);
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_NE(result.err.find("Usage: quelm-cli"), std::string::npos);

@@ -82,7 +82,8 @@ TEST_F(CliUnpackRepack, FailuresExitOneWithTheSystemsWords) {
     const std::string missing = folder_ / "Missing.azp";
     CliResult unpack = RunCli({"unpack", missing, folder_ / "out"});
     EXPECT_EQ(unpack.exitCode, 1);
-    EXPECT_TRUE(unpack.err.starts_with("Error opening Azp file " + missing)) << unpack.err;
+    EXPECT_EQ(unpack.err, "Error opening Azp file " + missing + "\n");
+    EXPECT_FALSE(fs::exists(folder_ / "out")) << "nothing is made for an archive that cannot be listed";
 
     const std::string shortManifest = folder_ / "short.txt";
     WriteWholeFile(shortManifest, std::string(127, 'x'));
@@ -97,8 +98,7 @@ TEST_F(CliUnpackRepack, FailuresExitOneWithTheSystemsWords) {
     WriteWholeFile(manifest, std::string(200, 'H') + "\r\ngone,1,2,3,4,0\r\n");
     CliResult layout = RunCli({"repack", manifest, folder_ / "new.azp"});
     EXPECT_EQ(layout.exitCode, 1);
-    EXPECT_TRUE(layout.err.starts_with("Error Calculating nnt size with gone")) << layout.err;
-    EXPECT_NE(layout.err.find("\nError building Azp " + manifest), std::string::npos) << layout.err;
+    EXPECT_EQ(layout.err, "Error Calculating nnt size with gone\nError building Azp " + manifest + "\n");
     EXPECT_FALSE(fs::exists(folder_ / "new.azp"));
 }
 

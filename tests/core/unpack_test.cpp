@@ -276,5 +276,31 @@ TEST_F(Unpack, ACancelledOpenDialogOffersTheListedArchiveAgain) {
     EXPECT_EQ(Manifest(), kHeaderLine + "a_spr,0,0,0,0,1\r\nb_spr,0,0,0,0,1\r\n");
 }
 
+// The table keeps an earlier archive's directory when a listing fails; the
+// hand-over that follows must not read the failed file by that directory.
+TEST_F(Unpack, NeverUnpacksAnArchiveByAnotherArchivesDirectory) {
+    const std::string listed = DirectoryBytes(2, {{"hull_spr", 532, 4}, {"turret_spr", 536, 4}}) + "HHHHTTTT";
+    OpenAndUnpack(listed);
+    const std::string earlier = Out("hull_spr");
+    const std::string other = folder_ / "Other.azp";
+    const std::string refusal = "The table does not hold the directory of " + other + ": open it again to unpack it.";
+
+    WriteWholeFile(other, Int32Bytes(5) + std::string(1000, 'x'));  // too short for five entries
+    ui_.openAnswers.push_back(other);
+    ui_.saveAnswers.push_back(out_ + "Other.txt");
+    RunHandler(ui_, [&] { images::ToolButton2Click(state_, ui_); });
+    EXPECT_EQ(ui_.messages, std::vector<std::string>{"Error opening Azp file " + other});
+
+    WriteWholeFile(other, listed + "more bytes");
+    ui_.openAnswers.push_back(std::nullopt);  // the hand-over after a cancel offers the same unpack
+    ui_.saveAnswers.push_back(out_ + "Other.txt");
+    RunHandler(ui_, [&] { images::ToolButton2Click(state_, ui_); });
+
+    EXPECT_EQ(ui_.errorReports, (std::vector<std::string>{refusal, refusal}));
+    EXPECT_EQ(Out("hull_spr"), earlier);
+    EXPECT_FALSE(fs::exists(out_ + "Other.txt"));
+    EXPECT_FALSE(state_.ArchiveStream.has_value());
+}
+
 }  // namespace
 }  // namespace quelm::testing
