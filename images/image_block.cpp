@@ -135,7 +135,9 @@ void ImportImage(const std::string& folder, const std::string& name, const Ancho
     // Opened for writing too although only read: a read-only picture, or one
     // that another program holds, is refused before the entry file is touched.
     File picture(folder + name + kPictureExtension, OpenMode::ReadWriteExclusive);
-    platform::ReplacementFile entry(folder + name);
+    // Entry files are working copies: syncing each one would make a repack of
+    // thousands of entries wait on the disk thousands of times.
+    platform::ReplacementFile entry(folder + name, platform::ReplacementFile::Durability::Unsynced);
     const auto sizes = ReadBytesAt<4>(picture, kTgaSizeOffset);
     const std::uint16_t width = GetUint16(&sizes[0]);
     const std::uint16_t height = GetUint16(&sizes[2]);
@@ -147,9 +149,7 @@ void ImportImage(const std::string& folder, const std::string& name, const Ancho
     // left in place, which spares a repack rewriting every untouched entry.
     if (entry.TargetHolds(block.bytes.get(), block.size)) return;
     entry.Stream().Write(block.bytes.get(), block.size);
-    // Entry files are working copies: syncing each one would make a repack of
-    // thousands of entries wait on the disk thousands of times.
-    entry.Commit(platform::ReplacementFile::Durability::Unsynced);
+    entry.Commit();
 }
 
 }  // namespace quelm::images

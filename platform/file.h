@@ -60,8 +60,12 @@ private:
     std::size_t ReadSome(void* buffer, std::size_t count);
     // One system write of at least one byte, or FileError.
     std::size_t WriteSome(const void* data, std::size_t count);
+    // Has the system start writing the file's new bytes to the disk now, so
+    // that a later Sync() finds little left to wait for.
+    void StartWritingOut() noexcept;
 
     std::string path_;
+    bool writesOutEarly_ = false;  // a file that is to be synced
 #ifdef _WIN32
     void* handle_ = nullptr;
 #else
@@ -74,17 +78,17 @@ private:
 // file that stood there. Without Commit() the temporary file is removed.
 class ReplacementFile {
 public:
-    // Throws FileError "Cannot create file PATH" when PATH is read-only or
-    // another holder has it open.
-    explicit ReplacementFile(const std::string& path);
-    ~ReplacementFile();
-    ReplacementFile(const ReplacementFile&) = delete;
-    ReplacementFile& operator=(const ReplacementFile&) = delete;
-
     enum class Durability {
         Synced,    // the new bytes and their name are on the disk when Commit() returns
         Unsynced,  // the system writes them out in its own time
     };
+
+    // Throws FileError "Cannot create file PATH" when PATH is read-only or
+    // another holder has it open.
+    explicit ReplacementFile(const std::string& path, Durability durability = Durability::Synced);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     // True when the file being replaced already holds exactly these bytes,
     // so that there is nothing to replace.
@@ -93,9 +97,10 @@ public:
     // The new file; throws FileError "Cannot create file PATH" when the
     // temporary file beside PATH cannot be made.
     File& Stream();
-    // Renames the new bytes over the path, after syncing them when asked;
-    // throws FileError. The stream and the hold on the path end with it.
-    void Commit(Durability durability = Durability::Synced);
+    // Renames the new bytes over the path, synced first where the durability
+    // asks for it; throws FileError. The stream and the hold on the path end
+    // with it.
+    void Commit();
 
 private:
     // The file at PATH held exclusively, or no file when nothing is there.
@@ -105,6 +110,7 @@ private:
     static File CreateTemporary(const std::string& path, std::string& temporaryPath);
 
     std::string path_;
+    Durability durability_;
     std::string temporaryPath_;  // where the new bytes lie until Commit()
     File target_;  // the file being replaced, held exclusively until Commit()
     File temporary_;

@@ -59,9 +59,11 @@ void File::ReadPadded(void* buffer, std::size_t count) {
 void File::Write(const void* data, std::size_t count) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     for (std::size_t done = 0; done < count;) done += WriteSome(bytes + done, count - done);
+    if (writesOutEarly_) StartWritingOut();
 }
 
-ReplacementFile::ReplacementFile(const std::string& path) : path_(path), target_(HoldTarget(path)) {}
+ReplacementFile::ReplacementFile(const std::string& path, Durability durability)
+    : path_(path), durability_(durability), target_(HoldTarget(path)) {}
 
 ReplacementFile::~ReplacementFile() {
     if (committed_ || temporaryPath_.empty()) return;
@@ -72,7 +74,11 @@ ReplacementFile::~ReplacementFile() {
 // The temporary file is made at the first write, so that a replacement that
 // finds nothing to replace costs no file.
 File& ReplacementFile::Stream() {
-    if (temporaryPath_.empty()) temporary_ = CreateTemporary(path_, temporaryPath_);
+    if (temporaryPath_.empty()) {
+        temporary_ = CreateTemporary(path_, temporaryPath_);
+        // Written out as it goes, the new file leaves the final sync little to wait for.
+        temporary_.writesOutEarly_ = durability_ == Durability::Synced;
+    }
     return temporary_;
 }
 

@@ -34,14 +34,12 @@ int OpenFlags(OpenMode mode) {
 
 // Only a regular file is opened as a file (not a folder, a pipe or a device),
 // and a read-only one never for writing: checked here, not left to open(),
-// since root may write to any file. The open was made without blocking; a
-// regular file is set back to blocking.
+// since root may write to any file. O_NONBLOCK, with which it was opened,
+// changes nothing for a regular file, so it stays.
 bool AcceptOpenedFile(int descriptor, OpenMode mode) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return false;
-    if (internal::Writes(mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-    int flags = ::fcntl(descriptor, F_GETFL);
-    return flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    return !internal::Writes(mode) || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
 // A new file needs no emptying, and is better not truncated: on ext4 a
@@ -129,6 +127,10 @@ std::size_t File::WriteSome(const void* data, std::size_t count) {
     }
 }
 
+void File::StartWritingOut() noexcept {
+    ::sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 void File::Sync() {
     if (::fsync(descriptor_) != 0) throw FileError(internal::WriteFailure(path_, SystemReason(errno)));
 }
@@ -152,8 +154,8 @@ File ReplacementFile::CreateTemporary(const std::string& path, std::string& temp
     throw FileError(CreateFailure(path));
 }
 
-void ReplacementFile::Commit(Durability durability) {
-    const bool synced = durability == Durability::Synced;
+void ReplacementFile::Commit() {
+    const bool synced = durability_ == Durability::Synced;
     File& stream = Stream();  // made now if nothing was written
     if (synced) stream.Sync();
     if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0)

@@ -123,6 +123,9 @@ std::size_t File::WriteSome(const void* data, std::size_t count) {
     return put;
 }
 
+// Windows writes a file out in its own time; Sync() flushes it.
+void File::StartWritingOut() noexcept {}
+
 void File::Sync() {
     if (!FlushFileBuffers(handle_)) {
         const DWORD error = GetLastError();
@@ -149,8 +152,8 @@ File ReplacementFile::CreateTemporary(const std::string& path, std::string& temp
     throw FileError(CreateFailure(path));
 }
 
-void ReplacementFile::Commit(Durability durability) {
-    const bool synced = durability == Durability::Synced;
+void ReplacementFile::Commit() {
+    const bool synced = durability_ == Durability::Synced;
     File& stream = Stream();  // made now if nothing was written
     if (synced) stream.Sync();
     const std::wstring from = WidePath(temporaryPath_);
