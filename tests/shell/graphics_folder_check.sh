@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The built program, copied into fresh folders and started in a virtual
+# display: without a graphics folder beside it (or with a file in its place)
+# it shows one message box and ends after OK; with the folder it shows the
+# main window and no message. Usage: graphics_folder_check.sh PATH_TO_QUELM
+set -u
+program="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+unset QT_QPA_PLATFORM  # a real X display, not the offscreen platform of the other tests
+export XDG_RUNTIME_DIR="$work/runtime"
+# The system's font and bus libraries keep a few blocks to the end of a
+# window program; they are not this program's leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# check LABEL PREPARE: runs the copy in the virtual display and judges it.
+check() {
+    local label="$1" prepare="$2" folder="$work/$1"
+    mkdir -p "$folder"
+    cp "$program" "$folder/quelm"
+    (cd "$folder" && eval "$prepare")
+    xvfb-run -a bash -c '
+        folder="$1" expect="$2"
+        "$folder/quelm" & pid=$!
+        if [ "$expect" = box ]; then
+            box=$(timeout 20 xdotool search --sync --onlyvisible --name "^Quelm Version 1\.0\.2$" | head -n 1) || exit 11
+            xdotool search --onlyvisible --name "^Quelm$" >/dev/null && exit 12    # the main window must not show
+            xdotool windowfocus --sync "$box" && xdotool key Return      # OK
+            for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+            kill -0 "$pid" 2>/dev/null && exit 13                    # still running after OK
+            wait "$pid" || exit 14
+        else
+            timeout 20 xdotool search --sync --onlyvisible --name "^Quelm$" >/dev/null || exit 21
+            sleep 0.5
+            xdotool search --onlyvisible --name "^Quelm Version 1\.0\.2$" >/dev/null && exit 22   # no message
+            kill "$pid"
+        fi
+        exit 0
+    ' _ "$folder" "$3"
+    local status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "FAILED: $label (check $status)"
+        return 1
+    fi
+    echo "passed: $label"
+}
+
+failed=0
+check missing-folder ":" box || failed=1
+check file-in-its-place "touch graphics" box || failed=1
+check folder-present "mkdir graphics" window || failed=1
+exit "$failed"
