@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include "core/errors.h"
+#include "shell/centring.h"
 #include "shell/open_object.h"
 #include "shell/pictures.h"
 
@@ -115,6 +116,11 @@ void TfrmAbout::URLLabel1Click() {
 
 void TfrmAbout::Label2Click() {
     RunHandler(ui_, [this] { OpenObject(Label2_->text()); });
+}
+
+void TfrmAbout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    CentreOnScreen(*this);
 }
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {

@@ -3,11 +3,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenuBar>
-#include <QScreen>
-#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,6 +14,7 @@
 #include "images/repack.h"
 #include "images/unpack.h"
 #include "shell/about.h"
+#include "shell/centring.h"
 #include "shell/pictures.h"
 #include "shell/program_cursor.h"
 #include "shell/tool_bar_panel.h"
@@ -74,8 +72,7 @@ TfrmMain::TfrmMain(const std::string& graphicsFolder, ToolbarActions actions)
     setWindowIcon(ApplicationIcon());
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setFixedSize(356, 451);
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    QGuiApplication::primaryScreen()->availableGeometry()));
+    CentreOnScreen(*this);
 
     // A main menu without items, which takes no room.
     auto* menu = new QMenuBar(this);

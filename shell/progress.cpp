@@ -3,12 +3,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 
+#include "shell/centring.h"
 #include "shell/program_cursor.h"
 
 namespace quelm::shell {
@@ -43,8 +41,7 @@ TfrmProgress::TfrmProgress()
 
 void TfrmProgress::ShowProgress(const std::string& caption) {
     setWindowTitle(QString::fromLocal8Bit(caption));
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    QGuiApplication::primaryScreen()->availableGeometry()));
+    CentreOnScreen(*this);
     show();
     SetProgramCursor(Qt::ArrowCursor);
     pbProgBar_->setRange(0, 100);

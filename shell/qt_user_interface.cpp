@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/startup.h"
+#include "shell/centring.h"
 #include "shell/file_dialogs.h"
 #include "shell/program_cursor.h"
 #include "shell/progress.h"
@@ -11,10 +12,22 @@
 namespace quelm::shell {
 namespace {
 
+// A message box in the middle of the screen, placed once its size is known.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        CentreOnScreen(*this);
+    }
+};
+
 // A box of the program's own, centred on the screen, modal to the whole
 // program, with one OK button that Enter, Esc and the close box all press.
 void ShowBox(const std::string& text, QMessageBox::Icon icon) {
-    QMessageBox box(icon, QString::fromLatin1(kApplicationTitle), QString::fromLocal8Bit(text));
+    CentredMessageBox box(icon, QString::fromLatin1(kApplicationTitle), QString::fromLocal8Bit(text));
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

@@ -26,6 +26,10 @@ check() {
         if [ "$expect" = box ]; then
             box=$(timeout 20 xdotool search --sync --onlyvisible --name "^Quelm Version 1\.0\.2$" | head -n 1) || exit 11
             xdotool search --onlyvisible --name "^Quelm$" >/dev/null && exit 12    # the main window must not show
+            eval "$(xdotool getwindowgeometry --shell "$box")"                     # X Y WIDTH HEIGHT
+            read -r screenWidth screenHeight < <(xdotool getdisplaygeometry)
+            centreOff=$(( (2 * X + WIDTH - screenWidth) ** 2 + (2 * Y + HEIGHT - screenHeight) ** 2 ))
+            [ "$centreOff" -le 16 ] || exit 15                                      # the box sits in the middle
             xdotool windowfocus --sync "$box" && xdotool key Return      # OK
             for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
             kill -0 "$pid" 2>/dev/null && exit 13                    # still running after OK
