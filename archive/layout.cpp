@@ -7,6 +7,7 @@
 #include "archive/archive_format.h"
 #include "core/path_text.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 
 namespace quelm::archive {
 
@@ -30,7 +31,7 @@ void ClearRows(DirectoryTable& table) {
 
 void BuildNNt(DirectoryTable& table, UserInterface& ui, const std::vector<std::string>& names,
               const std::string& manifestPath) {
-    const std::string folder = FolderPart(manifestPath);
+    const std::string folder = platform::FolderPart(manifestPath);
     const auto count = static_cast<std::int64_t>(names.size());
     table.SetRowCount(2);
     table.SetRowCount(static_cast<int>(count) + 1);

@@ -7,6 +7,7 @@
 #include "archive/listing.h"
 #include "core/cell_numbers.h"
 #include "core/path_text.h"
+#include "platform/paths.h"
 
 namespace quelm::archive {
 
@@ -54,7 +55,7 @@ void BuildAzp(MainState& state, UserInterface& ui, const std::string& manifestPa
         // The new archive is written beside the chosen path and replaces what
         // stood there only when it is whole.
         platform::ReplacementFile archive(state.CurrentArchivePath);
-        WriteArchive(state.table, FolderPart(manifestPath), archive.Stream());
+        WriteArchive(state.table, platform::FolderPart(manifestPath), archive.Stream());
         archive.Commit();
         state.listedArchivePath = state.CurrentArchivePath;
     } catch (const std::exception& failure) {

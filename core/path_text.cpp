@@ -6,29 +6,8 @@
 
 namespace quelm {
 
-namespace {
-
-std::size_t FileNameStart(std::string_view path) {
-    for (std::size_t i = path.size(); i > 0; --i)
-        if (IsFolderEnd(path[i - 1])) return i;
-    return 0;
-}
-
-}  // namespace
-
-bool IsFolderEnd(char c) {
-#ifdef _WIN32
-    if (c == ':') return true;
-#endif
-    return platform::IsPathSeparator(c);
-}
-
-std::string FolderPart(std::string_view path) { return std::string(path.substr(0, FileNameStart(path))); }
-
-std::string FileNamePart(std::string_view path) { return std::string(path.substr(FileNameStart(path))); }
-
 std::string BaseName(std::string_view path) {
-    std::string name = FileNamePart(path);
+    std::string name(path.substr(platform::FolderPart(path).size()));
     std::size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
 }

@@ -6,15 +6,8 @@
 
 namespace quelm {
 
-// True where a folder part of a path ends: a path separator, and on Windows
-// also the ":" of a drive designator.
-bool IsFolderEnd(char c);
-
-// The text up to and including the last folder end; empty when there is none.
-std::string FolderPart(std::string_view path);
-// The text after the last folder end; the whole path when there is none.
-std::string FileNamePart(std::string_view path);
-// The file-name part less its extension (from its last "." on).
+// The file-name part (after the folder part) less its extension (from its
+// last "." on).
 std::string BaseName(std::string_view path);
 
 // True for a name that would place a file outside the folder it is joined to:

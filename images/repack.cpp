@@ -49,7 +49,7 @@ std::string RebuildLine(std::string_view line, const std::string& folder) {
 // Everything up to the layout. False when the manifest is too short to hold
 // any image data, which has then been reported.
 bool RebuildAndLayOut(MainState& state, UserInterface& ui, const std::string& manifestPath) {
-    const std::string folder = FolderPart(manifestPath);
+    const std::string folder = platform::FolderPart(manifestPath);
     std::optional<platform::File> manifest(std::in_place, manifestPath, platform::OpenMode::ReadShared);
     const std::string bytes = ReadWhole(*manifest);
     const std::vector<std::string_view> lines = SplitLines(ManifestText(bytes));

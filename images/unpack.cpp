@@ -10,6 +10,7 @@
 #include "core/path_text.h"
 #include "images/image_block.h"
 #include "images/manifest.h"
+#include "platform/paths.h"
 
 namespace quelm::images {
 
@@ -80,7 +81,7 @@ void MakeNNT(MainState& state, UserInterface& ui, const std::string& baseName, U
     if (!options.anyEntryCount && table.RowCount() < kFirstUnpackedTableSize) return;
     std::optional<std::string> chosen = AskManifestPath(state, ui, baseName);
     if (!chosen) return;
-    const std::string folder = FolderPart(*chosen);
+    const std::string folder = platform::FolderPart(*chosen);
 
     // Released in reverse order: the progress window, the manifest, the archive.
     ArchiveStreamScope stream(state);

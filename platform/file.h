@@ -39,6 +39,7 @@ public:
     File& operator=(const File&) = delete;
 
     const std::string& Path() const { return path_; }
+    bool IsOpen() const { return handle_ != kNoHandle; }
     std::int64_t Size() const;
     void Seek(std::int64_t position);
     // Reads up to count bytes from the current position; fewer only where the
@@ -60,17 +61,21 @@ private:
     std::size_t ReadSome(void* buffer, std::size_t count);
     // One system write of at least one byte, or FileError.
     std::size_t WriteSome(const void* data, std::size_t count);
-    // Has the system start writing the file's new bytes to the disk now, so
-    // that a later Sync() finds little left to wait for.
-    void StartWritingOut() noexcept;
+    // Has the system start writing the count bytes just written to the disk
+    // now, so that a later Sync() finds little left to wait for.
+    void StartWritingOut(std::size_t count) noexcept;
+
+#ifdef _WIN32
+    using Handle = void*;
+    static constexpr Handle kNoHandle = nullptr;
+#else
+    using Handle = int;  // a file descriptor
+    static constexpr Handle kNoHandle = -1;
+#endif
 
     std::string path_;
     bool writesOutEarly_ = false;  // a file that is to be synced
-#ifdef _WIN32
-    void* handle_ = nullptr;
-#else
-    int descriptor_ = -1;
-#endif
+    Handle handle_ = kNoHandle;
 };
 
 // A new version of a file, written beside it under a temporary name and put

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "platform/file.h"
 #include "platform/file_internal.h"
@@ -19,15 +20,6 @@ std::string OpenFailure(const std::string& path, OpenMode mode) {
 
 bool Writes(OpenMode mode) { return mode == OpenMode::ReadWriteExclusive || mode == OpenMode::CreateExclusive; }
 
-std::string FolderOf(const std::string& path) {
-    std::size_t end = path.size();
-#ifdef _WIN32
-    while (end > 0 && !IsPathSeparator(path[end - 1]) && path[end - 1] != ':') --end;
-#else
-    while (end > 0 && !IsPathSeparator(path[end - 1])) --end;
-#endif
-    return path.substr(0, end);
-}
 
 std::string TemporaryPath(const std::string& folder) {
     static std::atomic<std::uint32_t> counter{0};
@@ -39,6 +31,34 @@ std::string TemporaryPath(const std::string& folder) {
 }
 
 }  // namespace internal
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept
+    : path_(std::move(other.path_)),
+      writesOutEarly_(std::exchange(other.writesOutEarly_, false)),
+      handle_(std::exchange(other.handle_, kNoHandle)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Close();
+        path_ = std::move(other.path_);
+        writesOutEarly_ = std::exchange(other.writesOutEarly_, false);
+        handle_ = std::exchange(other.handle_, kNoHandle);
+    }
+    return *this;
+}
+
+std::string FolderPart(std::string_view path) {
+    std::size_t end = path.size();
+    while (end > 0 && !IsPathSeparator(path[end - 1])) {
+#ifdef _WIN32
+        if (path[end - 1] == ':') break;
+#endif
+        --end;
+    }
+    return std::string(path.substr(0, end));
+}
 
 std::size_t File::Read(void* buffer, std::size_t count) {
     auto* bytes = static_cast<unsigned char*>(buffer);
@@ -59,7 +79,7 @@ void File::ReadPadded(void* buffer, std::size_t count) {
 void File::Write(const void* data, std::size_t count) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     for (std::size_t done = 0; done < count;) done += WriteSome(bytes + done, count - done);
-    if (writesOutEarly_) StartWritingOut();
+    if (writesOutEarly_) StartWritingOut(count);
 }
 
 ReplacementFile::ReplacementFile(const std::string& path, Durability durability)
@@ -83,8 +103,7 @@ File& ReplacementFile::Stream() {
 }
 
 bool ReplacementFile::TargetHolds(const void* data, std::size_t size) {
-    // A target that did not exist is held as a File without a path.
-    if (target_.Path().empty() || target_.Size() != static_cast<std::int64_t>(size)) return false;
+    if (!target_.IsOpen() || target_.Size() != static_cast<std::int64_t>(size)) return false;
     auto bytes = std::make_unique_for_overwrite<unsigned char[]>(size);
     target_.Seek(0);
     return target_.Read(bytes.get(), size) == size && std::memcmp(bytes.get(), data, size) == 0;

@@ -25,9 +25,6 @@ inline constexpr const char* kExecutableFolderFailure = "Cannot locate the progr
 // True for the modes that open for writing, which a read-only file refuses.
 bool Writes(OpenMode mode);
 
-// The folder part of PATH with its separator; empty for a bare file name.
-std::string FolderOf(const std::string& path);
-
 // A path in FOLDER for a new temporary file, different on every call. The name
 // is short and does not grow with the name of the file it will replace, so
 // that a file whose name is at the length limit can still be replaced.

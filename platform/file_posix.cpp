@@ -68,50 +68,36 @@ void RemoveFileQuietly(const std::string& path) noexcept { ::unlink(path.c_str()
 
 File::File(const std::string& path, OpenMode mode) : path_(path) {
     // O_NONBLOCK: a pipe would otherwise hold the open until a writer came.
-    descriptor_ = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
+    handle_ = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
     const int lock = mode == OpenMode::ReadShared ? LOCK_SH : LOCK_EX;
     // The file is emptied only once the lock is held, so a failed create
     // never destroys another holder's file.
-    if (descriptor_ < 0 || !AcceptOpenedFile(descriptor_, mode) || ::flock(descriptor_, lock | LOCK_NB) != 0 ||
-        (mode == OpenMode::CreateExclusive && !IsEmpty(descriptor_) && ::ftruncate(descriptor_, 0) != 0)) {
+    if (handle_ < 0 || !AcceptOpenedFile(handle_, mode) || ::flock(handle_, lock | LOCK_NB) != 0 ||
+        (mode == OpenMode::CreateExclusive && !IsEmpty(handle_) && ::ftruncate(handle_, 0) != 0)) {
         Close();
         throw FileError(OpenFailure(path, mode));
     }
 }
 
-File::~File() { Close(); }
-
-File::File(File&& other) noexcept
-    : path_(std::move(other.path_)), descriptor_(std::exchange(other.descriptor_, -1)) {}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Close();
-        path_ = std::move(other.path_);
-        descriptor_ = std::exchange(other.descriptor_, -1);
-    }
-    return *this;
-}
-
 void File::Close() noexcept {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = -1;
+    if (handle_ != kNoHandle) ::close(handle_);
+    handle_ = kNoHandle;
 }
 
 std::int64_t File::Size() const {
     struct stat status {};
-    if (::fstat(descriptor_, &status) != 0) throw FileError(internal::SizeFailure(path_));
+    if (::fstat(handle_, &status) != 0) throw FileError(internal::SizeFailure(path_));
     return status.st_size;
 }
 
 void File::Seek(std::int64_t position) {
-    if (::lseek(descriptor_, static_cast<off_t>(position), SEEK_SET) < 0)
+    if (::lseek(handle_, static_cast<off_t>(position), SEEK_SET) < 0)
         throw FileError(internal::SeekFailure(path_));
 }
 
 std::size_t File::ReadSome(void* buffer, std::size_t count) {
     for (;;) {
-        ssize_t got = ::read(descriptor_, buffer, count);
+        ssize_t got = ::read(handle_, buffer, count);
         if (got >= 0) return static_cast<std::size_t>(got);
         if (errno != EINTR) throw FileError(internal::ReadFailure(path_));
     }
@@ -119,7 +105,7 @@ std::size_t File::ReadSome(void* buffer, std::size_t count) {
 
 std::size_t File::WriteSome(const void* data, std::size_t count) {
     for (;;) {
-        ssize_t put = ::write(descriptor_, data, count);
+        ssize_t put = ::write(handle_, data, count);
         if (put > 0) return static_cast<std::size_t>(put);
         // Nothing written and no error: the disk has no room left.
         if (put == 0) throw FileError(internal::WriteFailure(path_, SystemReason(ENOSPC)));
@@ -127,24 +113,28 @@ std::size_t File::WriteSome(const void* data, std::size_t count) {
     }
 }
 
-void File::StartWritingOut() noexcept {
-    ::sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
+void File::StartWritingOut([[maybe_unused]] std::size_t count) noexcept {
+#ifdef __linux__
+    const off_t end = ::lseek(handle_, 0, SEEK_CUR);
+    const auto length = static_cast<off_t>(count);
+    if (end >= length) ::sync_file_range(handle_, end - length, length, SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 void File::Sync() {
-    if (::fsync(descriptor_) != 0) throw FileError(internal::WriteFailure(path_, SystemReason(errno)));
+    if (::fsync(handle_) != 0) throw FileError(internal::WriteFailure(path_, SystemReason(errno)));
 }
 
 File ReplacementFile::CreateTemporary(const std::string& path, std::string& temporaryPath) {
-    const std::string folder = internal::FolderOf(path);
+    const std::string folder = FolderPart(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
         File temporary;
         temporary.path_ = path;
         std::string name = internal::TemporaryPath(folder);
-        temporary.descriptor_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (temporary.descriptor_ < 0 && errno == EEXIST) continue;
-        if (temporary.descriptor_ < 0) break;
-        if (::flock(temporary.descriptor_, LOCK_EX | LOCK_NB) != 0) {
+        temporary.handle_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (temporary.handle_ < 0 && errno == EEXIST) continue;
+        if (temporary.handle_ < 0) break;
+        if (::flock(temporary.handle_, LOCK_EX | LOCK_NB) != 0) {
             internal::RemoveFileQuietly(name);
             break;
         }
@@ -163,7 +153,7 @@ void ReplacementFile::Commit() {
     committed_ = true;
     temporary_.Close();
     target_.Close();
-    if (synced) SyncFolder(internal::FolderOf(path_));
+    if (synced) SyncFolder(FolderPart(path_));
 }
 
 }  // namespace quelm::platform

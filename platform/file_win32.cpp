@@ -8,6 +8,7 @@
 
 #include "platform/file.h"
 #include "platform/file_internal.h"
+#include "platform/paths.h"
 #include "platform/windows_text.h"
 
 namespace quelm::platform {
@@ -77,19 +78,6 @@ File::File(const std::string& path, OpenMode mode) : path_(path) {
     }
 }
 
-File::~File() { Close(); }
-
-File::File(File&& other) noexcept : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, nullptr)) {}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Close();
-        path_ = std::move(other.path_);
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-}
-
 void File::Close() noexcept {
     if (handle_ != nullptr) CloseHandle(handle_);
     handle_ = nullptr;
@@ -124,7 +112,7 @@ std::size_t File::WriteSome(const void* data, std::size_t count) {
 }
 
 // Windows writes a file out in its own time; Sync() flushes it.
-void File::StartWritingOut() noexcept {}
+void File::StartWritingOut(std::size_t) noexcept {}
 
 void File::Sync() {
     if (!FlushFileBuffers(handle_)) {
@@ -134,7 +122,7 @@ void File::Sync() {
 }
 
 File ReplacementFile::CreateTemporary(const std::string& path, std::string& temporaryPath) {
-    const std::string folder = internal::FolderOf(path);
+    const std::string folder = FolderPart(path);
     const Access access{GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW};
     for (int attempt = 0; attempt < 100; ++attempt) {
         File temporary;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace quelm::platform {
 
@@ -11,10 +12,14 @@ inline constexpr char kPathSeparator = '\\';
 inline constexpr char kPathSeparator = '/';
 #endif
 
-// True for a character that ends a folder part of a path on this platform.
+// True for a character that separates the parts of a path on this platform.
 bool IsPathSeparator(char c);
 
-// A regular file (a folder of that name does not count).
+// The text up to and including the path's last separator (on Windows also the
+// ":" of a drive designator); empty when there is none.
+std::string FolderPart(std::string_view path);
+
+// Anything but a folder: a folder of that name does not count.
 bool FileExists(const std::string& path);
 // A folder (a file of that name does not count).
 bool FolderExists(const std::string& path);

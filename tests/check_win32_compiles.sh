@@ -3,7 +3,7 @@
 # the Qt program with the MinGW-w64 cross compiler, warnings as errors, without
 # linking: a check that the Windows build compiles, runnable on Linux.
 # Skips (and succeeds) when the cross compiler is not installed
-# (Debian: apt-get install g++-mingw-w64-x86-64). CXX_WIN32 names another one.
+# (Debian: apt-get install g++-mingw-w64-x86-64-win32). CXX_WIN32 names another one.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 compiler=${CXX_WIN32:-x86_64-w64-mingw32-g++}

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/path_text.h"
+#include "platform/paths.h"
 
 namespace quelm {
 namespace {
@@ -16,8 +17,8 @@ TEST(PathText, BaseNameDropsTheFolderAndTheLastExtension) {
 }
 
 TEST(PathText, FolderPartKeepsItsTrailingSeparator) {
-    EXPECT_EQ(FolderPart("/data/m.txt"), "/data/");
-    EXPECT_EQ(FolderPart("m.txt"), "");
+    EXPECT_EQ(platform::FolderPart("/data/m.txt"), "/data/");
+    EXPECT_EQ(platform::FolderPart("m.txt"), "");
 }
 
 TEST(PathText, NamesThatWouldLeaveTheFolder) {
