@@ -4,18 +4,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/little_endian.h"
+
 namespace quelm::archive {
-
-std::int32_t ReadInt32(const unsigned char* bytes) {
-    std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-                          std::uint32_t{bytes[3]} << 24;
-    return static_cast<std::int32_t>(value);
-}
-
-void WriteInt32(unsigned char* bytes, std::int32_t value) {
-    auto bits = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
-}
 
 std::int64_t DataAreaStart(std::int64_t entryCount) {
     return static_cast<std::int64_t>(kCountSize) + static_cast<std::int64_t>(kDirectoryEntrySize) * entryCount;
@@ -34,14 +25,14 @@ std::string_view Directory::Name(std::size_t index) const {
     return {field, length};
 }
 
-std::int32_t Directory::Offset(std::size_t index) const { return ReadInt32(Entry(index) + kNameFieldSize); }
+std::int32_t Directory::Offset(std::size_t index) const { return GetInt32(Entry(index) + kNameFieldSize); }
 
-std::int32_t Directory::Size(std::size_t index) const { return ReadInt32(Entry(index) + kNameFieldSize + 4); }
+std::int32_t Directory::Size(std::size_t index) const { return GetInt32(Entry(index) + kNameFieldSize + 4); }
 
 std::size_t ReadEntryCount(platform::File& archive) {
     unsigned char countBytes[kCountSize] = {};
     archive.Read(countBytes, kCountSize);
-    std::int32_t count = ReadInt32(countBytes);
+    std::int32_t count = GetInt32(countBytes);
     if (count <= 0) return 0;
     if (archive.Size() < DataAreaStart(count))
         throw platform::FileError("The directory of " + std::to_string(count) + " entries does not fit in " +
@@ -60,8 +51,8 @@ void EncodeDirectoryEntry(unsigned char* out, std::string_view name, std::int32_
         throw std::length_error("The entry name " + std::string(name) + " is longer than 255 bytes");
     std::fill_n(out, kNameFieldSize, static_cast<unsigned char>(0));
     std::copy(name.begin(), name.end(), out);
-    WriteInt32(out + kNameFieldSize, offset);
-    WriteInt32(out + kNameFieldSize + 4, size);
+    PutInt32(out + kNameFieldSize, offset);
+    PutInt32(out + kNameFieldSize + 4, size);
 }
 
 }  // namespace quelm::archive

@@ -17,9 +17,6 @@ inline constexpr std::size_t kNameFieldSize = 256;
 inline constexpr std::size_t kDirectoryEntrySize = 264;
 inline constexpr std::size_t kMaximumNameLength = kNameFieldSize - 1;
 
-std::int32_t ReadInt32(const unsigned char* bytes);
-void WriteInt32(unsigned char* bytes, std::int32_t value);
-
 // The byte position of entry 0's data: the first byte after the directory.
 std::int64_t DataAreaStart(std::int64_t entryCount);
 

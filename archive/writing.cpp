@@ -6,6 +6,7 @@
 #include "archive/archive_format.h"
 #include "archive/listing.h"
 #include "core/cell_numbers.h"
+#include "core/little_endian.h"
 #include "core/path_text.h"
 #include "platform/paths.h"
 
@@ -18,7 +19,7 @@ namespace {
 std::vector<unsigned char> EncodeDirectory(const DirectoryTable& table) {
     const int count = table.RowCount() - 1;
     std::vector<unsigned char> bytes(static_cast<std::size_t>(DataAreaStart(count)));
-    WriteInt32(bytes.data(), count);
+    PutInt32(bytes.data(), count);
     for (int row = 1; row <= count; ++row) {
         std::int32_t offset = CellToInt32(table.Cell(DirectoryTable::OffsetColumn, row));
         std::int32_t size = CellToInt32(table.Cell(DirectoryTable::SizeColumn, row));

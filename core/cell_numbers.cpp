@@ -1,19 +1,29 @@
 #include "core/cell_numbers.h"
 
 #include <charconv>
-#include <stdexcept>
 
 namespace quelm {
 
-std::int32_t CellToInt32(const std::string& text) {
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;
+std::optional<std::int32_t> ParseInt32(std::string_view text) {
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+        if (text.starts_with('-')) return std::nullopt;
+    }
     std::int32_t value = 0;
-    auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || first == last)
-        throw std::invalid_argument("'" + text + "' is not a valid integer value");
+    const char* last = text.data() + text.size();
+    auto [end, error] = std::from_chars(text.data(), last, value);
+    if (text.empty() || error != std::errc() || end != last) return std::nullopt;
     return value;
+}
+
+std::invalid_argument InvalidIntegerValue(std::string_view text) {
+    return std::invalid_argument("'" + std::string(text) + "' is not a valid integer value");
+}
+
+std::int32_t CellToInt32(const std::string& text) {
+    std::optional<std::int32_t> value = ParseInt32(text);
+    if (!value) throw InvalidIntegerValue(text);
+    return *value;
 }
 
 }  // namespace quelm

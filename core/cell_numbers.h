@@ -1,13 +1,23 @@
-// The directory table's Offset and Size cells as numbers.
+// Signed 32-bit decimal numbers as text: the directory table's Offset and Size
+// cells, and the anchor values of manifest lines.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quelm {
 
-// A signed 32-bit decimal with an optional sign. Throws std::invalid_argument
-// "'TEXT' is not a valid integer value" for anything else.
+// An optional "-" or "+" and one or more decimal digits within the signed
+// 32-bit range; nothing else.
+std::optional<std::int32_t> ParseInt32(std::string_view text);
+
+// The failure of a text that is no such number: "'TEXT' is not a valid integer value".
+std::invalid_argument InvalidIntegerValue(std::string_view text);
+
+// ParseInt32, or throws InvalidIntegerValue.
 std::int32_t CellToInt32(const std::string& text);
 
 }  // namespace quelm

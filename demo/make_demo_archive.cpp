@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/archive_format.h"
+#include "core/little_endian.h"
 #include "images/image_block.h"
 #include "platform/file.h"
 
@@ -75,7 +76,7 @@ struct Entry {
 void WriteArchive(const std::string& path, const std::vector<Entry>& entries) {
     std::vector<unsigned char> directory(static_cast<std::size_t>(quelm::archive::DataAreaStart(
         static_cast<std::int64_t>(entries.size()))));
-    quelm::archive::WriteInt32(directory.data(), static_cast<std::int32_t>(entries.size()));
+    quelm::PutInt32(directory.data(), static_cast<std::int32_t>(entries.size()));
     std::int64_t offset = quelm::archive::DataAreaStart(static_cast<std::int64_t>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         quelm::archive::EncodeDirectoryEntry(directory.data() + quelm::archive::DataAreaStart(static_cast<std::int64_t>(i)),

@@ -5,6 +5,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "core/little_endian.h"
+#include "core/path_text.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 
@@ -17,19 +19,10 @@ using platform::OpenMode;
 
 constexpr const char* kImageError = "Image error";
 constexpr std::uint64_t kPixelByteLimit = std::uint64_t{1} << 31;
-constexpr std::size_t kAnchorSlotSize = 16;
 constexpr std::size_t kSizeSlotSize = 8;
-constexpr std::int64_t kTgaSizeOffset = 12;
+constexpr std::size_t kTgaSizeOffset = 12;
 constexpr unsigned char kTgaTrueColour = 2;
 constexpr unsigned char kTgaPixelDepth = 16;
-
-void PutLittleEndian(unsigned char* at, std::uint32_t value, std::size_t byteCount) {
-    for (std::size_t i = 0; i < byteCount; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-void PutInt32(unsigned char* at, std::int32_t value) { PutLittleEndian(at, static_cast<std::uint32_t>(value), 4); }
-
-std::uint16_t GetUint16(const unsigned char* at) { return static_cast<std::uint16_t>(at[0] | (at[1] << 8)); }
 
 // Bytes that lie beyond the end of the file read as zero.
 template <std::size_t Count>
@@ -91,8 +84,8 @@ std::uint64_t PixelByteCount(std::uint16_t width, std::uint16_t height) {
 std::array<unsigned char, kTgaHeaderSize> EncodeTgaHeader(std::uint16_t width, std::uint16_t height) {
     std::array<unsigned char, kTgaHeaderSize> header{};
     header[2] = kTgaTrueColour;
-    PutLittleEndian(&header[12], width, 2);
-    PutLittleEndian(&header[14], height, 2);
+    PutUint16(&header[kTgaSizeOffset], width);
+    PutUint16(&header[kTgaSizeOffset + 2], height);
     header[16] = kTgaPixelDepth;
     return header;
 }
@@ -102,31 +95,34 @@ std::array<unsigned char, kBlockHeaderSize> EncodeBlockHeader(const AnchorRecord
     std::array<unsigned char, kBlockHeaderSize> header{};
     // The lead word and the zero table stay 0. Blocks are never built from
     // 2^31 pixel bytes or more, so the block size fits its 32 bits.
-    PutLittleEndian(&header[4], static_cast<std::uint32_t>(kBlockHeaderSize + PixelByteCount(width, height)), 4);
+    PutUint32(&header[4], static_cast<std::uint32_t>(kBlockHeaderSize + PixelByteCount(width, height)));
     const std::int32_t anchorValues[] = {anchors.hullX, anchors.hullY, anchors.turretX, anchors.turretY};
     for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
         unsigned char* anchorSlot = &header[kAnchorTableOffset + slot * kAnchorSlotSize];
         for (std::size_t i = 0; i < std::size(anchorValues); ++i) PutInt32(anchorSlot + 4 * i, anchorValues[i]);
         unsigned char* sizeSlot = &header[kSizeTableOffset + slot * kSizeSlotSize];
-        PutLittleEndian(sizeSlot, width, 4);
-        PutLittleEndian(sizeSlot + 4, height, 4);
+        PutUint32(sizeSlot, width);
+        PutUint32(sizeSlot + 4, height);
     }
     return header;
 }
 
+AnchorRecord DecodeAnchors(const unsigned char* slot) {
+    return {GetInt32(slot), GetInt32(slot + 4), GetInt32(slot + 8), GetInt32(slot + 12)};
+}
+
 void ExtractImage(UserInterface& ui, const std::string& folder, const std::string& name) {
     platform::SetCurrentFolder(folder);
-    File block(folder + name, OpenMode::ReadExclusive);
-    File picture(folder + name + kPictureExtension, OpenMode::CreateExclusive);
+    const std::string entryPath = EntryPath(folder, name);
+    File block(entryPath, OpenMode::ReadExclusive);
+    File picture(entryPath + kPictureExtension, OpenMode::CreateExclusive);
     // The low 16 bits of the 32-bit width and height are their first two bytes.
     const auto sizes = ReadBytesAt<8>(block, static_cast<std::int64_t>(kSizeTableOffset));
     const std::uint16_t width = GetUint16(&sizes[0]);
     const std::uint16_t height = GetUint16(&sizes[4]);
     try {
         WritePicture(block, picture, width, height);
-    } catch (const PixelBufferError&) {
-        ui.ShowMessage(kImageError);
-    } catch (const platform::FileError&) {
+    } catch (const std::runtime_error&) {  // pixels that cannot be held, a failed read or write
         ui.ShowMessage(kImageError);
     }
 }
@@ -134,11 +130,12 @@ void ExtractImage(UserInterface& ui, const std::string& folder, const std::strin
 void ImportImage(const std::string& folder, const std::string& name, const AnchorRecord& anchors) {
     // Opened for writing too although only read: a read-only picture, or one
     // that another program holds, is refused before the entry file is touched.
-    File picture(folder + name + kPictureExtension, OpenMode::ReadWriteExclusive);
+    const std::string entryPath = EntryPath(folder, name);
+    File picture(entryPath + kPictureExtension, OpenMode::ReadWriteExclusive);
     // Entry files are working copies: syncing each one would make a repack of
     // thousands of entries wait on the disk thousands of times.
-    platform::ReplacementFile entry(folder + name, platform::ReplacementFile::Durability::Unsynced);
-    const auto sizes = ReadBytesAt<4>(picture, kTgaSizeOffset);
+    platform::ReplacementFile entry(entryPath, platform::ReplacementFile::Durability::Unsynced);
+    const auto sizes = ReadBytesAt<4>(picture, static_cast<std::int64_t>(kTgaSizeOffset));
     const std::uint16_t width = GetUint16(&sizes[0]);
     const std::uint16_t height = GetUint16(&sizes[2]);
     HeaderAndPixels block = AllocateHeaderAndPixels(kBlockHeaderSize, PixelByteCount(width, height));

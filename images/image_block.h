@@ -18,6 +18,7 @@ namespace quelm::images {
 inline constexpr std::size_t kSlotCount = 17;
 inline constexpr std::size_t kBlockHeaderSize = 484;
 inline constexpr std::size_t kAnchorTableOffset = 8;
+inline constexpr std::size_t kAnchorSlotSize = 16;
 inline constexpr std::size_t kSizeTableOffset = 280;
 inline constexpr std::size_t kTgaHeaderSize = 18;
 inline constexpr const char* kPictureExtension = ".tga";
@@ -30,6 +31,9 @@ struct AnchorRecord {
     std::int32_t turretY = 0;
     bool operator==(const AnchorRecord&) const = default;
 };
+
+// The anchor record of one 16-byte slot of the anchor table.
+AnchorRecord DecodeAnchors(const unsigned char* slot);
 
 // 2 x width x height for the 16-bit width and height of a picture.
 std::uint64_t PixelByteCount(std::uint16_t width, std::uint16_t height);
@@ -47,12 +51,14 @@ std::array<unsigned char, kBlockHeaderSize> EncodeBlockHeader(const AnchorRecord
 
 // Writes the picture FOLDER NAME.tga from the image block in the entry file
 // FOLDER NAME, after making FOLDER the current folder. Failures to open or
-// create a file propagate; a pixel buffer that cannot be had shows "Image error".
+// create a file propagate; a pixel buffer that cannot be had, or a failed read
+// or write while the pixels are copied, shows "Image error".
 void ExtractImage(UserInterface& ui, const std::string& folder, const std::string& name);
 
 // Rebuilds the entry file FOLDER NAME as an image block from the picture
-// FOLDER NAME.tga and the anchor record. Every failure propagates, and the
-// entry file is replaced only once the new block is whole.
+// FOLDER NAME.tga and the anchor record. Every failure propagates, a name
+// that would leave the folder among them, and the entry file is replaced only
+// once the new block is whole.
 void ImportImage(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
 
 }  // namespace quelm::images

@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "core/cell_numbers.h"
+
 namespace quelm::images {
 
 namespace {
@@ -50,41 +52,13 @@ std::string ReadPlainField(std::string_view text, std::size_t& position) {
     return std::string(text.substr(start, position - start));
 }
 
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// One or more digits of the base whose value is at most limit; a limit below
-// 2^32 keeps every step within 64 bits.
-std::optional<std::uint64_t> DigitsValue(std::string_view digits, int base, std::uint64_t limit) {
-    if (digits.empty()) return std::nullopt;
-    std::uint64_t value = 0;
-    for (char c : digits) {
-        const int digit = DigitValue(c);
-        if (digit < 0 || digit >= base) return std::nullopt;
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-        if (value > limit) return std::nullopt;
-    }
-    return value;
-}
-
+// Hexadecimal digits whose value fits in 32 bits, taken as a bit pattern.
 std::optional<std::int32_t> ParseHexadecimal(std::string_view digits) {
-    const auto value = DigitsValue(digits, 16, 0xFFFFFFFFu);
-    if (!value) return std::nullopt;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(*value));
-}
-
-std::optional<std::int32_t> ParseDecimal(std::string_view text) {
-    const bool negative = !text.empty() && text.front() == '-';
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
-    const auto value = DigitsValue(text, 10, limit);
-    if (!value) return std::nullopt;
-    const auto magnitude = static_cast<std::int64_t>(*value);
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    std::uint32_t value = 0;
+    const char* last = digits.data() + digits.size();
+    auto [end, error] = std::from_chars(digits.data(), last, value, 16);
+    if (digits.empty() || error != std::errc() || end != last) return std::nullopt;
+    return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
@@ -136,7 +110,7 @@ std::vector<std::string> SplitFields(std::string_view line) {
 std::optional<std::int32_t> ParseNumber(std::string_view field) {
     field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
     if (!field.empty() && field.front() == '$') return ParseHexadecimal(field.substr(1));
-    return ParseDecimal(field);
+    return ParseInt32(field);
 }
 
 bool KeepsEntryFile(std::string_view recompileSwitch) { return recompileSwitch == "0"; }

@@ -6,6 +6,7 @@
 
 #include "archive/layout.h"
 #include "archive/writing.h"
+#include "core/cell_numbers.h"
 #include "core/path_text.h"
 #include "images/image_block.h"
 #include "images/manifest.h"
@@ -26,7 +27,7 @@ std::string ReadWhole(platform::File& file) {
 
 std::int32_t AnchorField(const std::vector<std::string>& fields, std::size_t index) {
     std::optional<std::int32_t> value = ParseNumber(fields[index]);
-    if (!value) throw std::invalid_argument("'" + fields[index] + "' is not a valid integer value");
+    if (!value) throw InvalidIntegerValue(fields[index]);
     return *value;
 }
 
@@ -41,7 +42,6 @@ std::string RebuildLine(std::string_view line, const std::string& folder) {
     if (KeepsEntryFile(fields[5])) return name;
     AnchorRecord anchors{AnchorField(fields, 1), AnchorField(fields, 2), AnchorField(fields, 3),
                          AnchorField(fields, 4)};
-    if (EscapesFolder(name)) throw std::runtime_error("The name " + name + " would leave " + folder);
     ImportImage(folder, name, anchors);
     return name;
 }

@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <memory>
 
-#include "archive/archive_format.h"
 #include "archive/listing.h"
 #include "core/cell_numbers.h"
 #include "core/errors.h"
@@ -17,7 +16,6 @@ namespace quelm::images {
 namespace {
 
 constexpr int kFirstUnpackedTableSize = 3;  // the header row and two entries
-constexpr std::size_t kAnchorBytes = 16;
 
 std::optional<std::string> AskManifestPath(MainState& state, UserInterface& ui, const std::string& baseName) {
     state.Save.initialFolder = state.graphicsFolder;
@@ -34,14 +32,13 @@ platform::File CreateManifest(UserInterface& ui, const std::string& path) {
     }
 }
 
-// The four values at the entry's offset + 8, read from the archive; what the
+// The anchor record at the entry's slot 0, read from the archive; what the
 // file does not hold reads as zero.
 AnchorRecord ReadAnchors(platform::File& archive, std::int32_t offset) {
-    unsigned char bytes[kAnchorBytes] = {};
-    archive.Seek(std::int64_t{offset} + 8);
-    archive.Read(bytes, kAnchorBytes);
-    return {archive::ReadInt32(bytes), archive::ReadInt32(bytes + 4), archive::ReadInt32(bytes + 8),
-            archive::ReadInt32(bytes + 12)};
+    unsigned char slot[kAnchorSlotSize] = {};
+    archive.Seek(std::int64_t{offset} + static_cast<std::int64_t>(kAnchorTableOffset));
+    archive.Read(slot, kAnchorSlotSize);
+    return DecodeAnchors(slot);
 }
 
 void WriteEntry(platform::File& archive, const std::string& folder, const std::string& name, std::int32_t offset,
