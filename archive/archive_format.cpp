@@ -8,9 +8,11 @@
 
 namespace quelm::archive {
 
-std::int64_t DataAreaStart(std::int64_t entryCount) {
-    return static_cast<std::int64_t>(kCountSize) + static_cast<std::int64_t>(kDirectoryEntrySize) * entryCount;
+std::int64_t DirectoryEntryPosition(std::int64_t index) {
+    return static_cast<std::int64_t>(kCountSize) + static_cast<std::int64_t>(kDirectoryEntrySize) * index;
 }
+
+std::int64_t DataAreaStart(std::int64_t entryCount) { return DirectoryEntryPosition(entryCount); }
 
 void Directory::Read(platform::File& archive, std::size_t count) {
     bytes_.resize(count * kDirectoryEntrySize);

@@ -17,6 +17,12 @@ inline constexpr std::size_t kNameFieldSize = 256;
 inline constexpr std::size_t kDirectoryEntrySize = 264;
 inline constexpr std::size_t kMaximumNameLength = kNameFieldSize - 1;
 
+// What the file dialogs offer for archives.
+inline constexpr const char* kArchiveExtension = "*.azp";
+inline constexpr const char* kArchiveFilter = "*.azp|*.azp";
+
+// The byte position of directory entry `index`.
+std::int64_t DirectoryEntryPosition(std::int64_t index);
 // The byte position of entry 0's data: the first byte after the directory.
 std::int64_t DataAreaStart(std::int64_t entryCount);
 

@@ -6,9 +6,6 @@
 
 namespace quelm::archive {
 
-inline constexpr const char* kArchiveFilter = "*.azp|*.azp";
-inline constexpr const char* kArchiveExtension = "*.azp";
-
 // Asks for an archive through the Open dialog and lists it: CurrentArchivePath
 // takes the chosen path, the table one row per directory entry. A failure is
 // shown as "Error opening Azp file ..." and not passed on.

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "archive/archive_format.h"
-#include "archive/listing.h"
 #include "core/cell_numbers.h"
 #include "core/little_endian.h"
 #include "core/path_text.h"
@@ -23,7 +22,7 @@ std::vector<unsigned char> EncodeDirectory(const DirectoryTable& table) {
     for (int row = 1; row <= count; ++row) {
         std::int32_t offset = CellToInt32(table.Cell(DirectoryTable::OffsetColumn, row));
         std::int32_t size = CellToInt32(table.Cell(DirectoryTable::SizeColumn, row));
-        EncodeDirectoryEntry(bytes.data() + DataAreaStart(row - 1), table.Cell(DirectoryTable::NameColumn, row),
+        EncodeDirectoryEntry(bytes.data() + DirectoryEntryPosition(row - 1), table.Cell(DirectoryTable::NameColumn, row),
                              offset, size);
     }
     return bytes;

@@ -77,19 +77,15 @@ int List(const std::string& archivePath, TerminalUi::Options options) {
 int Unpack(const std::string& archivePath, const std::string& folder, TerminalUi::Options options) {
     MainState state;
     const std::string target = Absolute(folder);
+    // The save question's answer: only its folder part counts.
     const bool separated = !target.empty() && platform::IsPathSeparator(target.back());
-    TerminalUi ui(archivePath, target + (separated ? "" : std::string(1, platform::kPathSeparator)) +
-                                   BaseName(archivePath) + ".txt",
-                  options);
+    TerminalUi ui(archivePath, separated ? target : target + platform::kPathSeparator, options);
     archive::ListArchive(state, ui);
     if (ui.Failed()) return 1;
-    try {
+    RunHandler(ui, [&] {
         platform::CreateFolders(target);
-    } catch (const std::exception& failure) {
-        ui.ShowErrorReport(ErrorReportText(failure.what()));
-        return 1;
-    }
-    RunHandler(ui, [&] { images::MakeNNT(state, ui, BaseName(state.CurrentArchivePath), {.anyEntryCount = true}); });
+        images::MakeNNT(state, ui, BaseName(state.CurrentArchivePath), {.anyEntryCount = true});
+    });
     return ui.Failed() ? 1 : 0;
 }
 

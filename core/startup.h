@@ -8,7 +8,7 @@
 
 namespace quelm {
 
-inline constexpr const char* kApplicationTitle = "Quelm Version 1.0.2";
+inline constexpr const char* kApplicationTitle = "Quelm Version " QUELM_VERSION;
 
 enum class InitialiseMode : unsigned char { Files = 0, Folders = 1 };
 

@@ -79,7 +79,7 @@ void WriteArchive(const std::string& path, const std::vector<Entry>& entries) {
     quelm::PutInt32(directory.data(), static_cast<std::int32_t>(entries.size()));
     std::int64_t offset = quelm::archive::DataAreaStart(static_cast<std::int64_t>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        quelm::archive::EncodeDirectoryEntry(directory.data() + quelm::archive::DataAreaStart(static_cast<std::int64_t>(i)),
+        quelm::archive::EncodeDirectoryEntry(directory.data() + quelm::archive::DirectoryEntryPosition(static_cast<std::int64_t>(i)),
                                              entries[i].name, static_cast<std::int32_t>(offset),
                                              static_cast<std::int32_t>(entries[i].bytes.size()));
         offset += static_cast<std::int64_t>(entries[i].bytes.size());
