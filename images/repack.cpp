@@ -57,7 +57,7 @@ bool RebuildAndLayOut(MainState& state, UserInterface& ui, const std::string& ma
     std::unique_ptr<ProgressWindow> progress = ui.CreateProgress();
     progress->ShowProgress("Repacking Images");
     progress->SetProgressMax(static_cast<int>(lines.size()) + 2);
-    if (manifest->Size() < kSmallestManifest) {
+    if (static_cast<std::int64_t>(bytes.size()) < kSmallestManifest) {  // the file's length, whatever it holds
         ui.ShowMessage("No image data found in text file.");
         return false;
     }
