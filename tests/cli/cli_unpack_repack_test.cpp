@@ -1,35 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "cli/cli_runner.h"
 #include "core/archive_fixtures.h"
+#include "core/image_fixtures.h"
 #include "core/test_support.h"
-#include "images/image_block.h"
 
 namespace quelm::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A 2 x 1 image block with the given anchors.
-std::string SmallImage(std::int32_t hullX) {
-    auto header = images::EncodeBlockHeader({hullX, 2, 3, 4}, 2, 1);
-    return std::string(header.begin(), header.end()) + "\x01\x80\x02\x80";
-}
-
-// Entries packed after the directory, in order.
-std::string PackedArchive(const std::vector<std::pair<std::string, std::string>>& entries) {
-    std::vector<FixtureEntry> directory;
-    std::string data;
-    auto offset = static_cast<std::int32_t>(4 + 264 * entries.size());
-    for (const auto& [name, bytes] : entries) {
-        directory.push_back({name, offset + static_cast<std::int32_t>(data.size()),
-                             static_cast<std::int32_t>(bytes.size())});
-        data += bytes;
-    }
-    return DirectoryBytes(static_cast<std::int32_t>(entries.size()), directory) + data;
-}
+// A 2 x 1 image block with the given hull x.
+std::string SmallImage(std::int32_t hullX) { return ImageBlock({hullX, 2, 3, 4}, 2, 1, "\x01\x80\x02\x80"); }
 
 class CliUnpackRepack : public ::testing::Test {
 protected:

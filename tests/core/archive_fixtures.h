@@ -1,10 +1,12 @@
-// Archives built byte by byte for tests.
+// Archives built byte by byte for tests, and the table rows they list as.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/directory_table.h"
 #include "core/test_support.h"
 
 namespace quelm::testing {
@@ -29,6 +31,28 @@ inline std::string DirectoryBytes(std::int32_t count, const std::vector<FixtureE
 // The two-entry example archive: "a" of 10 bytes and "bb" of 20, 562 bytes.
 inline std::string ExampleArchive() {
     return DirectoryBytes(2, {{"a", 532, 10}, {"bb", 542, 20}}) + std::string(10, 'A') + std::string(20, 'B');
+}
+
+// The entries packed after the directory, in order.
+inline std::string PackedArchive(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::vector<FixtureEntry> directory;
+    std::string data;
+    const auto firstOffset = static_cast<std::int32_t>(4 + 264 * entries.size());
+    for (const auto& [name, bytes] : entries) {
+        directory.push_back({name, firstOffset + static_cast<std::int32_t>(data.size()),
+                             static_cast<std::int32_t>(bytes.size())});
+        data += bytes;
+    }
+    return DirectoryBytes(static_cast<std::int32_t>(entries.size()), directory) + data;
+}
+
+// Name, Offset and Size of each row below the table's header row.
+using Row = std::vector<std::string>;
+inline std::vector<Row> Rows(const DirectoryTable& table) {
+    std::vector<Row> rows;
+    for (int row = 1; row < table.RowCount(); ++row)
+        rows.push_back({table.Cell(0, row), table.Cell(1, row), table.Cell(2, row)});
+    return rows;
 }
 
 }  // namespace quelm::testing

@@ -67,8 +67,6 @@ std::string RebuiltBlock(const AnchorRecord& anchors, std::uint16_t width, std::
 // Runs in a fresh folder and gives the current folder back afterwards.
 class ImageBlockTest : public ::testing::Test {
 protected:
-    ~ImageBlockTest() override { platform::SetCurrentFolder(startFolder_); }
-
     std::string Folder() const { return folder_.WithSeparator(); }
     std::string EntryPath() const { return folder_ / "hull"; }
     std::string PicturePath() const { return folder_ / "hull.tga"; }
@@ -85,8 +83,8 @@ protected:
         }
     }
 
-    std::string startFolder_ = platform::CurrentFolder();
     testing::TempFolder folder_;
+    testing::CurrentFolderKeeper keptFolder_;
     testing::ScriptedUi ui_;
     const AnchorRecord anchors_{INT32_MIN, -1, 0, INT32_MAX};
 };

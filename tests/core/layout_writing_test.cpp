@@ -19,21 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Row = std::vector<std::string>;
 const Row kEmptyRow{"", "", ""};
-
-std::vector<Row> Rows(const DirectoryTable& table) {
-    std::vector<Row> rows;
-    for (int row = 1; row < table.RowCount(); ++row)
-        rows.push_back({table.Cell(0, row), table.Cell(1, row), table.Cell(2, row)});
-    return rows;
-}
-
-std::set<std::string> FilesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename().string());
-    return names;
-}
 
 // Entry files a (10 bytes), bb (20) and e (empty) in the manifest's folder.
 class LayoutWriting : public ::testing::Test {

@@ -9,15 +9,6 @@
 namespace quelm::testing {
 namespace {
 
-using Row = std::vector<std::string>;
-
-std::vector<Row> Rows(const DirectoryTable& table) {
-    std::vector<Row> rows;
-    for (int row = 1; row < table.RowCount(); ++row)
-        rows.push_back({table.Cell(0, row), table.Cell(1, row), table.Cell(2, row)});
-    return rows;
-}
-
 class Listing : public ::testing::Test {
 protected:
     // Lists the archive made of the bytes; gives the listing's messages.

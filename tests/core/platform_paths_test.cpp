@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "core/test_support.h"
 #include "platform/file.h"
@@ -13,6 +12,7 @@ namespace quelm::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CurrentFolderKeeper;
 using testing::MakeReadOnly;
 using testing::TempFolder;
 using testing::WriteWholeFile;
@@ -50,14 +50,7 @@ TEST(PlatformPaths, ExistenceAndReadOnlyTellFilesFromFolders) {
 
 // Puts the current folder back after a test that changes it.
 class CurrentFolderKept : public ::testing::Test {
-protected:
-    ~CurrentFolderKept() override {
-        std::error_code ignored;
-        fs::current_path(saved_, ignored);
-    }
-
-private:
-    fs::path saved_ = fs::current_path();
+    CurrentFolderKeeper keptFolder_;
 };
 
 TEST_F(CurrentFolderKept, SetCurrentFolderChangesWhereRelativePathsLead) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -13,9 +12,9 @@
 
 #include "core/archive_fixtures.h"
 #include "core/errors.h"
+#include "core/image_fixtures.h"
 #include "core/scripted_ui.h"
 #include "core/test_support.h"
-#include "images/image_block.h"
 #include "images/manifest.h"
 #include "images/unpack.h"
 #include "platform/paths.h"
@@ -24,19 +23,6 @@ namespace quelm::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kHeaderLine = std::string(images::kManifestHeader) + "\r\n";
-
-std::string Block(const images::AnchorRecord& anchors, std::uint16_t width, std::uint16_t height,
-                  const std::string& pixels) {
-    const auto header = images::EncodeBlockHeader(anchors, width, height);
-    return std::string(header.begin(), header.end()) + pixels;
-}
-
-// A 16-bit TGA picture below 256 pixels a side, laid out as the unpack writes it.
-std::string Picture(char width, char height, const std::string& pixels) {
-    return std::string("\0\0\x02\0\0\0\0\0\0\0\0\0", 12) + width + '\0' + height + '\0' + '\x10' + '\0' + pixels;
-}
 
 std::vector<std::string> Names(const DirectoryTable& table) {
     std::vector<std::string> names;
@@ -48,27 +34,26 @@ const std::string kHullPixels = "\x11\x11\x22\x22";
 const std::string kTurretPixels = "\x33\x33";
 const std::string kOldHull = "old hull";
 const std::string kOldTurret = "old turret";
-const std::string kNewHull = Block({1, 2, 3, 4}, 2, 1, kHullPixels);
-const std::string kNewTurret = Block({1, 2, 3, 4}, 1, 1, kTurretPixels);
+const std::string kNewHull = ImageBlock({1, 2, 3, 4}, 2, 1, kHullPixels);
+const std::string kNewTurret = ImageBlock({1, 2, 3, 4}, 1, 1, kTurretPixels);
 
 // The manifest's folder holds hull and turret with their pictures, a sprite
 // and an entry "my"; beside it lie "outside" and its picture.
 class Repacking : public ::testing::Test {
 protected:
     Repacking() { Prepare(); }
-    ~Repacking() override { platform::SetCurrentFolder(startFolder_); }
 
     void Prepare() {
         fs::remove_all(work_);
         fs::create_directories(work_);
         WriteWholeFile(work_ + "hull", kOldHull);
-        WriteWholeFile(work_ + "hull.tga", Picture(2, 1, kHullPixels));
+        WriteWholeFile(work_ + "hull.tga", TgaPicture(2, 1, kHullPixels));
         WriteWholeFile(work_ + "turret", kOldTurret);
-        WriteWholeFile(work_ + "turret.tga", Picture(1, 1, kTurretPixels));
+        WriteWholeFile(work_ + "turret.tga", TgaPicture(1, 1, kTurretPixels));
         WriteWholeFile(work_ + "track_spr", "sprite");
         WriteWholeFile(work_ + "my", "my");
         WriteWholeFile(folder_ / "outside", "outside");
-        WriteWholeFile(folder_ / "outside.tga", Picture(1, 1, kTurretPixels));
+        WriteWholeFile(folder_ / "outside.tga", TgaPicture(1, 1, kTurretPixels));
         fs::remove(archive_);
         ui_ = ScriptedUi{};
         state_ = MainState{};
@@ -86,8 +71,8 @@ protected:
     }
     std::string Work(const std::string& name) const { return ReadWholeFile(work_ + name); }
 
-    std::string startFolder_ = platform::CurrentFolder();
     TempFolder folder_;
+    CurrentFolderKeeper keptFolder_;
     std::string work_ = folder_ / "work/";
     std::string manifest_ = work_ + "Tanks.txt";
     std::string archive_ = folder_ / "New.azp";
@@ -97,11 +82,11 @@ protected:
 
 TEST_F(Repacking, RebuildsMarkedEntriesAndWritesTheArchive) {
     state_.Open.fileName = "stale.azp";
-    Repack(kHeaderLine + "hull,5,6,7,8,1\r\ntrack_spr\r\nturret,x,x,x,x,0\r\n");
+    Repack(kManifestHeaderLine + "hull,5,6,7,8,1\r\ntrack_spr\r\nturret,x,x,x,x,0\r\n");
 
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_TRUE(ui_.errorReports.empty());
-    const std::string hull = Block({5, 6, 7, 8}, 2, 1, kHullPixels);
+    const std::string hull = ImageBlock({5, 6, 7, 8}, 2, 1, kHullPixels);
     EXPECT_EQ(Work("hull"), hull);
     EXPECT_EQ(Work("turret"), kOldTurret);
     EXPECT_EQ(ReadWholeFile(archive_),
@@ -144,7 +129,7 @@ TEST_F(Repacking, AManifestOfFewerThan128BytesHoldsNoImageData) {
         {0, "", false, 0},
         {127, header.substr(0, 125) + "\r\n", false, 1},
         {128, header.substr(0, 126) + "\r\n", true, 1},
-        {146, kHeaderLine, true, 1},
+        {146, kManifestHeaderLine, true, 1},
     };
     for (const Case& c : cases) {
         Prepare();
@@ -162,7 +147,7 @@ TEST_F(Repacking, AManifestOfFewerThan128BytesHoldsNoImageData) {
             EXPECT_EQ(ui_.messages, std::vector<std::string>{"No image data found in text file."}) << c.length;
             EXPECT_EQ(state_.table.Cell(0, 1), "marker") << c.length;
             EXPECT_TRUE(ui_.saveQuestions.empty()) << c.length;
-            EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), startFolder_)) << c.length;
+            EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), keptFolder_.Kept())) << c.length;
             EXPECT_EQ(ui_.progress.calls,
                       (std::vector<std::string>{"create", "show Repacking Images", max, "remove"}))
                 << c.length;
@@ -185,42 +170,45 @@ TEST_F(Repacking, EachLineIsReadByTheManifestRules) {
         std::string turret = kOldTurret;
     };
     const Case cases[] = {
-        {"a sprite line needs only its name", kHeaderLine + "track_spr\r\n", {}, {}, NameList{{"track_spr"}}, kOldHull},
-        {"SPR in capitals is an image entry's", kHeaderLine + "hull,1,2,3,4,1\r\nHULL_SPR\r\n", {}, {failed},
-         std::nullopt, kNewHull},
-        {"switch 0 keeps the entry file whatever fields 1 to 4 hold", kHeaderLine + "hull,x,,$,-,0\r\n", {}, {},
-         NameList{{"hull"}}, kOldHull},
-        {"a bad number stops before the picture is read", kHeaderLine + "hull,1,2,3x,4,1\r\n", {}, {failed},
-         std::nullopt, kOldHull},
-        {"a rebuilt line of five fields", kHeaderLine + "hull,1,2,3,4\r\n", {}, {failed}, std::nullopt, kOldHull},
-        {"a name with a blank is cut at the blank", kHeaderLine + "my hull,1,2,3,0\r\n", {}, {}, NameList{{"my"}},
+        {"a sprite line needs only its name", kManifestHeaderLine + "track_spr\r\n", {}, {}, NameList{{"track_spr"}},
          kOldHull},
-        {"numbers in every form the rules accept", kHeaderLine + "hull,$10,+7,-1,$FFFFFFFF,1\r\n", {}, {},
-         NameList{{"hull"}}, Block({16, 7, -1, -1}, 2, 1, kHullPixels)},
-        {"an entry listed twice stands twice", kHeaderLine + "hull,1,2,3,4,1\r\nhull,1,2,3,4,2\r\n", {}, {},
-         NameList{{"hull", "hull"}}, kNewHull},
-        {"a trailing empty line fails after the lines before it", kHeaderLine + "hull,1,2,3,4,1\r\n\r\n", {},
-         {failed}, std::nullopt, kNewHull},
-        {"a line of blanks fails", kHeaderLine + "hull,1,2,3,4,1\r\n \t \r\ntrack_spr\r\n", {}, {failed},
+        {"SPR in capitals is an image entry's", kManifestHeaderLine + "hull,1,2,3,4,1\r\nHULL_SPR\r\n", {}, {failed},
          std::nullopt, kNewHull},
-        {"a missing picture; the lines before stay rebuilt", kHeaderLine + "hull,1,2,3,4,1\r\nturret,1,2,3,4,1\r\n",
-         [&] { fs::remove(work_ + "turret.tga"); }, {failed}, std::nullopt, kNewHull},
-        {"a read-only picture", kHeaderLine + "hull,1,2,3,4,1\r\nturret,1,2,3,4,1\r\n",
+        {"switch 0 keeps the entry file whatever fields 1 to 4 hold", kManifestHeaderLine + "hull,x,,$,-,0\r\n", {},
+         {}, NameList{{"hull"}}, kOldHull},
+        {"a bad number stops before the picture is read", kManifestHeaderLine + "hull,1,2,3x,4,1\r\n", {}, {failed},
+         std::nullopt, kOldHull},
+        {"a rebuilt line of five fields", kManifestHeaderLine + "hull,1,2,3,4\r\n", {}, {failed}, std::nullopt,
+         kOldHull},
+        {"a name with a blank is cut at the blank", kManifestHeaderLine + "my hull,1,2,3,0\r\n", {}, {},
+         NameList{{"my"}}, kOldHull},
+        {"numbers in every form the rules accept", kManifestHeaderLine + "hull,$10,+7,-1,$FFFFFFFF,1\r\n", {}, {},
+         NameList{{"hull"}}, ImageBlock({16, 7, -1, -1}, 2, 1, kHullPixels)},
+        {"an entry listed twice stands twice", kManifestHeaderLine + "hull,1,2,3,4,1\r\nhull,1,2,3,4,2\r\n", {}, {},
+         NameList{{"hull", "hull"}}, kNewHull},
+        {"a trailing empty line fails after the lines before it", kManifestHeaderLine + "hull,1,2,3,4,1\r\n\r\n", {},
+         {failed}, std::nullopt, kNewHull},
+        {"a line of blanks fails", kManifestHeaderLine + "hull,1,2,3,4,1\r\n \t \r\ntrack_spr\r\n", {}, {failed},
+         std::nullopt, kNewHull},
+        {"a missing picture; the lines before stay rebuilt",
+         kManifestHeaderLine + "hull,1,2,3,4,1\r\nturret,1,2,3,4,1\r\n", [&] { fs::remove(work_ + "turret.tga"); },
+         {failed}, std::nullopt, kNewHull},
+        {"a read-only picture", kManifestHeaderLine + "hull,1,2,3,4,1\r\nturret,1,2,3,4,1\r\n",
          [&] { MakeReadOnly(work_ + "turret.tga"); }, {failed}, std::nullopt, kNewHull},
-        {"both pictures", kHeaderLine + "hull,1,2,3,4,1\r\nturret,1,2,3,4,1\r\n", {}, {},
+        {"both pictures", kManifestHeaderLine + "hull,1,2,3,4,1\r\nturret,1,2,3,4,1\r\n", {}, {},
          NameList{{"hull", "turret"}}, kNewHull, kNewTurret},
-        {"a kept line whose entry file is missing", kHeaderLine + "hull,1,2,3,4,1\r\ngone_spr\r\n", {},
+        {"a kept line whose entry file is missing", kManifestHeaderLine + "hull,1,2,3,4,1\r\ngone_spr\r\n", {},
          {"Error Calculating nnt size with gone_spr", notWritten}, NameList{{"hull", ""}}, kNewHull},
         {"the first line is dropped whatever it holds",
          "hull,1,2,3,4,1" + std::string(120, ' ') + "\r\ntrack_spr\r\n", {}, {}, NameList{{"track_spr"}}, kOldHull},
         {"lines ended by LF alone are one line, the header",
          std::string(images::kManifestHeader) + "\nhull,1,2,3,4,1\ntrack_spr\n", {}, {},
          NameList{std::vector<std::string>{}}, kOldHull},
-        {"a manifest that does not exist", kHeaderLine, [&] { fs::remove(manifest_); }, {failed}, std::nullopt,
-         kOldHull},
-        {"a rebuilt name that leaves the folder", kHeaderLine + "hull,1,2,3,4,1\r\n../outside,1,2,3,4,1\r\n", {},
-         {failed}, std::nullopt, kNewHull},
-        {"a kept name that leaves the folder", kHeaderLine + "track_spr\r\n../outside,1,2,3,4,0\r\n", {},
+        {"a manifest that does not exist", kManifestHeaderLine, [&] { fs::remove(manifest_); }, {failed},
+         std::nullopt, kOldHull},
+        {"a rebuilt name that leaves the folder",
+         kManifestHeaderLine + "hull,1,2,3,4,1\r\n../outside,1,2,3,4,1\r\n", {}, {failed}, std::nullopt, kNewHull},
+        {"a kept name that leaves the folder", kManifestHeaderLine + "track_spr\r\n../outside,1,2,3,4,0\r\n", {},
          {"Error Calculating nnt size with ../outside", notWritten}, NameList{{"track_spr", ""}}, kOldHull},
     };
     for (const Case& c : cases) {
@@ -249,8 +237,8 @@ TEST_F(Repacking, EachLineIsReadByTheManifestRules) {
 }
 
 TEST_F(Repacking, UnpackEditRepackChangesOnlyTheEditedEntry) {
-    const std::string hull = Block({10, 20, 30, 40}, 2, 2, std::string("\x01\0\x02\0\x03\0\x04\0", 8));
-    const std::string turret = Block({-1, -2, -3, -4}, 1, 2, std::string("\x05\0\x06\0", 4));
+    const std::string hull = ImageBlock({10, 20, 30, 40}, 2, 2, std::string("\x01\0\x02\0\x03\0\x04\0", 8));
+    const std::string turret = ImageBlock({-1, -2, -3, -4}, 1, 2, std::string("\x05\0\x06\0", 4));
     const std::string sprite = "the bytes of a track sprite";
     const std::string archive =
         DirectoryBytes(3, {{"hull", 796, 492}, {"turret", 1288, 488}, {"track_spr", 1776, 27}}) + hull + turret +
@@ -263,12 +251,12 @@ TEST_F(Repacking, UnpackEditRepackChangesOnlyTheEditedEntry) {
     ui_.saveAnswers = {out + "Tanks.txt", archive_};
     RunHandler(ui_, [&] { images::ToolButton2Click(state_, ui_); });
 
-    WriteWholeFile(out + "turret.tga", Picture(1, 2, "\x55\x55\x66\x66"));
+    WriteWholeFile(out + "turret.tga", TgaPicture(1, 2, "\x55\x55\x66\x66"));
     RunHandler(ui_, [&] { images::ToolButton8Click(state_, ui_); });
 
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_TRUE(ui_.errorReports.empty());
-    const std::string edited = Block({-1, -2, -3, -4}, 1, 2, "\x55\x55\x66\x66");
+    const std::string edited = ImageBlock({-1, -2, -3, -4}, 1, 2, "\x55\x55\x66\x66");
     EXPECT_EQ(ReadWholeFile(archive_), std::string(archive).replace(1288, 488, edited));
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include <sys/resource.h>
 
@@ -36,6 +37,15 @@ std::string TempFolder::WithSeparator() const { return (path_ / "").string(); }
 
 std::string TempFolder::operator/(std::string_view name) const { return WithSeparator() + std::string(name); }
 
+CurrentFolderKeeper::CurrentFolderKeeper() : kept_(fs::current_path()) {}
+
+// Straight through the standard library and without throwing: the file
+// layer's folder changes are what some of these tests check.
+CurrentFolderKeeper::~CurrentFolderKeeper() {
+    std::error_code ignored;
+    fs::current_path(kept_, ignored);
+}
+
 std::string ReadWholeFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());
@@ -53,6 +63,12 @@ void WriteWholeFile(const fs::path& path, std::string_view bytes) {
 void MakeReadOnly(const fs::path& path) {
     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
+}
+
+std::set<std::string> FilesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename().string());
+    return names;
 }
 
 FileSizeLimit::FileSizeLimit(std::uint64_t limit) {

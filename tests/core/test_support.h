@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -25,10 +26,27 @@ private:
     std::filesystem::path path_;
 };
 
+// Gives the current folder back when it goes, for tests that change it.
+class CurrentFolderKeeper {
+public:
+    CurrentFolderKeeper();
+    ~CurrentFolderKeeper();
+    CurrentFolderKeeper(const CurrentFolderKeeper&) = delete;
+    CurrentFolderKeeper& operator=(const CurrentFolderKeeper&) = delete;
+
+    // The folder that was current when the keeper was made.
+    const std::filesystem::path& Kept() const { return kept_; }
+
+private:
+    std::filesystem::path kept_;
+};
+
 std::string ReadWholeFile(const std::filesystem::path& path);
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 // Clears every write permission bit: the file then counts as read-only.
 void MakeReadOnly(const std::filesystem::path& path);
+// The names of the files and folders directly in the folder.
+std::set<std::string> FilesIn(const std::filesystem::path& folder);
 
 // Lets this process write files of at most `limit` bytes, as a full disk
 // would: a longer write stores what fits and then fails.

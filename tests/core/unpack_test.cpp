@@ -13,10 +13,9 @@
 
 #include "core/archive_fixtures.h"
 #include "core/errors.h"
+#include "core/image_fixtures.h"
 #include "core/scripted_ui.h"
 #include "core/test_support.h"
-#include "images/image_block.h"
-#include "images/manifest.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 
@@ -24,25 +23,6 @@ namespace quelm::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kHeaderLine = std::string(images::kManifestHeader) + "\r\n";
-
-std::set<std::string> FilesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename().string());
-    return names;
-}
-
-std::string Block(const images::AnchorRecord& anchors, std::uint16_t width, std::uint16_t height,
-                  const std::string& pixels) {
-    const auto header = images::EncodeBlockHeader(anchors, width, height);
-    return std::string(header.begin(), header.end()) + pixels;
-}
-
-// The TGA header as it must be written, for pictures below 256 pixels a side.
-std::string TgaHeader(char width, char height) {
-    return std::string("\0\0\x02\0\0\0\0\0\0\0\0\0", 12) + width + '\0' + height + '\0' + '\x10' + '\0';
-}
 
 bool CanOpenExclusively(const std::string& path) {
     try {
@@ -59,7 +39,6 @@ protected:
         fs::create_directories(out_);
         state_.graphicsFolder = folder_ / "graphics/";
     }
-    ~Unpack() override { platform::SetCurrentFolder(startFolder_); }
 
     // The open button on the archive; the Save dialog answers with the given path.
     void ClickOpen(std::optional<std::string> saveAnswer) {
@@ -75,8 +54,8 @@ protected:
     std::string Manifest() const { return ReadWholeFile(out_ + "Tanks.txt"); }
     std::string Out(const std::string& name) const { return ReadWholeFile(out_ + name); }
 
-    std::string startFolder_ = platform::CurrentFolder();
     TempFolder folder_;
+    CurrentFolderKeeper keptFolder_;
     std::string archive_ = folder_ / "Tanks.azp";
     std::string out_ = folder_ / "out/";
     MainState state_;
@@ -84,12 +63,12 @@ protected:
 };
 
 TEST_F(Unpack, WritesEntryFilesPicturesAndTheManifestNamedAfterTheArchive) {
-    const std::string hull = Block({12, -3, 40, 0}, 2, 1, "\x01\x80\x02\x80");
+    const std::string hull = ImageBlock({12, -3, 40, 0}, 2, 1, "\x01\x80\x02\x80");
     const std::string sprite =
         Int32Bytes(7) + Int32Bytes(8) + Int32Bytes(9) + Int32Bytes(-9) + Int32Bytes(11) + Int32Bytes(12);
     const std::string capitals =
-        Block({std::numeric_limits<std::int32_t>::min(), -1, 0, std::numeric_limits<std::int32_t>::max()}, 1, 1,
-              "\x34\x12");
+        ImageBlock({std::numeric_limits<std::int32_t>::min(), -1, 0, std::numeric_limits<std::int32_t>::max()}, 1,
+                   1, "\x34\x12");
     OpenAndUnpack(DirectoryBytes(3, {{"hull", 796, 488}, {"track_spr", 1284, 24}, {"HULL_SPR", 1308, 486}}) + hull +
                       sprite + capitals,
                   out_ + "Chosen name.txt");
@@ -99,13 +78,13 @@ TEST_F(Unpack, WritesEntryFilesPicturesAndTheManifestNamedAfterTheArchive) {
     EXPECT_EQ(FilesIn(out_),
               (std::set<std::string>{"Tanks.txt", "hull", "hull.tga", "track_spr", "HULL_SPR", "HULL_SPR.tga"}));
     EXPECT_EQ(Out("hull"), hull);
-    EXPECT_EQ(Out("hull.tga"), TgaHeader(2, 1) + "\x01\x80\x02\x80");
+    EXPECT_EQ(Out("hull.tga"), TgaPicture(2, 1, "\x01\x80\x02\x80"));
     EXPECT_EQ(Out("track_spr"), sprite);
     EXPECT_EQ(Out("HULL_SPR"), capitals);
-    EXPECT_EQ(Out("HULL_SPR.tga"), TgaHeader(1, 1) + "\x34\x12");
-    EXPECT_EQ(Manifest(), kHeaderLine + "hull,12,-3,40,0,1\r\n"
-                                        "track_spr,9,-9,11,12,1\r\n"
-                                        "HULL_SPR,-2147483648,-1,0,2147483647,1\r\n");
+    EXPECT_EQ(Out("HULL_SPR.tga"), TgaPicture(1, 1, "\x34\x12"));
+    EXPECT_EQ(Manifest(), kManifestHeaderLine + "hull,12,-3,40,0,1\r\n"
+                                                "track_spr,9,-9,11,12,1\r\n"
+                                                "HULL_SPR,-2147483648,-1,0,2147483647,1\r\n");
 
     EXPECT_EQ(ui_.progress.calls, (std::vector<std::string>{"create", "show Unpacking Azp", "max 4", "step", "step",
                                                             "step", "remove"}));
@@ -140,11 +119,11 @@ TEST_F(Unpack, EntriesAreWrittenAsTheDirectorySaysWhereverTheyLie) {
     EXPECT_EQ(Out("end_spr"), Int32Bytes(6) + Int32Bytes(7) + Int32Bytes(8) + Int32Bytes(0));
     EXPECT_EQ(Out("far_spr"), std::string(3, '\0'));
     // The values come from the archive at offset + 8; what it does not hold reads as zero.
-    EXPECT_EQ(Manifest(), kHeaderLine + "zero_spr,3,4,5,6,1\r\n"
-                                        "dup_spr,3,4,5,6,1\r\n"
-                                        "dup_spr,4,5,6,7,1\r\n"
-                                        "end_spr,8,0,0,0,1\r\n"
-                                        "far_spr,0,0,0,0,1\r\n");
+    EXPECT_EQ(Manifest(), kManifestHeaderLine + "zero_spr,3,4,5,6,1\r\n"
+                                                "dup_spr,3,4,5,6,1\r\n"
+                                                "dup_spr,4,5,6,7,1\r\n"
+                                                "end_spr,8,0,0,0,1\r\n"
+                                                "far_spr,0,0,0,0,1\r\n");
 }
 
 TEST_F(Unpack, AFailedSaveIsReportedAndSkippedAndNothingLandsOutsideTheFolder) {
@@ -166,7 +145,7 @@ TEST_F(Unpack, AFailedSaveIsReportedAndSkippedAndNothingLandsOutsideTheFolder) {
     for (const std::string& name : failing) expected.push_back("Error saving image block " + name);
     EXPECT_EQ(ui_.messages, expected);
     EXPECT_TRUE(ui_.errorReports.empty());
-    EXPECT_EQ(Manifest(), kHeaderLine + "first_spr,3,4,5,0,1\r\nlast_spr,4,5,0,0,1\r\n");
+    EXPECT_EQ(Manifest(), kManifestHeaderLine + "first_spr,3,4,5,0,1\r\nlast_spr,4,5,0,0,1\r\n");
     EXPECT_EQ(FilesIn(folder_.Path()), (std::set<std::string>{"Tanks.azp", "out"}));
     EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "a", "ro", "first_spr", "last_spr"}));
     EXPECT_TRUE(FilesIn(out_ + "a").empty());
@@ -181,7 +160,7 @@ TEST_F(Unpack, AShortWriteFailsThatEntrysSave) {
         ClickOpen(out_ + "Tanks.txt");
     }
     EXPECT_EQ(ui_.messages, std::vector<std::string>{"Error saving image block big_spr"});
-    EXPECT_EQ(Manifest(), kHeaderLine + "small_spr,1650614882,1650614882,1650614882,1650614882,1\r\n");
+    EXPECT_EQ(Manifest(), kManifestHeaderLine + "small_spr,1650614882,1650614882,1650614882,1650614882,1\r\n");
 }
 
 TEST_F(Unpack, AManifestThatCannotBeCreatedStopsWithOneMessage) {
@@ -216,12 +195,12 @@ TEST_F(Unpack, AManifestThatCannotBeCreatedStopsWithOneMessage) {
 TEST_F(Unpack, APictureThatCannotBeCreatedEndsTheUnpackInTheGeneralErrorReport) {
     WriteWholeFile(out_ + "second.tga", "old");
     MakeReadOnly(out_ + "second.tga");
-    const std::string block = Block({1, 2, 3, 4}, 1, 1, "\x01\x02");
+    const std::string block = ImageBlock({1, 2, 3, 4}, 1, 1, "\x01\x02");
     OpenAndUnpack(DirectoryBytes(3, {{"first", 796, 486}, {"second", 796, 486}, {"third", 796, 486}}) + block);
 
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_EQ(ui_.errorReports, std::vector<std::string>{"Cannot create file " + out_ + "second.tga."});
-    EXPECT_EQ(Manifest(), kHeaderLine + "first,1,2,3,4,1\r\nsecond,1,2,3,4,1\r\n");
+    EXPECT_EQ(Manifest(), kManifestHeaderLine + "first,1,2,3,4,1\r\nsecond,1,2,3,4,1\r\n");
     EXPECT_TRUE(CanOpenExclusively(out_ + "Tanks.txt")) << "the manifest is closed";
     EXPECT_TRUE(CanOpenExclusively(archive_)) << "the archive is closed";
     EXPECT_FALSE(state_.ArchiveStream.has_value());
@@ -273,7 +252,7 @@ TEST_F(Unpack, ACancelledOpenDialogOffersTheListedArchiveAgain) {
     RunHandler(ui_, [&] { images::ToolButton2Click(state_, ui_); });
     EXPECT_EQ(ui_.saveQuestions.size(), 2u);
     EXPECT_EQ(Out("a_spr"), "data");
-    EXPECT_EQ(Manifest(), kHeaderLine + "a_spr,0,0,0,0,1\r\nb_spr,0,0,0,0,1\r\n");
+    EXPECT_EQ(Manifest(), kManifestHeaderLine + "a_spr,0,0,0,0,1\r\nb_spr,0,0,0,0,1\r\n");
 }
 
 // The table keeps an earlier archive's directory when a listing fails; the

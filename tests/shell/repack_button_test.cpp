@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "core/archive_fixtures.h"
+#include "core/image_fixtures.h"
 #include "core/test_support.h"
-#include "images/image_block.h"
 #include "shell/frm_main.h"
 #include "shell/program_cursor.h"
 #include "shell_test_support.h"
@@ -20,23 +20,10 @@
 namespace quelm::testing {
 namespace {
 
-// An image block of width x height pixels, each pixel two bytes of `shade`.
-std::string ImageBlock(const images::AnchorRecord& anchors, std::uint16_t width, std::uint16_t height, char shade) {
-    const auto header = images::EncodeBlockHeader(anchors, width, height);
-    return std::string(header.begin(), header.end()) + std::string(2U * width * height, shade);
-}
-
-const std::string kHull = ImageBlock({10, -2, 3, 4}, 2, 1, '\x11');
-const std::string kTurret = ImageBlock({-7, 0, 5, 600}, 3, 2, '\x22');
+// 2 x 1 and 3 x 2 pixels, each pixel of two equal bytes.
+const std::string kHull = ImageBlock({10, -2, 3, 4}, 2, 1, std::string(4, '\x11'));
+const std::string kTurret = ImageBlock({-7, 0, 5, 600}, 3, 2, std::string(12, '\x22'));
 constexpr std::int32_t kFirstOffset = 4 + 2 * 264;
-
-// The two image entries packed after the directory.
-std::string TwoImageArchive() {
-    const auto hullSize = static_cast<std::int32_t>(kHull.size());
-    const auto turretSize = static_cast<std::int32_t>(kTurret.size());
-    return DirectoryBytes(2, {{"hull", kFirstOffset, hullSize}, {"turret", kFirstOffset + hullSize, turretSize}}) +
-           kHull + kTurret;
-}
 
 class RepackButton : public ::testing::Test {
 protected:
@@ -46,10 +33,7 @@ protected:
         std::filesystem::create_directory(folder_.Path() / "out");
         window_.show();
     }
-    void TearDown() override {
-        QDir::setCurrent(startFolder_);
-        ClearProgramCursor();
-    }
+    void TearDown() override { ClearProgramCursor(); }
 
     // Clicks the button, with the user answering the questions in turn (an
     // empty answer cancels).
@@ -73,13 +57,13 @@ protected:
     }
 
     TempFolder folder_;
-    QString startFolder_ = QDir::currentPath();
+    CurrentFolderKeeper keptFolder_;
     shell::TfrmMain window_{folder_ / "graphics/"};
     std::unique_ptr<ScriptedUser> user_;
 };
 
 TEST_F(RepackButton, RebuildsTheUnpackedArchiveByteForByteAndListsItsDirectory) {
-    const std::string original = TwoImageArchive();
+    const std::string original = PackedArchive({{"hull", kHull}, {"turret", kTurret}});
     WriteWholeFile(folder_ / "Tanks.azp", original);
     ASSERT_EQ(Click("ToolButton2", {Path("Tanks.azp"), Path("out/anything.txt")}).Questions().size(), 2U);
     ASSERT_TRUE(user_->Boxes().empty());
@@ -130,7 +114,7 @@ TEST_F(RepackButton, ManifestShorterThan128BytesIsReportedOnceAndEndsTheRepack) 
     EXPECT_EQ(user.Questions().size(), 1U);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "Rebuilt.azp"));
     EXPECT_EQ(Cell(0, 0), QStringLiteral("kept"));
-    EXPECT_EQ(QDir::currentPath(), startFolder_);
+    EXPECT_EQ(QDir::currentPath(), FromLocal(keptFolder_.Kept().generic_string()));
     EXPECT_EQ(shell::ProgramCursor(), Qt::ArrowCursor);
     ExpectIdle();
 }
