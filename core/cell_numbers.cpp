@@ -17,7 +17,9 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
 }
 
 std::invalid_argument InvalidIntegerValue(std::string_view text) {
-    return std::invalid_argument("'" + std::string(text) + "' is not a valid integer value");
+    std::string message = "'";
+    message.append(text).append("' is not a valid integer value");
+    return std::invalid_argument(message);
 }
 
 std::int32_t CellToInt32(const std::string& text) {
