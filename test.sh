@@ -7,7 +7,7 @@ source "$QUELM_ROOT/scripts/setup.sh"
 
 quelm_install_missing "${QUELM_TEST_PACKAGES[@]}"
 BUILD="$QUELM_ROOT/build-test"
-quelm_build "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DQUELM_SANITIZE=ON
+quelm_build "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DQUELM_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1
 ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
