@@ -48,13 +48,20 @@ Directory ReadDirectory(platform::File& archive) {
     return directory;
 }
 
-void EncodeDirectoryEntry(unsigned char* out, std::string_view name, std::int32_t offset, std::int32_t size) {
-    if (name.size() > kMaximumNameLength)
-        throw std::length_error("The entry name " + std::string(name) + " is longer than 255 bytes");
-    std::fill_n(out, kNameFieldSize, static_cast<unsigned char>(0));
-    std::copy(name.begin(), name.end(), out);
-    PutInt32(out + kNameFieldSize, offset);
-    PutInt32(out + kNameFieldSize + 4, size);
+std::vector<unsigned char> EncodeDirectory(const std::vector<DirectoryEntry>& entries) {
+    const auto count = static_cast<std::int64_t>(entries.size());
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(DataAreaStart(count)));  // zero-filled
+    PutInt32(bytes.data(), static_cast<std::int32_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) {
+        const DirectoryEntry& entry = entries[static_cast<std::size_t>(i)];
+        if (entry.name.size() > kMaximumNameLength)
+            throw std::length_error("The entry name " + std::string(entry.name) + " is longer than 255 bytes");
+        unsigned char* field = bytes.data() + DirectoryEntryPosition(i);
+        std::copy(entry.name.begin(), entry.name.end(), field);
+        PutInt32(field + kNameFieldSize, entry.offset);
+        PutInt32(field + kNameFieldSize + 4, entry.size);
+    }
+    return bytes;
 }
 
 }  // namespace quelm::archive

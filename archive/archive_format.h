@@ -52,8 +52,15 @@ std::size_t ReadEntryCount(platform::File& archive);
 // Reads the entry count and the whole directory, in one read.
 Directory ReadDirectory(platform::File& archive);
 
-// One directory entry's 264 bytes: the name in a zero-filled field, then the
-// offset and the size. Throws std::length_error for a name of 256 bytes or more.
-void EncodeDirectoryEntry(unsigned char* out, std::string_view name, std::int32_t offset, std::int32_t size);
+struct DirectoryEntry {
+    std::string_view name;
+    std::int32_t offset;
+    std::int32_t size;
+};
+
+// The entry count and the directory, ready to be written in one piece: each
+// name in a zero-filled 256-byte field, then its offset and size. Throws
+// std::length_error for a name of 256 bytes or more.
+std::vector<unsigned char> EncodeDirectory(const std::vector<DirectoryEntry>& entries);
 
 }  // namespace quelm::archive

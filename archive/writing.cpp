@@ -5,7 +5,6 @@
 
 #include "archive/archive_format.h"
 #include "core/cell_numbers.h"
-#include "core/little_endian.h"
 #include "core/path_text.h"
 #include "platform/paths.h"
 
@@ -13,19 +12,16 @@ namespace quelm::archive {
 
 namespace {
 
-// The entry count and every row's directory entry, composed whole before
-// anything is written: a row whose cells do not parse stops the writing.
-std::vector<unsigned char> EncodeDirectory(const DirectoryTable& table) {
-    const int count = table.RowCount() - 1;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(DataAreaStart(count)));
-    PutInt32(bytes.data(), count);
-    for (int row = 1; row <= count; ++row) {
-        std::int32_t offset = CellToInt32(table.Cell(DirectoryTable::OffsetColumn, row));
-        std::int32_t size = CellToInt32(table.Cell(DirectoryTable::SizeColumn, row));
-        EncodeDirectoryEntry(bytes.data() + DirectoryEntryPosition(row - 1), table.Cell(DirectoryTable::NameColumn, row),
-                             offset, size);
-    }
-    return bytes;
+// The table's rows as directory entries, all parsed before anything is
+// written: a row whose cells do not parse stops the writing.
+std::vector<DirectoryEntry> TableEntries(const DirectoryTable& table) {
+    std::vector<DirectoryEntry> entries;
+    entries.reserve(static_cast<std::size_t>(table.RowCount() - 1));
+    for (int row = 1; row < table.RowCount(); ++row)
+        entries.push_back({table.Cell(DirectoryTable::NameColumn, row),
+                           CellToInt32(table.Cell(DirectoryTable::OffsetColumn, row)),
+                           CellToInt32(table.Cell(DirectoryTable::SizeColumn, row))});
+    return entries;
 }
 
 // Each entry file whole, through one buffer of its own length.
@@ -38,7 +34,7 @@ void CopyEntryFile(const std::string& path, platform::File& archive) {
 }
 
 void WriteArchive(const DirectoryTable& table, const std::string& folder, platform::File& archive) {
-    std::vector<unsigned char> directory = EncodeDirectory(table);
+    const std::vector<unsigned char> directory = EncodeDirectory(TableEntries(table));
     archive.Write(directory.data(), directory.size());
     for (int row = 1; row < table.RowCount(); ++row)
         CopyEntryFile(EntryPath(folder, table.Cell(DirectoryTable::NameColumn, row)), archive);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "archive/archive_format.h"
-#include "core/little_endian.h"
 #include "images/image_block.h"
 #include "platform/file.h"
 
@@ -74,16 +73,15 @@ struct Entry {
 };
 
 void WriteArchive(const std::string& path, const std::vector<Entry>& entries) {
-    std::vector<unsigned char> directory(static_cast<std::size_t>(quelm::archive::DataAreaStart(
-        static_cast<std::int64_t>(entries.size()))));
-    quelm::PutInt32(directory.data(), static_cast<std::int32_t>(entries.size()));
-    std::int64_t offset = quelm::archive::DataAreaStart(static_cast<std::int64_t>(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        quelm::archive::EncodeDirectoryEntry(directory.data() + quelm::archive::DirectoryEntryPosition(static_cast<std::int64_t>(i)),
-                                             entries[i].name, static_cast<std::int32_t>(offset),
-                                             static_cast<std::int32_t>(entries[i].bytes.size()));
-        offset += static_cast<std::int64_t>(entries[i].bytes.size());
+    // The packed layout: each entry's bytes right after the previous one's.
+    std::vector<quelm::archive::DirectoryEntry> layout;
+    auto offset = static_cast<std::int32_t>(quelm::archive::DataAreaStart(static_cast<std::int64_t>(entries.size())));
+    for (const Entry& entry : entries) {
+        const auto size = static_cast<std::int32_t>(entry.bytes.size());
+        layout.push_back({entry.name, offset, size});
+        offset += size;
     }
+    const std::vector<unsigned char> directory = quelm::archive::EncodeDirectory(layout);
     quelm::platform::ReplacementFile archive(path);
     archive.Stream().Write(directory.data(), directory.size());
     for (const Entry& entry : entries) archive.Stream().Write(entry.bytes.data(), entry.bytes.size());

@@ -8,6 +8,7 @@
 
 #include "core/errors.h"
 #include "shell/centring.h"
+#include "shell/form_font.h"
 #include "shell/open_object.h"
 #include "shell/pictures.h"
 
@@ -18,12 +19,6 @@ namespace {
 // screen's text size.
 constexpr int kTextPixels = 11;
 constexpr int kSmallTextPixels = 8;
-
-QFont WindowFont(int pixels) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(pixels);
-    return font;
-}
 
 // A left button released over the label that it was pressed on.
 bool IsClickOn(const QLabel* label, const QObject* watched, const QEvent* event) {
@@ -42,7 +37,7 @@ TfrmAbout::TfrmAbout(UserInterface& ui, QWidget* parent)
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Quelm V2.0.1"));
-    setFont(WindowFont(kTextPixels));
+    setFont(FormFontInPixels(kTextPixels));
     setFixedSize(341, 232);
     setModal(true);
 
@@ -69,7 +64,7 @@ QLabel* TfrmAbout::AddLabel(const QString& text, int x, int y) {
 void TfrmAbout::AddCredits() {
     QLabel* pictureCredit = AddLabel(QStringLiteral("By Quelm"), 208, 24);
     pictureCredit->setObjectName(QStringLiteral("Label3"));
-    pictureCredit->setFont(WindowFont(kSmallTextPixels));
+    pictureCredit->setFont(FormFontInPixels(kSmallTextPixels));
     QPalette white = pictureCredit->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     pictureCredit->setPalette(white);

@@ -15,6 +15,7 @@
 #include "images/unpack.h"
 #include "shell/about.h"
 #include "shell/centring.h"
+#include "shell/form_font.h"
 #include "shell/pictures.h"
 #include "shell/program_cursor.h"
 #include "shell/tool_bar_panel.h"
@@ -70,7 +71,7 @@ TfrmMain::TfrmMain(const std::string& graphicsFolder, ToolbarActions actions)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quelm"));
     setWindowIcon(ApplicationIcon());
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(FormFont());
     setFixedSize(356, 451);
     CentreOnScreen(*this);
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "shell/centring.h"
+#include "shell/form_font.h"
 #include "shell/program_cursor.h"
 
 namespace quelm::shell {
@@ -18,7 +19,7 @@ TfrmProgress::TfrmProgress()
       Button1_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName(QStringLiteral("frmProgress"));
     setWindowTitle(QStringLiteral("Progress"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(FormFont());
     setFixedSize(234, 88);
     setCursor(Qt::ArrowCursor);
 

@@ -181,44 +181,49 @@ mode_t CurrentUmask() {
     return mask;
 }
 
-TEST(ReplacementFile, CommitPutsTheNewBytesInPlace) {
-    for (bool existed : {true, false}) {
-        SCOPED_TRACE(existed ? "over an existing file" : "as a new file");
-        TempFolder folder;
-        const std::string path = folder / "target";
-        if (existed) WriteWholeFile(path, "old bytes");
-        {
-            ReplacementFile replacement(path);
-            // An existing target stays held while its replacement is written.
-            EXPECT_EQ(OpenOutcome(path, OpenMode::ReadShared), Refusal(path, OpenMode::ReadShared));
-            replacement.Stream().Write("new", 3);
-            EXPECT_EQ(replacement.Stream().Path(), path);
-            replacement.Commit();
-        }
-        EXPECT_EQ(ReadWholeFile(path), "new");
-        EXPECT_EQ(Names(folder), std::vector<std::string>{"target"});
-        // Made with the usual permissions, not the private ones of a temporary file.
-        EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0666 & ~CurrentUmask()));
+// A replacement over an existing file, or where no file was.
+class ReplacementOverTarget : public ::testing::TestWithParam<bool> {
+protected:
+    ReplacementOverTarget() {
+        if (Existed()) WriteWholeFile(path_, "old bytes");
     }
+    bool Existed() const { return GetParam(); }
+
+    TempFolder folder_;
+    const std::string path_ = folder_ / "target";
+};
+
+TEST_P(ReplacementOverTarget, CommitPutsTheNewBytesInPlace) {
+    {
+        ReplacementFile replacement(path_);
+        // An existing target stays held while its replacement is written.
+        EXPECT_EQ(OpenOutcome(path_, OpenMode::ReadShared), Refusal(path_, OpenMode::ReadShared));
+        replacement.Stream().Write("new", 3);
+        EXPECT_EQ(replacement.Stream().Path(), path_);
+        replacement.Commit();
+    }
+    EXPECT_EQ(ReadWholeFile(path_), "new");
+    EXPECT_EQ(Names(folder_), std::vector<std::string>{"target"});
+    // Made with the usual permissions, not the private ones of a temporary file.
+    EXPECT_EQ(fs::status(path_).permissions(), static_cast<fs::perms>(0666 & ~CurrentUmask()));
 }
 
-TEST(ReplacementFile, WithoutCommitNothingChanges) {
-    for (bool existed : {true, false}) {
-        SCOPED_TRACE(existed ? "over an existing file" : "as a new file");
-        TempFolder folder;
-        const std::string path = folder / "target";
-        if (existed) WriteWholeFile(path, "old bytes");
-        {
-            ReplacementFile replacement(path);
-            replacement.Stream().Write("new", 3);
-        }
-        EXPECT_EQ(Names(folder), existed ? std::vector<std::string>{"target"} : std::vector<std::string>{});
-        if (existed) {
-            EXPECT_EQ(ReadWholeFile(path), "old bytes");
-        }
-        EXPECT_EQ(OpenOutcome(path, OpenMode::CreateExclusive), "");  // the hold has ended
+TEST_P(ReplacementOverTarget, WithoutCommitNothingChanges) {
+    {
+        ReplacementFile replacement(path_);
+        replacement.Stream().Write("new", 3);
     }
+    EXPECT_EQ(Names(folder_), Existed() ? std::vector<std::string>{"target"} : std::vector<std::string>{});
+    if (Existed()) {
+        EXPECT_EQ(ReadWholeFile(path_), "old bytes");
+    }
+    EXPECT_EQ(OpenOutcome(path_, OpenMode::CreateExclusive), "");  // the hold has ended
 }
+
+INSTANTIATE_TEST_SUITE_P(ReplacementFile, ReplacementOverTarget, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "OverAnExistingFile" : "AsANewFile";
+                         });
 
 // What writing a new version of the file ends in: "" for success.
 std::string ReplacementOutcome(const std::string& path) {
