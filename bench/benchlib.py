@@ -112,5 +112,12 @@ def image_block(width, height, anchors, pixels):
     return header + pixels
 
 
+def write_image_archive(path, entries, side):
+    """An archive of image entries of side x side random 16-bit pixels."""
+    write_archive(path, [
+        (f"hull_{i:04d}".encode(), image_block(side, side, (i, -i, 2 * i, 7), os.urandom(2 * side * side)))
+        for i in range(entries)])
+
+
 def mib(size):
     return f"{size / (1 << 20):.1f} MiB"
