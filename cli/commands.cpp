@@ -9,13 +9,13 @@
 #include <system_error>
 
 #include "archive/archive_format.h"
-#include "archive/listing.h"
+#include "actions/list_archive.h"
 #include "cli/terminal_ui.h"
-#include "core/errors.h"
-#include "core/main_state.h"
+#include "actions/failures.h"
+#include "actions/workspace.h"
 #include "core/path_text.h"
-#include "images/repack.h"
-#include "images/unpack.h"
+#include "actions/repack.h"
+#include "actions/unpack.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 
@@ -75,24 +75,24 @@ int List(const std::string& archivePath, TerminalUi::Options options) {
 }
 
 int Unpack(const std::string& archivePath, const std::string& folder, TerminalUi::Options options) {
-    MainState state;
+    Workspace state;
     const std::string target = Absolute(folder);
     // The save question's answer: only its folder part counts.
     const bool separated = !target.empty() && platform::IsPathSeparator(target.back());
     TerminalUi ui(archivePath, separated ? target : target + platform::kPathSeparator, options);
-    archive::ListArchive(state, ui);
+    actions::ListChosenArchive(state, ui);
     if (ui.Failed()) return 1;
     RunHandler(ui, [&] {
         platform::CreateFolders(target);
-        images::MakeNNT(state, ui, BaseName(state.CurrentArchivePath), {.anyEntryCount = true});
+        actions::UnpackListedArchive(state, ui, BaseName(state.archivePath), {.anyEntryCount = true});
     });
     return ui.Failed() ? 1 : 0;
 }
 
 int Repack(const std::string& manifestPath, const std::string& archivePath, TerminalUi::Options options) {
-    MainState state;
+    Workspace state;
     TerminalUi ui(Absolute(manifestPath), Absolute(archivePath), options);
-    RunHandler(ui, [&] { images::ToolButton8Click(state, ui); });
+    RunHandler(ui, [&] { actions::RepackFromManifest(state, ui); });
     return ui.Failed() ? 1 : 0;
 }
 

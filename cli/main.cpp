@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "quelm_version.h"
 #include "cli/commands.h"
 #include "platform/console.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/user_interface.h"
+#include "actions/user_interface.h"
 
 namespace quelm::cli {
 

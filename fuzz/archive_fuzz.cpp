@@ -9,11 +9,11 @@
 
 #include <unistd.h>
 
-#include "archive/listing.h"
-#include "core/errors.h"
-#include "core/main_state.h"
-#include "images/repack.h"
-#include "images/unpack.h"
+#include "actions/list_archive.h"
+#include "actions/failures.h"
+#include "actions/workspace.h"
+#include "actions/repack.h"
+#include "actions/unpack.h"
 
 namespace {
 
@@ -81,14 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string archive = (work / "Tanks.azp").string();
     std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-    quelm::MainState state;
+    quelm::Workspace state;
     FixedAnswers unpackAnswers(archive, (work / "out" / "Tanks.txt").string());
     quelm::RunHandler(unpackAnswers, [&] {
-        quelm::archive::ListArchive(state, unpackAnswers);
-        quelm::images::MakeNNT(state, unpackAnswers, "Tanks", {.anyEntryCount = true});
+        quelm::actions::ListChosenArchive(state, unpackAnswers);
+        quelm::actions::UnpackListedArchive(state, unpackAnswers, "Tanks", {.anyEntryCount = true});
     });
     FixedAnswers repackAnswers((work / "out" / "Tanks.txt").string(), (work / "New.azp").string());
-    quelm::RunHandler(repackAnswers, [&] { quelm::images::ToolButton8Click(state, repackAnswers); });
+    quelm::RunHandler(repackAnswers, [&] { quelm::actions::RepackFromManifest(state, repackAnswers); });
     fs::current_path(fs::temp_directory_path());
     return 0;
 }

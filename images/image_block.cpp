@@ -8,7 +8,6 @@
 #include "core/little_endian.h"
 #include "core/path_text.h"
 #include "platform/file.h"
-#include "platform/paths.h"
 
 namespace quelm::images {
 
@@ -17,7 +16,6 @@ namespace {
 using platform::File;
 using platform::OpenMode;
 
-constexpr const char* kImageError = "Image error";
 constexpr std::uint64_t kPixelByteLimit = std::uint64_t{1} << 31;
 constexpr std::size_t kSizeSlotSize = 8;
 constexpr std::size_t kTgaSizeOffset = 12;
@@ -111,8 +109,7 @@ AnchorRecord DecodeAnchors(const unsigned char* slot) {
     return {GetInt32(slot), GetInt32(slot + 4), GetInt32(slot + 8), GetInt32(slot + 12)};
 }
 
-void ExtractImage(UserInterface& ui, const std::string& folder, const std::string& name) {
-    platform::SetCurrentFolder(folder);
+void WritePictureOfEntry(const std::string& folder, const std::string& name) {
     const std::string entryPath = EntryPath(folder, name);
     File block(entryPath, OpenMode::ReadExclusive);
     File picture(entryPath + kPictureExtension, OpenMode::CreateExclusive);
@@ -122,12 +119,12 @@ void ExtractImage(UserInterface& ui, const std::string& folder, const std::strin
     const std::uint16_t height = GetUint16(&sizes[4]);
     try {
         WritePicture(block, picture, width, height);
-    } catch (const std::runtime_error&) {  // pixels that cannot be held, a failed read or write
-        ui.ShowMessage(kImageError);
+    } catch (const std::runtime_error& failure) {  // pixels that cannot be held, a failed read or write
+        throw PixelCopyError(failure.what());
     }
 }
 
-void ImportImage(const std::string& folder, const std::string& name, const AnchorRecord& anchors) {
+void RebuildEntryFromPicture(const std::string& folder, const std::string& name, const AnchorRecord& anchors) {
     // Opened for writing too although only read: a read-only picture, or one
     // that another program holds, is refused before the entry file is touched.
     const std::string entryPath = EntryPath(folder, name);

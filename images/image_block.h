@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/user_interface.h"
 
 namespace quelm::images {
 
@@ -49,16 +48,22 @@ std::array<unsigned char, kTgaHeaderSize> EncodeTgaHeader(std::uint16_t width, s
 std::array<unsigned char, kBlockHeaderSize> EncodeBlockHeader(const AnchorRecord& anchors, std::uint16_t width,
                                                               std::uint16_t height);
 
+// The pixels of a picture could not be copied: their buffer cannot be had, or
+// a read or write failed part way.
+class PixelCopyError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Writes the picture FOLDER NAME.tga from the image block in the entry file
-// FOLDER NAME, after making FOLDER the current folder. Failures to open or
-// create a file propagate; a pixel buffer that cannot be had, or a failed read
-// or write while the pixels are copied, shows "Image error".
-void ExtractImage(UserInterface& ui, const std::string& folder, const std::string& name);
+// FOLDER NAME. Failures to open or create either file throw FileError; a
+// failure while the pixels are copied throws PixelCopyError.
+void WritePictureOfEntry(const std::string& folder, const std::string& name);
 
 // Rebuilds the entry file FOLDER NAME as an image block from the picture
 // FOLDER NAME.tga and the anchor record. Every failure propagates, a name
 // that would leave the folder among them, and the entry file is replaced only
 // once the new block is whole.
-void ImportImage(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
+void RebuildEntryFromPicture(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
 
 }  // namespace quelm::images

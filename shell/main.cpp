@@ -1,8 +1,8 @@
 // Quelm: lists, unpacks and repacks the tank graphics archives of CC4.
 #include <QApplication>
 
-#include "core/startup.h"
-#include "shell/start_up.h"
+#include "actions/graphics_folder.h"
+#include "shell/run_program.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

@@ -1,13 +1,14 @@
+#include "quelm_version.h"
 #include "shell/qt_user_interface.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "core/startup.h"
+#include "actions/graphics_folder.h"
 #include "shell/centring.h"
 #include "shell/file_dialogs.h"
 #include "shell/program_cursor.h"
-#include "shell/progress.h"
+#include "shell/progress_dialog.h"
 
 namespace quelm::shell {
 namespace {
@@ -57,7 +58,7 @@ void QtUserInterface::ShowErrorReport(const std::string& text) {
 }
 
 std::unique_ptr<ProgressWindow> QtUserInterface::CreateProgress() {
-    return std::make_unique<TfrmProgress>();
+    return std::make_unique<ProgressDialog>();
 }
 
 }  // namespace quelm::shell

@@ -3,7 +3,7 @@
 // error report and the progress window.
 #pragma once
 
-#include "core/user_interface.h"
+#include "actions/user_interface.h"
 
 class QWidget;
 

@@ -11,12 +11,17 @@ if ! command -v "$compiler" >/dev/null 2>&1; then
     echo "skipped: $compiler not found"
     exit 0
 fi
+generated=$(mktemp -d)
+trap 'rm -rf "$generated"' EXIT
+printf '#pragma once\n#define QUELM_VERSION "0"\ninline constexpr const char* kApplicationTitle = "Quelm";\n' \
+    >"$generated/quelm_version.h"
 status=0
 for source in "$root"/platform/*_win32.cpp "$root"/platform/*_common.cpp \
-              "$root"/core/*.cpp "$root"/archive/*.cpp "$root"/images/*.cpp "$root"/cli/*.cpp; do
+              "$root"/core/*.cpp "$root"/archive/*.cpp "$root"/images/*.cpp \
+              "$root"/actions/*.cpp "$root"/cli/*.cpp; do
     [ -e "$source" ] || continue
     if ! "$compiler" -std=c++20 -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror \
-            -fsyntax-only -DQUELM_VERSION='"0"' -I"$root" "$source"; then
+            -fsyntax-only -I"$root" -I"$generated" "$source"; then
         echo "does not compile for Windows: ${source#"$root"/}"
         status=1
     fi

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "cli/cli_runner.h"
-#include "core/test_support.h"
+#include "quelm_version.h"
+#include "support/cli_runner.h"
+#include "support/test_support.h"
 
 namespace quelm::testing {
 namespace {
@@ -50,7 +51,7 @@ TEST(CliList, UsageErrorsExitTwo) {
         EXPECT_NE(result.err.find("Usage: quelm-cli"), std::string::npos);
     }
     EXPECT_EQ(RunCli({"--help"}).exitCode, 0);
-    EXPECT_EQ(RunCli({"--version"}).out, "quelm-cli 1.0.2\n");
+    EXPECT_EQ(RunCli({"--version"}).out, "quelm-cli " QUELM_VERSION "\n");
 }
 
 }  // namespace

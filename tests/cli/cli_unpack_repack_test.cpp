@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "cli/cli_runner.h"
-#include "core/archive_fixtures.h"
-#include "core/image_fixtures.h"
-#include "core/test_support.h"
+#include "support/cli_runner.h"
+#include "support/archive_fixtures.h"
+#include "support/image_fixtures.h"
+#include "support/test_support.h"
 
 namespace quelm::testing {
 namespace {

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scripted_ui.h"
-#include "core/test_support.h"
+#include "support/test_support.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 
@@ -85,7 +84,6 @@ protected:
 
     testing::TempFolder folder_;
     testing::CurrentFolderKeeper keptFolder_;
-    testing::ScriptedUi ui_;
     const AnchorRecord anchors_{INT32_MIN, -1, 0, INT32_MAX};
 };
 
@@ -121,41 +119,36 @@ TEST_F(ImageBlockTest, ExtractWritesHeaderAndPixelsOfSlotZeroSize) {
         WriteWholeFile(EntryPath(), c.block);
         WriteWholeFile(PicturePath(), Pattern(300000, 9));  // an older, longer picture is replaced
 
-        ExtractImage(ui_, Folder(), "hull");
+        WritePictureOfEntry(Folder(), "hull");
 
         EXPECT_EQ(ReadWholeFile(PicturePath()), c.picture);
         EXPECT_EQ(ReadWholeFile(EntryPath()), c.block);
-        EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), folder_.Path()));
     }
-    EXPECT_TRUE(ui_.messages.empty());
 }
 
-TEST_F(ImageBlockTest, ExtractShowsImageErrorWhenThePixelsCannotBeHeld) {
+TEST_F(ImageBlockTest, ExtractThrowsPixelCopyErrorWhenThePixelsCannotBeHeld) {
     for (std::int32_t height : {16385, 65535}) {  // 2 x 65535 x 16385 is just past 2^31
         SCOPED_TRACE(height);
-        ui_.messages.clear();
         WriteWholeFile(EntryPath(), GameBlockHeader(65535, height) + Pattern(64));
 
-        ExtractImage(ui_, Folder(), "hull");
+        EXPECT_THROW(WritePictureOfEntry(Folder(), "hull"), PixelCopyError);
 
-        EXPECT_EQ(ui_.messages, std::vector<std::string>{"Image error"});
         EXPECT_EQ(ReadWholeFile(PicturePath()), TgaHeader(65535, static_cast<std::uint16_t>(height)));
     }
 }
 
 TEST_F(ImageBlockTest, ExtractLetsOpenAndCreateFailuresThrough) {
-    ExpectFailure([&] { ExtractImage(ui_, Folder(), "hull"); }, "Cannot open file " + EntryPath());
+    ExpectFailure([&] { WritePictureOfEntry(Folder(), "hull"); }, "Cannot open file " + EntryPath());
     EXPECT_FALSE(fs::exists(PicturePath()));
 
     WriteWholeFile(EntryPath(), GameBlockHeader(1, 1) + "px");
     WriteWholeFile(PicturePath(), "old picture");
     MakeReadOnly(PicturePath());
-    ExpectFailure([&] { ExtractImage(ui_, Folder(), "hull"); }, "Cannot create file " + PicturePath());
+    ExpectFailure([&] { WritePictureOfEntry(Folder(), "hull"); }, "Cannot create file " + PicturePath());
     EXPECT_EQ(ReadWholeFile(PicturePath()), "old picture");
 
     const std::string missingFolder = folder_ / "missing/";
-    ExpectFailure([&] { ExtractImage(ui_, missingFolder, "hull"); }, "Cannot change to folder " + missingFolder);
-    EXPECT_TRUE(ui_.messages.empty());
+    ExpectFailure([&] { WritePictureOfEntry(missingFolder, "hull"); }, "Cannot open file " + missingFolder + "hull");
 }
 
 TEST_F(ImageBlockTest, ImportBuildsTheBlockFromThePicture) {
@@ -190,7 +183,7 @@ TEST_F(ImageBlockTest, ImportBuildsTheBlockFromThePicture) {
         WriteWholeFile(PicturePath(), c.picture);
         WriteWholeFile(EntryPath(), Pattern(300000, 5));  // an older, longer entry file is replaced
 
-        ImportImage(Folder(), "hull", anchors_);
+        RebuildEntryFromPicture(Folder(), "hull", anchors_);
 
         EXPECT_EQ(ReadWholeFile(EntryPath()), c.block);
         EXPECT_EQ(ReadWholeFile(PicturePath()), c.picture);
@@ -202,24 +195,24 @@ TEST_F(ImageBlockTest, BlockToPictureAndBackKeepsSlotZeroAndPixels) {
     const AnchorRecord slot0{5, -6, 7, -8};
     WriteWholeFile(EntryPath(), GameBlockHeader(3, 2, slot0) + Pattern(12) + "TAIL");
 
-    ExtractImage(ui_, Folder(), "hull");
-    ImportImage(Folder(), "hull", slot0);
+    WritePictureOfEntry(Folder(), "hull");
+    RebuildEntryFromPicture(Folder(), "hull", slot0);
 
     EXPECT_EQ(ReadWholeFile(EntryPath()), RebuiltBlock(slot0, 3, 2, Pattern(12)));
 }
 
 TEST_F(ImageBlockTest, AnUneditedPictureLeavesItsEntryFileInPlace) {
     WriteWholeFile(PicturePath(), TgaHeader(2, 1) + Pattern(4));
-    ImportImage(Folder(), "hull", anchors_);
+    RebuildEntryFromPicture(Folder(), "hull", anchors_);
     const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
     fs::last_write_time(EntryPath(), longAgo);
 
-    ImportImage(Folder(), "hull", anchors_);
+    RebuildEntryFromPicture(Folder(), "hull", anchors_);
     EXPECT_EQ(fs::last_write_time(EntryPath()), longAgo) << "the same block is not written again";
     EXPECT_EQ(FolderFileCount(), 2u);
 
     WriteWholeFile(PicturePath(), TgaHeader(2, 1) + Pattern(4, 9));
-    ImportImage(Folder(), "hull", anchors_);
+    RebuildEntryFromPicture(Folder(), "hull", anchors_);
     EXPECT_EQ(ReadWholeFile(EntryPath()), RebuiltBlock(anchors_, 2, 1, Pattern(4, 9)));
 }
 
@@ -255,7 +248,7 @@ TEST_F(ImageBlockTest, ImportFailureLeavesTheEntryFileAsItWas) {
         c.arrange();
         const std::size_t filesBefore = FolderFileCount();
 
-        ExpectFailure([&] { ImportImage(Folder(), "hull", anchors_); }, c.failure);
+        ExpectFailure([&] { RebuildEntryFromPicture(Folder(), "hull", anchors_); }, c.failure);
 
         EXPECT_EQ(ReadWholeFile(EntryPath()), "old entry file");
         EXPECT_EQ(FolderFileCount(), filesBefore);
@@ -267,11 +260,10 @@ TEST_F(ImageBlockTest, AFailedWriteIsNoticed) {
     WriteWholeFile(PicturePath(), TgaHeader(100, 100) + Pattern(20000));
     {
         FileSizeLimit fullDisk(1000);
-        ExtractImage(ui_, Folder(), "hull");
-        EXPECT_EQ(ui_.messages, std::vector<std::string>{"Image error"});
+        EXPECT_THROW(WritePictureOfEntry(Folder(), "hull"), PixelCopyError);
         EXPECT_EQ(ReadWholeFile(PicturePath()).size(), 1000u);
 
-        EXPECT_THROW(ImportImage(Folder(), "hull", anchors_), platform::FileError);
+        EXPECT_THROW(RebuildEntryFromPicture(Folder(), "hull", anchors_), platform::FileError);
     }
     EXPECT_EQ(ReadWholeFile(EntryPath()), GameBlockHeader(100, 100) + Pattern(20000));
     EXPECT_EQ(FolderFileCount(), 2u);

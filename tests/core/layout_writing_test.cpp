@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "archive/layout.h"
-#include "archive/writing.h"
-#include "core/archive_fixtures.h"
-#include "core/scripted_ui.h"
-#include "core/test_support.h"
+#include "actions/lay_out_directory.h"
+#include "actions/write_archive.h"
+#include "support/archive_fixtures.h"
+#include "support/scripted_ui.h"
+#include "support/test_support.h"
 #include "platform/file.h"
 
 namespace quelm::testing {
@@ -33,13 +33,14 @@ protected:
 
     std::vector<std::string> LayOut(const std::vector<std::string>& names) {
         ui_.messages.clear();
-        archive::BuildNNt(state_.table, ui_, names, manifest_);
+        layout_ = actions::LayOutDirectory(state_.table, ui_, names, manifest_);
+        EXPECT_EQ(layout_.complete, ui_.messages.empty());
         return ui_.messages;
     }
     std::vector<std::string> Write(std::optional<std::string> answer) {
         ui_.messages.clear();
         ui_.saveAnswers.push_back(std::move(answer));
-        archive::BuildAzp(state_, ui_, manifest_);
+        actions::WriteArchiveAs(state_, ui_, layout_, manifest_);
         return ui_.messages;
     }
     // A listing's rows, which a layout must not leave behind.
@@ -55,7 +56,8 @@ protected:
     std::string work_ = folder_ / "work/";
     std::string manifest_ = work_ + "Tanks.txt";
     std::string archive_ = folder_ / "New.azp";
-    MainState state_;
+    Workspace state_;
+    actions::Layout layout_;
     ScriptedUi ui_;
 };
 
@@ -91,8 +93,7 @@ TEST_F(LayoutWriting, LaysOutAndWritesThePackedLayout) {
 
         EXPECT_TRUE(Write(archive_).empty()) << c.what;
         EXPECT_EQ(ReadWholeFile(archive_), c.archive) << c.what;
-        EXPECT_EQ(state_.CurrentArchivePath, archive_) << c.what;
-        EXPECT_FALSE(state_.ArchiveStream.has_value()) << c.what;
+        EXPECT_EQ(state_.archivePath, archive_) << c.what;
         EXPECT_EQ(FilesIn(folder_.Path()), (std::set<std::string>{"work", "New.azp"})) << c.what;
     }
 }
@@ -149,11 +150,11 @@ TEST_F(LayoutWriting, TheRunningOffsetStopsTheLayoutBeforeItPasses32Bits) {
 
 TEST_F(LayoutWriting, ACancelledSaveDialogWritesNothing) {
     LayOut({"a", "bb"});
-    state_.CurrentArchivePath = folder_ / "Tanks.azp";
-    state_.Save = {"stale.txt", "*.txt", "*.txt|*.txt", folder_ / "graphics/"};
+    state_.archivePath = folder_ / "Tanks.azp";
+    state_.saveDialog = {"stale.txt", "*.txt", "*.txt|*.txt", folder_ / "graphics/"};
     EXPECT_TRUE(Write(std::nullopt).empty());
     EXPECT_EQ(FilesIn(folder_.Path()), std::set<std::string>{"work"});
-    EXPECT_EQ(state_.CurrentArchivePath, folder_ / "Tanks.azp");
+    EXPECT_EQ(state_.archivePath, folder_ / "Tanks.azp");
     EXPECT_EQ(Rows(state_.table), (std::vector<Row>{{"a", "532", "10"}, {"bb", "542", "20"}}));
     ASSERT_EQ(ui_.saveQuestions.size(), 1u);
     const DialogSettings& asked = ui_.saveQuestions[0];
@@ -190,8 +191,7 @@ TEST_F(LayoutWriting, AFailedWritingLeavesWhatStoodAtThePath) {
             c.spoil();
 
             EXPECT_EQ(Write(archive_), std::vector<std::string>{"Error building Azp " + manifest_}) << c.what;
-            EXPECT_EQ(state_.CurrentArchivePath, archive_) << c.what;
-            EXPECT_FALSE(state_.ArchiveStream.has_value()) << c.what;
+            EXPECT_EQ(state_.archivePath, archive_) << c.what;
             if (earlierArchive) {
                 EXPECT_EQ(ReadWholeFile(archive_), "an earlier archive") << c.what;
                 EXPECT_EQ(FilesIn(folder_.Path()), (std::set<std::string>{"work", "New.azp"})) << c.what;

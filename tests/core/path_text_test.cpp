@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/errors.h"
+#include "actions/failures.h"
 #include "core/path_text.h"
 #include "platform/paths.h"
 

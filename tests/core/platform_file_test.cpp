@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/test_support.h"
+#include "support/test_support.h"
 
 namespace quelm::platform {
 namespace {

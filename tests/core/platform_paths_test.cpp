@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/test_support.h"
+#include "support/test_support.h"
 #include "platform/file.h"
 
 namespace quelm::platform {

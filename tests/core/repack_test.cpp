@@ -1,4 +1,4 @@
-#include "images/repack.h"
+#include "actions/repack.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/archive_fixtures.h"
-#include "core/errors.h"
-#include "core/image_fixtures.h"
-#include "core/scripted_ui.h"
-#include "core/test_support.h"
+#include "support/archive_fixtures.h"
+#include "actions/failures.h"
+#include "support/image_fixtures.h"
+#include "support/scripted_ui.h"
+#include "support/test_support.h"
 #include "images/manifest.h"
-#include "images/unpack.h"
+#include "actions/unpack.h"
 #include "platform/paths.h"
 
 namespace quelm::testing {
@@ -56,14 +56,14 @@ protected:
         WriteWholeFile(folder_ / "outside.tga", TgaPicture(1, 1, kTurretPixels));
         fs::remove(archive_);
         ui_ = ScriptedUi{};
-        state_ = MainState{};
+        state_ = Workspace{};
         state_.table.SetCell(0, 1, "marker");
     }
     // The repack button; the Open dialog answers the manifest, the Save dialog archive_.
     void ClickRepack() {
         ui_.openAnswers.push_back(manifest_);
         ui_.saveAnswers.push_back(archive_);
-        RunHandler(ui_, [&] { images::ToolButton8Click(state_, ui_); });
+        RunHandler(ui_, [&] { actions::RepackFromManifest(state_, ui_); });
     }
     void Repack(const std::string& manifest) {
         WriteWholeFile(manifest_, manifest);
@@ -76,12 +76,12 @@ protected:
     std::string work_ = folder_ / "work/";
     std::string manifest_ = work_ + "Tanks.txt";
     std::string archive_ = folder_ / "New.azp";
-    MainState state_;
+    Workspace state_;
     ScriptedUi ui_;
 };
 
 TEST_F(Repacking, RebuildsMarkedEntriesAndWritesTheArchive) {
-    state_.Open.fileName = "stale.azp";
+    state_.openDialog.fileName = "stale.azp";
     Repack(kManifestHeaderLine + "hull,5,6,7,8,1\r\ntrack_spr\r\nturret,x,x,x,x,0\r\n");
 
     EXPECT_TRUE(ui_.messages.empty());
@@ -93,7 +93,7 @@ TEST_F(Repacking, RebuildsMarkedEntriesAndWritesTheArchive) {
               DirectoryBytes(3, {{"hull", 796, 488}, {"track_spr", 1284, 6}, {"turret", 1290, 10}}) + hull +
                   "sprite" + kOldTurret);
     EXPECT_EQ(Names(state_.table), (std::vector<std::string>{"hull", "track_spr", "turret"}));
-    EXPECT_EQ(state_.CurrentArchivePath, archive_);
+    EXPECT_EQ(state_.archivePath, archive_);
     EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), work_));
 
     EXPECT_EQ(ui_.progress.calls, (std::vector<std::string>{"create", "show Repacking Images", "max 6", "step", "step",
@@ -102,14 +102,14 @@ TEST_F(Repacking, RebuildsMarkedEntriesAndWritesTheArchive) {
     EXPECT_EQ(ui_.openQuestions[0].fileName, "");
     EXPECT_EQ(ui_.openQuestions[0].defaultExtension, "*.txt");
     EXPECT_EQ(ui_.openQuestions[0].filter, "*.txt|*.txt");
-    EXPECT_EQ(state_.Open.fileName, manifest_);
+    EXPECT_EQ(state_.openDialog.fileName, manifest_);
     ASSERT_EQ(ui_.saveQuestions.size(), 1u);
     EXPECT_EQ(ui_.saveQuestions[0].defaultExtension, "*.azp");
 }
 
 TEST_F(Repacking, CancellingTheDialogDoesNothing) {
     ui_.openAnswers.push_back(std::nullopt);
-    RunHandler(ui_, [&] { images::ToolButton8Click(state_, ui_); });
+    RunHandler(ui_, [&] { actions::RepackFromManifest(state_, ui_); });
     EXPECT_EQ(ui_.openQuestions.size(), 1u);
     EXPECT_TRUE(ui_.progress.calls.empty());
     EXPECT_TRUE(ui_.messages.empty());
@@ -249,10 +249,10 @@ TEST_F(Repacking, UnpackEditRepackChangesOnlyTheEditedEntry) {
     WriteWholeFile(original, archive);
     ui_.openAnswers = {original, out + "Tanks.txt"};
     ui_.saveAnswers = {out + "Tanks.txt", archive_};
-    RunHandler(ui_, [&] { images::ToolButton2Click(state_, ui_); });
+    RunHandler(ui_, [&] { actions::OpenAndUnpack(state_, ui_); });
 
     WriteWholeFile(out + "turret.tga", TgaPicture(1, 2, "\x55\x55\x66\x66"));
-    RunHandler(ui_, [&] { images::ToolButton8Click(state_, ui_); });
+    RunHandler(ui_, [&] { actions::RepackFromManifest(state_, ui_); });
 
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_TRUE(ui_.errorReports.empty());

@@ -1,4 +1,4 @@
-#include "images/unpack.h"
+#include "actions/unpack.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/archive_fixtures.h"
-#include "core/errors.h"
-#include "core/image_fixtures.h"
-#include "core/scripted_ui.h"
-#include "core/test_support.h"
+#include "support/archive_fixtures.h"
+#include "actions/failures.h"
+#include "support/image_fixtures.h"
+#include "support/scripted_ui.h"
+#include "support/test_support.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 
@@ -44,7 +44,7 @@ protected:
     void ClickOpen(std::optional<std::string> saveAnswer) {
         ui_.openAnswers.push_back(archive_);
         ui_.saveAnswers.push_back(std::move(saveAnswer));
-        RunHandler(ui_, [&] { images::ToolButton2Click(state_, ui_); });
+        RunHandler(ui_, [&] { actions::OpenAndUnpack(state_, ui_); });
     }
     void OpenAndUnpack(const std::string& bytes, std::optional<std::string> saveAnswer) {
         WriteWholeFile(archive_, bytes);
@@ -58,7 +58,7 @@ protected:
     CurrentFolderKeeper keptFolder_;
     std::string archive_ = folder_ / "Tanks.azp";
     std::string out_ = folder_ / "out/";
-    MainState state_;
+    Workspace state_;
     ScriptedUi ui_;
 };
 
@@ -95,7 +95,6 @@ TEST_F(Unpack, WritesEntryFilesPicturesAndTheManifestNamedAfterTheArchive) {
     EXPECT_EQ(asked.defaultExtension, "*.txt");
     EXPECT_EQ(asked.filter, "*.txt|*.txt");
 
-    EXPECT_FALSE(state_.ArchiveStream.has_value());
     EXPECT_TRUE(CanOpenExclusively(archive_)) << "the archive is closed";
     EXPECT_TRUE(CanOpenExclusively(out_ + "Tanks.txt")) << "the manifest is closed";
     EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), out_));
@@ -187,7 +186,6 @@ TEST_F(Unpack, AManifestThatCannotBeCreatedStopsWithOneMessage) {
         EXPECT_EQ(Out("Tanks.txt"), "old") << what;
         EXPECT_EQ(ui_.progress.calls, (std::vector<std::string>{"create", "show Unpacking Azp", "max 3", "remove"}))
             << what;
-        EXPECT_FALSE(state_.ArchiveStream.has_value()) << what;
         EXPECT_TRUE(CanOpenExclusively(archive_)) << what << ": the archive can be opened again";
     }
 }
@@ -203,7 +201,6 @@ TEST_F(Unpack, APictureThatCannotBeCreatedEndsTheUnpackInTheGeneralErrorReport) 
     EXPECT_EQ(Manifest(), kManifestHeaderLine + "first,1,2,3,4,1\r\nsecond,1,2,3,4,1\r\n");
     EXPECT_TRUE(CanOpenExclusively(out_ + "Tanks.txt")) << "the manifest is closed";
     EXPECT_TRUE(CanOpenExclusively(archive_)) << "the archive is closed";
-    EXPECT_FALSE(state_.ArchiveStream.has_value());
     EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "first", "first.tga", "second", "second.tga"}));
     EXPECT_EQ(Out("second.tga"), "old");
     EXPECT_EQ(ui_.progress.calls,
@@ -215,13 +212,12 @@ TEST_F(Unpack, AnArchiveThatCannotBeOpenedEndsTheUnpackInTheGeneralErrorReport) 
     platform::File holder(archive_, platform::OpenMode::ReadShared);
     ui_.openAnswers.push_back(std::nullopt);  // unpacks the listed archive again
     ui_.saveAnswers.push_back(out_ + "Tanks.txt");
-    RunHandler(ui_, [&] { images::ToolButton2Click(state_, ui_); });
+    RunHandler(ui_, [&] { actions::OpenAndUnpack(state_, ui_); });
 
     EXPECT_EQ(ui_.errorReports, std::vector<std::string>{"Cannot open file " + archive_ + "."});
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_TRUE(FilesIn(out_).empty());
     EXPECT_EQ(ui_.progress.calls, (std::vector<std::string>{"create", "show Unpacking Azp", "max 3", "remove"}));
-    EXPECT_FALSE(state_.ArchiveStream.has_value());
 }
 
 TEST_F(Unpack, OneEntryOrACancelledSaveDialogWritesNothing) {
@@ -249,7 +245,7 @@ TEST_F(Unpack, ACancelledOpenDialogOffersTheListedArchiveAgain) {
     OpenAndUnpack(archive, std::nullopt);
     ui_.openAnswers.push_back(std::nullopt);
     ui_.saveAnswers.push_back(out_ + "Tanks.txt");
-    RunHandler(ui_, [&] { images::ToolButton2Click(state_, ui_); });
+    RunHandler(ui_, [&] { actions::OpenAndUnpack(state_, ui_); });
     EXPECT_EQ(ui_.saveQuestions.size(), 2u);
     EXPECT_EQ(Out("a_spr"), "data");
     EXPECT_EQ(Manifest(), kManifestHeaderLine + "a_spr,0,0,0,0,1\r\nb_spr,0,0,0,0,1\r\n");
@@ -267,18 +263,17 @@ TEST_F(Unpack, NeverUnpacksAnArchiveByAnotherArchivesDirectory) {
     WriteWholeFile(other, Int32Bytes(5) + std::string(1000, 'x'));  // too short for five entries
     ui_.openAnswers.push_back(other);
     ui_.saveAnswers.push_back(out_ + "Other.txt");
-    RunHandler(ui_, [&] { images::ToolButton2Click(state_, ui_); });
+    RunHandler(ui_, [&] { actions::OpenAndUnpack(state_, ui_); });
     EXPECT_EQ(ui_.messages, std::vector<std::string>{"Error opening Azp file " + other});
 
     WriteWholeFile(other, listed + "more bytes");
     ui_.openAnswers.push_back(std::nullopt);  // the hand-over after a cancel offers the same unpack
     ui_.saveAnswers.push_back(out_ + "Other.txt");
-    RunHandler(ui_, [&] { images::ToolButton2Click(state_, ui_); });
+    RunHandler(ui_, [&] { actions::OpenAndUnpack(state_, ui_); });
 
     EXPECT_EQ(ui_.errorReports, (std::vector<std::string>{refusal, refusal}));
     EXPECT_EQ(Out("hull_spr"), earlier);
     EXPECT_FALSE(fs::exists(out_ + "Other.txt"));
-    EXPECT_FALSE(state_.ArchiveStream.has_value());
 }
 
 }  // namespace

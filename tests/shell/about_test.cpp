@@ -10,18 +10,18 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "shell/about.h"
-#include "shell/frm_main.h"
+#include "shell/about_dialog.h"
+#include "shell/main_window.h"
 #include "shell/open_object.h"
 #include "shell/pictures.h"
 #include "shell/program_cursor.h"
-#include "core/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "shell_test_support.h"
 
 namespace quelm::testing {
 namespace {
 
-using shell::TfrmAbout;
+using shell::AboutDialog;
 
 // Collects what OpenObject is handed, and opens nothing.
 class OpenedTexts {
@@ -53,7 +53,7 @@ protected:
     QRect Place(const char* name) { return Find<QLabel>(name)->geometry(); }
 
     ScriptedUi ui_;
-    QPointer<TfrmAbout> about_ = new TfrmAbout(ui_);
+    QPointer<AboutDialog> about_ = new AboutDialog(ui_);
     void TearDown() override { delete about_; }
 };
 
@@ -140,7 +140,7 @@ TEST(OpenObjectUrl, MailAddressesBecomeMailtoAndTheRestAsTyped) {
 
 TEST(AboutButton, EachClickOpensAFreshModalWindow) {
     QTemporaryDir folder;
-    shell::TfrmMain main(QFile::encodeName(folder.path()).toStdString() + "/");
+    shell::MainWindow main(QFile::encodeName(folder.path()).toStdString() + "/");
     main.show();
     auto* aboutButton = main.findChild<QToolButton*>(QStringLiteral("ToolButton3"));
     std::vector<QPointer<QWidget>> windows;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -15,8 +14,9 @@
 #include <QToolButton>
 #include <stdexcept>
 
-#include "core/errors.h"
-#include "shell/frm_main.h"
+#include "quelm_version.h"
+#include "actions/failures.h"
+#include "shell/main_window.h"
 #include "shell/pictures.h"
 #include "shell/program_cursor.h"
 #include "shell_test_support.h"
@@ -24,16 +24,16 @@
 namespace quelm::testing {
 namespace {
 
-using shell::TfrmMain;
+using shell::MainWindow;
 using shell::ToolbarActions;
 
-class MainWindow : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
     void TearDown() override { ClearProgramCursor(); }
 
     // A shown main window whose open and repack buttons run the given actions.
-    TfrmMain& Show(ToolbarActions actions = {}) {
-        window_ = std::make_unique<TfrmMain>(graphics_, std::move(actions));
+    MainWindow& Show(ToolbarActions actions = {}) {
+        window_ = std::make_unique<MainWindow>(graphics_, std::move(actions));
         window_->show();
         return *window_;
     }
@@ -51,11 +51,11 @@ protected:
 
     QTemporaryDir folder_;
     std::string graphics_ = QFile::encodeName(folder_.path()).toStdString() + "/";
-    std::unique_ptr<TfrmMain> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
-TEST_F(MainWindow, HasTheFixedSettingsOfTheForm) {
-    TfrmMain& window = Show();
+TEST_F(MainWindowTest, HasTheFixedSettingsOfTheForm) {
+    MainWindow& window = Show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quelm"));
     EXPECT_EQ(window.size(), QSize(356, 451));
     EXPECT_TRUE(IsCentredOnScreen(window));
@@ -77,7 +77,7 @@ TEST_F(MainWindow, HasTheFixedSettingsOfTheForm) {
     EXPECT_EQ(Grid()->geometry(), QRect(0, 28, 356, 451 - 28));
 }
 
-TEST_F(MainWindow, ToolbarShowsThreePicturedButtonsAndASeparatorInOrder) {
+TEST_F(MainWindowTest, ToolbarShowsThreePicturedButtonsAndASeparatorInOrder) {
     Show();
     struct Expected {
         const char* name;
@@ -112,7 +112,7 @@ TEST_F(MainWindow, ToolbarShowsThreePicturedButtonsAndASeparatorInOrder) {
     EXPECT_EQ(Button("ToolButton3")->x(), left + 54);
 }
 
-TEST_F(MainWindow, ToolbarPicturesAreSixteenPixelsWithTransparency) {
+TEST_F(MainWindowTest, ToolbarPicturesAreSixteenPixelsWithTransparency) {
     for (const QPixmap& picture : shell::ToolbarPictures()) {
         const QImage image = picture.toImage();
         ASSERT_EQ(image.size(), QSize(16, 16));
@@ -126,7 +126,7 @@ TEST_F(MainWindow, ToolbarPicturesAreSixteenPixelsWithTransparency) {
     }
 }
 
-TEST_F(MainWindow, GridStartsWithTheHeaderRowAndOneEmptyRow) {
+TEST_F(MainWindowTest, GridStartsWithTheHeaderRowAndOneEmptyRow) {
     Show();
     QTableView* grid = Grid();
     QAbstractItemModel* model = grid->model();
@@ -156,7 +156,7 @@ TEST_F(MainWindow, GridStartsWithTheHeaderRowAndOneEmptyRow) {
     EXPECT_FALSE(model->flags(model->index(0, 0)).testFlag(Qt::ItemIsEditable));
 }
 
-TEST_F(MainWindow, GridShowsRowZeroAsAnOrdinaryRowOnceTheTableLostItsFixedRow) {
+TEST_F(MainWindowTest, GridShowsRowZeroAsAnOrdinaryRowOnceTheTableLostItsFixedRow) {
     Show();
     QTableView* grid = Grid();
     QAbstractItemModel* model = grid->model();
@@ -178,16 +178,15 @@ TEST_F(MainWindow, GridShowsRowZeroAsAnOrdinaryRowOnceTheTableLostItsFixedRow) {
     EXPECT_EQ(model->data(model->index(2, 0)).toString(), QStringLiteral("tank1"));
 }
 
-TEST_F(MainWindow, GridListsAMillionRowsQuickly) {
+// Speed is the benchmarks' business; a wall-clock bound under the sanitizers
+// would only guess.
+TEST_F(MainWindowTest, GridListsAMillionRows) {
     Show();
     QTableView* grid = Grid();
-    QElapsedTimer clock;
-    clock.start();
     Table().SetRowCount(1'000'001);
     Table().SetCell(DirectoryTable::NameColumn, 1'000'000, "last");
     grid->scrollToBottom();
     QCoreApplication::processEvents();
-    EXPECT_LT(clock.elapsed(), 5000);
     ASSERT_EQ(grid->model()->rowCount(), 1'000'000);
     EXPECT_EQ(grid->model()->data(grid->model()->index(999'999, 0)).toString(), QStringLiteral("last"));
     EXPECT_EQ(grid->rowHeight(999'999), 20);
@@ -202,11 +201,11 @@ struct DuringAction {
     int nested = 0;
 };
 
-TEST_F(MainWindow, NoSecondOperationStartsWhileOneRuns) {
+TEST_F(MainWindowTest, NoSecondOperationStartsWhileOneRuns) {
     for (const char* started : {"ToolButton2", "ToolButton8"}) {
         DuringAction seen;
         int runs = 0;
-        ToolbarActions::Action action = [&](MainState&, UserInterface&) {
+        ToolbarActions::Action action = [&](Workspace&, UserInterface&) {
             if (++runs > 1) {
                 ++seen.nested;
                 return;
@@ -216,7 +215,7 @@ TEST_F(MainWindow, NoSecondOperationStartsWhileOneRuns) {
             seen.aboutEnabled = Button("ToolButton3")->isEnabled();
             QTest::mouseClick(Button("ToolButton2"), Qt::LeftButton);
             QTest::mouseClick(Button("ToolButton8"), Qt::LeftButton);
-            window_->ToolButton2Click();
+            window_->OnOpen();
         };
         Show({action, action});
 
@@ -232,7 +231,7 @@ TEST_F(MainWindow, NoSecondOperationStartsWhileOneRuns) {
     }
 }
 
-TEST_F(MainWindow, FailureEscapingAnActionGoesToTheErrorReportAndTheProgramGoesOn) {
+TEST_F(MainWindowTest, FailureEscapingAnActionGoesToTheErrorReportAndTheProgramGoesOn) {
     struct Case {
         std::function<void()> fail;
         std::vector<QString> expectedReports;
@@ -245,7 +244,7 @@ TEST_F(MainWindow, FailureEscapingAnActionGoesToTheErrorReportAndTheProgramGoesO
     };
     for (const Case& failing : cases) {
         BoxRecorder boxes;
-        auto fail = [&](MainState&, UserInterface&) { failing.fail(); };
+        auto fail = [&](Workspace&, UserInterface&) { failing.fail(); };
         Show({fail, fail});
         QTest::mouseClick(Button("ToolButton2"), Qt::LeftButton);
 
@@ -253,7 +252,7 @@ TEST_F(MainWindow, FailureEscapingAnActionGoesToTheErrorReportAndTheProgramGoesO
         for (std::size_t i = 0; i < boxes.Boxes().size(); ++i) {
             const BoxSeen& box = boxes.Boxes()[i];
             EXPECT_EQ(box.text, failing.expectedReports[i]);
-            EXPECT_EQ(box.title, QStringLiteral("Quelm Version 1.0.2"));
+            EXPECT_EQ(box.title, QString::fromLatin1(kApplicationTitle));
             EXPECT_EQ(box.icon, QMessageBox::Critical);
             EXPECT_EQ(box.buttons, QStringList({"OK"}));
         }
@@ -262,15 +261,15 @@ TEST_F(MainWindow, FailureEscapingAnActionGoesToTheErrorReportAndTheProgramGoesO
     }
 }
 
-TEST_F(MainWindow, ActionsWorkOnTheWindowsStateAndTheGridShowsTheirResult) {
-    auto list = [](MainState& state, UserInterface&) {
+TEST_F(MainWindowTest, ActionsWorkOnTheWindowsStateAndTheGridShowsTheirResult) {
+    auto list = [](Workspace& state, UserInterface&) {
         state.table.SetRowCount(3);
         state.table.SetCell(DirectoryTable::NameColumn, 1, "hull");
         state.table.SetCell(DirectoryTable::SizeColumn, 2, "-1");
-        state.CurrentArchivePath = "x.azp";
+        state.archivePath = "x.azp";
     };
     Show({list, {}});
-    EXPECT_FALSE(window_->State().Open.initialFolder.empty());
+    EXPECT_FALSE(window_->State().openDialog.initialFolder.empty());
     EXPECT_EQ(window_->State().graphicsFolder, graphics_);
 
     QTest::mouseClick(Button("ToolButton2"), Qt::LeftButton);
@@ -279,13 +278,13 @@ TEST_F(MainWindow, ActionsWorkOnTheWindowsStateAndTheGridShowsTheirResult) {
     ASSERT_EQ(model->rowCount(), 2);
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("hull"));
     EXPECT_EQ(model->data(model->index(1, 2)).toString(), QStringLiteral("-1"));
-    EXPECT_EQ(window_->State().CurrentArchivePath, "x.azp");
+    EXPECT_EQ(window_->State().archivePath, "x.azp");
 }
 
-TEST_F(MainWindow, ClosingDuringAnOperationLetsItFinishSilentlyAndThenEndsTheProgram) {
+TEST_F(MainWindowTest, ClosingDuringAnOperationLetsItFinishSilentlyAndThenEndsTheProgram) {
     bool finished = false;
     bool progressStayed = false;
-    auto longAction = [&](MainState&, UserInterface& ui) {
+    auto longAction = [&](Workspace&, UserInterface& ui) {
         auto progress = ui.CreateProgress();
         progress->ShowProgress("Unpacking Azp");
         window_->close();
@@ -308,8 +307,8 @@ TEST_F(MainWindow, ClosingDuringAnOperationLetsItFinishSilentlyAndThenEndsThePro
     EXPECT_FALSE(window_->isVisible());
 }
 
-TEST_F(MainWindow, ClosingDuringAnOperationEndsTheProgramAlsoWhenItsProgressWindowWasClosed) {
-    auto longAction = [&](MainState&, UserInterface& ui) {
+TEST_F(MainWindowTest, ClosingDuringAnOperationEndsTheProgramAlsoWhenItsProgressWindowWasClosed) {
+    auto longAction = [&](Workspace&, UserInterface& ui) {
         auto progress = ui.CreateProgress();
         progress->ShowProgress("Repacking Images");
         FindTopLevel(QStringLiteral("frmProgress"))->close();
@@ -323,7 +322,7 @@ TEST_F(MainWindow, ClosingDuringAnOperationEndsTheProgramAlsoWhenItsProgressWind
     EXPECT_EQ(QApplication::exec(), 0);
 }
 
-TEST_F(MainWindow, ClosingWhileIdleEndsTheProgram) {
+TEST_F(MainWindowTest, ClosingWhileIdleEndsTheProgram) {
     Show();
     QTimer::singleShot(0, [&] { window_->close(); });
     const Watchdog watchdog;

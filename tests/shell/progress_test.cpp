@@ -8,16 +8,16 @@
 #include <QTest>
 
 #include "shell/program_cursor.h"
-#include "shell/progress.h"
+#include "shell/progress_dialog.h"
 #include "shell_test_support.h"
 
 namespace quelm::testing {
 namespace {
 
 using shell::ProgramCursor;
-using shell::TfrmProgress;
+using shell::ProgressDialog;
 
-class ProgressWindow : public ::testing::Test {
+class ProgressDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { ClearProgramCursor(); }
     void TearDown() override { ClearProgramCursor(); }
@@ -30,10 +30,10 @@ protected:
     }
     QProgressBar* Bar() { return Find<QProgressBar>("pbProgBar"); }
 
-    TfrmProgress progress_;
+    ProgressDialog progress_;
 };
 
-TEST_F(ProgressWindow, IsCreatedHiddenWithItsFixedLayout) {
+TEST_F(ProgressDialogTest, IsCreatedHiddenWithItsFixedLayout) {
     EXPECT_FALSE(progress_.isVisible());
     EXPECT_FALSE(progress_.Cancelled());
     EXPECT_EQ(progress_.objectName(), QStringLiteral("frmProgress"));
@@ -54,10 +54,10 @@ TEST_F(ProgressWindow, IsCreatedHiddenWithItsFixedLayout) {
     EXPECT_FALSE(cancel->isEnabled());
 }
 
-TEST_F(ProgressWindow, ShowProgressShowsTheCaptionAndResetsBarCancelAndCursor) {
+TEST_F(ProgressDialogTest, ShowProgressShowsTheCaptionAndResetsBarCancelAndCursor) {
     progress_.SetProgressMax(7);
     progress_.StepProgress();
-    progress_.Button1Click();
+    progress_.OnCancel();
     ASSERT_TRUE(progress_.Cancelled());
 
     progress_.ShowProgress("Unpacking Azp");
@@ -73,7 +73,7 @@ TEST_F(ProgressWindow, ShowProgressShowsTheCaptionAndResetsBarCancelAndCursor) {
     EXPECT_FALSE(Find<QPushButton>("Button1")->isEnabled());
 }
 
-TEST_F(ProgressWindow, OwnersStepsLeaveTheBarOneShortOfFull) {
+TEST_F(ProgressDialogTest, OwnersStepsLeaveTheBarOneShortOfFull) {
     progress_.ShowProgress("Repacking Images");
     const int maximum = 5;
     progress_.SetProgressMax(maximum);
@@ -83,18 +83,19 @@ TEST_F(ProgressWindow, OwnersStepsLeaveTheBarOneShortOfFull) {
     EXPECT_EQ(Bar()->value(), maximum - 1);
 }
 
-TEST_F(ProgressWindow, EscDoesNotCancel) {
+TEST_F(ProgressDialogTest, EscDoesNotCancel) {
     progress_.ShowProgress("Unpacking Azp");
     progress_.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&progress_));
     // Through the window system, where shortcuts are looked up.
     QTest::keyClick(progress_.windowHandle(), Qt::Key_Escape);
-    QTest::qWait(300);  // a shortcut presses its button for a moment before the click
+    // A negative check: a shortcut would press its button for a moment first.
+    QTest::qWait(300);
     EXPECT_FALSE(progress_.Cancelled());
     EXPECT_TRUE(progress_.isVisible());
 }
 
-TEST_F(ProgressWindow, CloseRequestSetsTheHourglassAndOnlyHidesTheWindow) {
+TEST_F(ProgressDialogTest, CloseRequestSetsTheHourglassAndOnlyHidesTheWindow) {
     progress_.ShowProgress("Unpacking Azp");
     EXPECT_TRUE(progress_.close());
     EXPECT_FALSE(progress_.isVisible());
@@ -109,7 +110,7 @@ TEST_F(ProgressWindow, CloseRequestSetsTheHourglassAndOnlyHidesTheWindow) {
 TEST(ProgressRemoval, LeavesTheArrowCursor) {
     ClearProgramCursor();
     {
-        TfrmProgress progress;
+        ProgressDialog progress;
         progress.ShowProgress("Repacking Images");
         progress.StepProgress();
     }

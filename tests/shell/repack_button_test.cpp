@@ -10,10 +10,11 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "core/archive_fixtures.h"
-#include "core/image_fixtures.h"
-#include "core/test_support.h"
-#include "shell/frm_main.h"
+#include "quelm_version.h"
+#include "support/archive_fixtures.h"
+#include "support/image_fixtures.h"
+#include "support/test_support.h"
+#include "shell/main_window.h"
 #include "shell/program_cursor.h"
 #include "shell_test_support.h"
 
@@ -58,7 +59,7 @@ protected:
 
     TempFolder folder_;
     CurrentFolderKeeper keptFolder_;
-    shell::TfrmMain window_{folder_ / "graphics/"};
+    shell::MainWindow window_{folder_ / "graphics/"};
     std::unique_ptr<ScriptedUser> user_;
 };
 
@@ -97,7 +98,7 @@ TEST_F(RepackButton, RebuildsTheUnpackedArchiveByteForByteAndListsItsDirectory) 
     for (int row = 0; row < 2; ++row) {
         EXPECT_EQ(QStringList({Cell(row, 0), Cell(row, 1), Cell(row, 2)}), rows[row]) << row;
     }
-    EXPECT_EQ(window_.State().CurrentArchivePath, folder_ / "Rebuilt.azp");
+    EXPECT_EQ(window_.State().archivePath, folder_ / "Rebuilt.azp");
     EXPECT_EQ(shell::ProgramCursor(), Qt::ArrowCursor);
     ExpectIdle();
 }
@@ -110,7 +111,7 @@ TEST_F(RepackButton, ManifestShorterThan128BytesIsReportedOnceAndEndsTheRepack) 
 
     ASSERT_EQ(user.Boxes().size(), 1U);
     EXPECT_EQ(user.Boxes()[0].text, QStringLiteral("No image data found in text file."));
-    EXPECT_EQ(user.Boxes()[0].title, QStringLiteral("Quelm Version 1.0.2"));
+    EXPECT_EQ(user.Boxes()[0].title, QString::fromLatin1(kApplicationTitle));
     EXPECT_EQ(user.Questions().size(), 1U);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "Rebuilt.azp"));
     EXPECT_EQ(Cell(0, 0), QStringLiteral("kept"));
@@ -129,7 +130,7 @@ TEST_F(RepackButton, CancelledOpenDoesNothingElse) {
     EXPECT_TRUE(user.Boxes().empty());
     EXPECT_EQ(Grid().rowCount(), 1);
     EXPECT_EQ(Cell(0, 0), QStringLiteral("kept"));
-    EXPECT_EQ(window_.State().CurrentArchivePath, "");
+    EXPECT_EQ(window_.State().archivePath, "");
     EXPECT_EQ(shell::ProgramCursor(), std::nullopt);
     ExpectIdle();
 }

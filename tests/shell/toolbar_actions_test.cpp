@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <cstdint>
 
-#include "shell/frm_main.h"
+#include "shell/main_window.h"
 #include "shell/program_cursor.h"
 #include "shell_test_support.h"
 
@@ -63,7 +63,7 @@ protected:
     QString Graphics() const { return folder_.filePath(QStringLiteral("graphics")); }
 
     QTemporaryDir folder_;
-    shell::TfrmMain window_{QFile::encodeName(folder_.filePath(QStringLiteral("graphics/"))).toStdString()};
+    shell::MainWindow window_{QFile::encodeName(folder_.filePath(QStringLiteral("graphics/"))).toStdString()};
     std::unique_ptr<ScriptedUser> user_;
 };
 
@@ -114,7 +114,7 @@ TEST_F(OpenButton, CancelledOpenOfAFreshWindowAsksNothingMore) {
     Answer({QString()});
     ClickOpen();
     ASSERT_EQ(Questions().size(), 1U);
-    EXPECT_EQ(window_.State().CurrentArchivePath, "");
+    EXPECT_EQ(window_.State().archivePath, "");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "quelm_version.h"
 #include "shell/file_dialogs.h"
 #include "shell/program_cursor.h"
 #include "shell/qt_user_interface.h"
@@ -42,7 +43,7 @@ TEST(MessageBox, ShowsTheTextUnderTheApplicationTitleWithOneOkButton) {
 
     ASSERT_EQ(boxes.Boxes().size(), 3U);
     for (const BoxSeen& box : boxes.Boxes()) {
-        EXPECT_EQ(box.title, QStringLiteral("Quelm Version 1.0.2"));
+        EXPECT_EQ(box.title, QString::fromLatin1(kApplicationTitle));
         EXPECT_EQ(box.buttons, QStringList({"OK"}));
         EXPECT_TRUE(box.plainText);
         EXPECT_TRUE(box.applicationModal);

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "core/user_interface.h"
+#include "actions/user_interface.h"
 
 class QFrame;
 class QLabel;
@@ -14,16 +14,16 @@ namespace quelm::shell {
 inline constexpr const char* kWebAddress = "https://quelm.example/";
 inline constexpr const char* kSupportAddress = "support@quelm.example";
 
-class TfrmAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 
 public:
     // The window deletes itself when it is closed. Failures of its handlers
     // go to ui's general error report.
-    explicit TfrmAbout(UserInterface& ui, QWidget* parent = nullptr);
+    explicit AboutDialog(UserInterface& ui, QWidget* parent = nullptr);
 
-    void URLLabel1Click();
-    void Label2Click();
+    void OnWebAddress();
+    void OnSupportAddress();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,9 +36,9 @@ private:
     void AddAddresses();
 
     UserInterface& ui_;
-    QFrame* Panel1_;
-    QLabel* URLLabel1_ = nullptr;
-    QLabel* Label2_ = nullptr;
+    QFrame* panel_;
+    QLabel* webAddress_ = nullptr;
+    QLabel* supportAddress_ = nullptr;
 };
 
 }  // namespace quelm::shell

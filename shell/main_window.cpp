@@ -1,4 +1,4 @@
-#include "shell/frm_main.h"
+#include "shell/main_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -9,11 +9,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/errors.h"
-#include "core/startup.h"
-#include "images/repack.h"
-#include "images/unpack.h"
-#include "shell/about.h"
+#include "actions/failures.h"
+#include "actions/graphics_folder.h"
+#include "actions/repack.h"
+#include "actions/unpack.h"
+#include "shell/about_dialog.h"
 #include "shell/centring.h"
 #include "shell/form_font.h"
 #include "shell/pictures.h"
@@ -55,18 +55,18 @@ void ConfigureGrid(QTableView& grid) {
 }  // namespace
 
 ToolbarActions StandardToolbarActions() {
-    return {images::ToolButton2Click, images::ToolButton8Click};
+    return {actions::OpenAndUnpack, actions::RepackFromManifest};
 }
 
-TfrmMain::TfrmMain(const std::string& graphicsFolder, ToolbarActions actions)
+MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      model_(state_.table),
+      model_(workspace_.table),
       actions_(std::move(actions)),
       ui_(*this),
-      ImageList1_(ToolbarPictures()) {
-    state_.graphicsFolder = graphicsFolder;
-    state_.Open.initialFolder = OpenDialogInitialFolder(graphicsFolder);
+      toolbarPictures_(ToolbarPictures()) {
+    workspace_.graphicsFolder = graphicsFolder;
+    workspace_.openDialog.initialFolder = OpenDialogInitialFolder(graphicsFolder);
 
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quelm"));
@@ -84,20 +84,20 @@ TfrmMain::TfrmMain(const std::string& graphicsFolder, ToolbarActions actions)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     CreateToolBar();
-    CreateStringGrid();
+    CreateGrid();
 }
 
-void TfrmMain::CreateToolBar() {
+void MainWindow::CreateToolBar() {
     auto* toolBar = new ToolBarPanel(this);
     toolBar->setObjectName(QStringLiteral("ToolBar"));
     layout()->addWidget(toolBar);
 
-    ToolButton2_ = AddToolButton("ToolButton2", ImageList1_[0], "Open Tanks.azp");
-    connect(ToolButton2_, &QToolButton::clicked, this, &TfrmMain::ToolButton2Click);
-    toolBar->Append(ToolButton2_);
-    ToolButton8_ = AddToolButton("ToolButton8", ImageList1_[1], "Convert Tga's to CC4 azp");
-    connect(ToolButton8_, &QToolButton::clicked, this, &TfrmMain::ToolButton8Click);
-    toolBar->Append(ToolButton8_);
+    openButton_ = AddToolButton("ToolButton2", toolbarPictures_[0], "Open Tanks.azp");
+    connect(openButton_, &QToolButton::clicked, this, &MainWindow::OnOpen);
+    toolBar->Append(openButton_);
+    repackButton_ = AddToolButton("ToolButton8", toolbarPictures_[1], "Convert Tga's to CC4 azp");
+    connect(repackButton_, &QToolButton::clicked, this, &MainWindow::OnRepack);
+    toolBar->Append(repackButton_);
 
     auto* separator = new QFrame(toolBar);
     separator->setObjectName(QStringLiteral("ToolButton6"));
@@ -105,12 +105,12 @@ void TfrmMain::CreateToolBar() {
     separator->setFixedSize(8, 22);
     toolBar->Append(separator);
 
-    QToolButton* about = AddToolButton("ToolButton3", ImageList1_[2], "About");
-    connect(about, &QToolButton::clicked, this, &TfrmMain::ToolButton3Click);
+    QToolButton* about = AddToolButton("ToolButton3", toolbarPictures_[2], "About");
+    connect(about, &QToolButton::clicked, this, &MainWindow::OnAbout);
     toolBar->Append(about);
 }
 
-QToolButton* TfrmMain::AddToolButton(const char* name, const QPixmap& picture, const char* hint) {
+QToolButton* MainWindow::AddToolButton(const char* name, const QPixmap& picture, const char* hint) {
     auto* button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(picture);
@@ -123,75 +123,75 @@ QToolButton* TfrmMain::AddToolButton(const char* name, const QPixmap& picture, c
     return button;
 }
 
-void TfrmMain::CreateStringGrid() {
-    StringGrid_ = new QTableView(this);
-    StringGrid_->setObjectName(QStringLiteral("StringGrid"));
-    ConfigureGrid(*StringGrid_);
-    StringGrid_->setModel(&model_);
+void MainWindow::CreateGrid() {
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("StringGrid"));
+    ConfigureGrid(*grid_);
+    grid_->setModel(&model_);
     connect(&model_, &QAbstractItemModel::modelReset, this,
-            [this] { StringGrid_->horizontalHeader()->setVisible(model_.HasFixedRow()); });
-    layout()->addWidget(StringGrid_);
+            [this] { grid_->horizontalHeader()->setVisible(model_.HasFixedRow()); });
+    layout()->addWidget(grid_);
 }
 
-bool TfrmMain::FormCreate() {
+bool MainWindow::CheckGraphicsFolder() {
     // A failure of the check itself is reported and the program goes on.
     bool found = true;
     RunHandler(ui_, [&] {
-        found = InitialiseFiles(ui_, {state_.graphicsFolder}, static_cast<unsigned char>(InitialiseMode::Folders));
+        found = ReportMissingPaths(ui_, {workspace_.graphicsFolder}, PathKind::Folders);
     });
     return found;
 }
 
-void TfrmMain::FormResize() {
+void MainWindow::ApplyColumnLayout() {
     RunHandler(ui_, [this] {
         for (int column = 0; column < DirectoryTable::kColumnCount; ++column) {
             const auto at = static_cast<std::size_t>(column);
-            StringGrid_->setColumnWidth(column, kColumnWidths[at]);
-            state_.table.SetCell(column, 0, kColumnTitles[at]);
+            grid_->setColumnWidth(column, kColumnWidths[at]);
+            workspace_.table.SetCell(column, 0, kColumnTitles[at]);
         }
         model_.Refresh();
     });
 }
 
-void TfrmMain::ToolButton2Click() {
+void MainWindow::OnOpen() {
     RunOperation(actions_.open);
 }
 
-void TfrmMain::ToolButton8Click() {
+void MainWindow::OnRepack() {
     RunOperation(actions_.repack);
 }
 
-void TfrmMain::ToolButton3Click() {
+void MainWindow::OnAbout() {
     RunHandler(ui_, [this] {
-        auto* about = new TfrmAbout(ui_);  // owned by the application; deletes itself on close
+        auto* about = new AboutDialog(ui_);  // owned by the application; deletes itself on close
         const ModalCursorPause pause;
         about->exec();
     });
 }
 
-void TfrmMain::RunOperation(const ToolbarActions::Action& action) {
+void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     // An operation lets window messages run: a click must not nest a second one.
     if (operationRunning_) return;
     SetOperationRunning(true);
-    RunHandler(ui_, [&] { action(state_, ui_); });
+    RunHandler(ui_, [&] { action(workspace_, ui_); });
     SetOperationRunning(false);
     model_.Refresh();
     // Qt ends the program when its last window goes; quitting here makes sure.
     if (closeRequested_) QCoreApplication::quit();
 }
 
-void TfrmMain::SetOperationRunning(bool running) {
+void MainWindow::SetOperationRunning(bool running) {
     operationRunning_ = running;
-    ToolButton2_->setEnabled(!running);
-    ToolButton8_->setEnabled(!running);
+    openButton_->setEnabled(!running);
+    repackButton_->setEnabled(!running);
 }
 
-void TfrmMain::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    FormResize();
+    ApplyColumnLayout();
 }
 
-void TfrmMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (operationRunning_) {
         // The window goes, the operation runs on to its end and the program
         // ends after it.

@@ -1,11 +1,11 @@
-#include "images/repack.h"
+#include "actions/repack.h"
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "archive/layout.h"
-#include "archive/writing.h"
+#include "actions/lay_out_directory.h"
+#include "actions/write_archive.h"
 #include "core/cell_numbers.h"
 #include "core/path_text.h"
 #include "images/image_block.h"
@@ -13,7 +13,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 
-namespace quelm::images {
+namespace quelm::actions {
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string ReadWhole(platform::File& file) {
 }
 
 std::int32_t AnchorField(const std::vector<std::string>& fields, std::size_t index) {
-    std::optional<std::int32_t> value = ParseNumber(fields[index]);
+    std::optional<std::int32_t> value = images::ParseNumber(fields[index]);
     if (!value) throw InvalidIntegerValue(fields[index]);
     return *value;
 }
@@ -34,32 +34,32 @@ std::int32_t AnchorField(const std::vector<std::string>& fields, std::size_t ind
 // Handles one data line: rebuilds its entry file unless it is a sprite's or
 // its switch keeps the file. Gives the line's entry name.
 std::string RebuildLine(std::string_view line, const std::string& folder) {
-    std::vector<std::string> fields = SplitFields(line);
+    std::vector<std::string> fields = images::SplitFields(line);
     if (fields.empty()) throw std::runtime_error("A data line holds no fields");
     const std::string& name = fields[0];
     if (IsSpriteEntry(name)) return name;
     if (fields.size() < 6) throw std::runtime_error("The line of " + name + " has fewer than six fields");
-    if (KeepsEntryFile(fields[5])) return name;
-    AnchorRecord anchors{AnchorField(fields, 1), AnchorField(fields, 2), AnchorField(fields, 3),
+    if (images::KeepsEntryFile(fields[5])) return name;
+    images::AnchorRecord anchors{AnchorField(fields, 1), AnchorField(fields, 2), AnchorField(fields, 3),
                          AnchorField(fields, 4)};
-    ImportImage(folder, name, anchors);
+    images::RebuildEntryFromPicture(folder, name, anchors);
     return name;
 }
 
-// Everything up to the layout. False when the manifest is too short to hold
+// Everything up to the layout. Nothing when the manifest is too short to hold
 // any image data, which has then been reported.
-bool RebuildAndLayOut(MainState& state, UserInterface& ui, const std::string& manifestPath) {
+std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, const std::string& manifestPath) {
     const std::string folder = platform::FolderPart(manifestPath);
     std::optional<platform::File> manifest(std::in_place, manifestPath, platform::OpenMode::ReadShared);
     const std::string bytes = ReadWhole(*manifest);
-    const std::vector<std::string_view> lines = SplitLines(ManifestText(bytes));
+    const std::vector<std::string_view> lines = images::SplitLines(images::ManifestText(bytes));
 
     std::unique_ptr<ProgressWindow> progress = ui.CreateProgress();
     progress->ShowProgress("Repacking Images");
     progress->SetProgressMax(static_cast<int>(lines.size()) + 2);
     if (static_cast<std::int64_t>(bytes.size()) < kSmallestManifest) {  // the file's length, whatever it holds
         ui.ShowMessage("No image data found in text file.");
-        return false;
+        return std::nullopt;
     }
     platform::SetCurrentFolder(folder);
     std::vector<std::string> names;
@@ -69,26 +69,27 @@ bool RebuildAndLayOut(MainState& state, UserInterface& ui, const std::string& ma
     }
     manifest.reset();
     progress->StepProgress();
-    state.listedArchivePath.clear();  // the table is to hold an archive not yet written
-    archive::BuildNNt(state.table, ui, names, manifestPath);
+    workspace.listedArchivePath.clear();  // the table is to hold an archive not yet written
+    const Layout layout = LayOutDirectory(workspace.table, ui, names, manifestPath);
     progress->StepProgress();
-    return true;
+    return layout;
 }
 
 }  // namespace
 
-void ToolButton8Click(MainState& state, UserInterface& ui) {
-    PrepareDialog(state.Open, "", kManifestExtension, kManifestFilter);
-    std::optional<std::string> chosen = ui.AskFileToOpen(state.Open);
+void RepackFromManifest(Workspace& workspace, UserInterface& ui) {
+    PrepareDialog(workspace.openDialog, "", images::kManifestExtension, images::kManifestFilter);
+    std::optional<std::string> chosen = ui.AskFileToOpen(workspace.openDialog);
     if (!chosen) return;
     const std::string manifestPath = *chosen;
+    std::optional<Layout> layout;
     try {
-        if (!RebuildAndLayOut(state, ui, manifestPath)) return;
+        layout = RebuildAndLayOut(workspace, ui, manifestPath);
     } catch (const std::exception& failure) {
         ui.ShowFailure("Error Building Azp file." + manifestPath, failure.what());
         return;
     }
-    archive::BuildAzp(state, ui, manifestPath);
+    if (layout) WriteArchiveAs(workspace, ui, *layout, manifestPath);
 }
 
-}  // namespace quelm::images
+}  // namespace quelm::actions

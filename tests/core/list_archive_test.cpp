@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "archive/listing.h"
-#include "core/archive_fixtures.h"
-#include "core/scripted_ui.h"
-#include "core/test_support.h"
+#include "actions/list_archive.h"
+#include "support/archive_fixtures.h"
+#include "support/scripted_ui.h"
+#include "support/test_support.h"
 #include "platform/file.h"
 
 namespace quelm::testing {
@@ -19,21 +19,20 @@ protected:
     std::vector<std::string> ListPath(const std::string& path) {
         ui_.openAnswers.push_back(path);
         ui_.messages.clear();
-        archive::ListArchive(state_, ui_);
+        actions::ListChosenArchive(state_, ui_);
         return ui_.messages;
     }
 
     TempFolder folder_;
     std::string path_ = folder_ / "Tanks.azp";
-    MainState state_;
+    Workspace state_;
     ScriptedUi ui_;
 };
 
 TEST_F(Listing, ListsTheExampleArchiveAndClosesIt) {
     EXPECT_TRUE(List(ExampleArchive()).empty());
     EXPECT_EQ(Rows(state_.table), (std::vector<Row>{{"a", "532", "10"}, {"bb", "542", "20"}}));
-    EXPECT_EQ(state_.CurrentArchivePath, path_);
-    EXPECT_FALSE(state_.ArchiveStream.has_value());
+    EXPECT_EQ(state_.archivePath, path_);
     EXPECT_NO_THROW(platform::File(path_, platform::OpenMode::ReadExclusive)) << "the archive is closed";
     const DialogSettings& asked = ui_.openQuestions.back();
     EXPECT_EQ(asked.fileName, "");
@@ -54,7 +53,7 @@ TEST_F(Listing, NamesAndNumbersAreTakenByteForByte) {
 
 TEST_F(Listing, CountOfZeroOrLessLeavesOneRowThatIsNoLongerAHeader) {
     for (std::int32_t count : {0, -1, -2147483647 - 1}) {
-        MainState fresh;
+        Workspace fresh;
         state_.table = fresh.table;
         EXPECT_TRUE(List(Int32Bytes(count)).empty()) << count;
         EXPECT_EQ(state_.table.RowCount(), 1) << count;
@@ -65,9 +64,9 @@ TEST_F(Listing, CountOfZeroOrLessLeavesOneRowThatIsNoLongerAHeader) {
 TEST_F(Listing, CancelChangesNothingButTheDialogSettings) {
     List(ExampleArchive());
     ui_.openAnswers.push_back(std::nullopt);
-    archive::ListArchive(state_, ui_);
+    actions::ListChosenArchive(state_, ui_);
     EXPECT_EQ(Rows(state_.table).size(), 2u);
-    EXPECT_EQ(state_.CurrentArchivePath, path_);
+    EXPECT_EQ(state_.archivePath, path_);
 }
 
 TEST_F(Listing, FailuresNameTheFileAndKeepThePreviousListing) {
@@ -88,8 +87,7 @@ TEST_F(Listing, FailuresNameTheFileAndKeepThePreviousListing) {
         if (!c.bytes.empty()) WriteWholeFile(other, c.bytes);
         EXPECT_EQ(ListPath(other), std::vector<std::string>{"Error opening Azp file " + other}) << c.what;
         EXPECT_EQ(Rows(state_.table).size(), 2u) << c.what;
-        EXPECT_EQ(state_.CurrentArchivePath, other) << c.what;
-        EXPECT_FALSE(state_.ArchiveStream.has_value()) << c.what;
+        EXPECT_EQ(state_.archivePath, other) << c.what;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "core/errors.h"
+#include "actions/failures.h"
 
 namespace quelm {
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "core/user_interface.h"
+#include "actions/user_interface.h"
 
 namespace quelm {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "core/main_state.h"
+#include "actions/workspace.h"
 #include "shell/directory_table_model.h"
 #include "shell/qt_user_interface.h"
 
@@ -21,29 +21,29 @@ namespace quelm::shell {
 
 // The long operations behind the open and the repack buttons.
 struct ToolbarActions {
-    using Action = std::function<void(MainState&, UserInterface&)>;
+    using Action = std::function<void(Workspace&, UserInterface&)>;
     Action open;
     Action repack;
 };
 ToolbarActions StandardToolbarActions();
 
-class TfrmMain : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TfrmMain(const std::string& graphicsFolder, ToolbarActions actions = StandardToolbarActions());
+    explicit MainWindow(const std::string& graphicsFolder, ToolbarActions actions = StandardToolbarActions());
 
     // The graphics-folder check; false when the program is to end. Reports a
     // missing folder itself.
-    bool FormCreate();
+    bool CheckGraphicsFolder();
     // Applies the grid's column widths and header texts.
-    void FormResize();
+    void ApplyColumnLayout();
 
-    void ToolButton2Click();
-    void ToolButton8Click();
-    void ToolButton3Click();
+    void OnOpen();
+    void OnRepack();
+    void OnAbout();
 
-    MainState& State() { return state_; }
+    Workspace& State() { return workspace_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -51,19 +51,19 @@ protected:
 
 private:
     void CreateToolBar();
-    void CreateStringGrid();
+    void CreateGrid();
     QToolButton* AddToolButton(const char* name, const QPixmap& picture, const char* hint);
     void RunOperation(const ToolbarActions::Action& action);
     void SetOperationRunning(bool running);
 
-    MainState state_;
+    Workspace workspace_;
     DirectoryTableModel model_;
     ToolbarActions actions_;
     QtUserInterface ui_;
-    std::array<QPixmap, 3> ImageList1_;
-    QToolButton* ToolButton2_ = nullptr;
-    QToolButton* ToolButton8_ = nullptr;
-    QTableView* StringGrid_ = nullptr;
+    std::array<QPixmap, 3> toolbarPictures_;
+    QToolButton* openButton_ = nullptr;
+    QToolButton* repackButton_ = nullptr;
+    QTableView* grid_ = nullptr;
     bool operationRunning_ = false;
     bool closeRequested_ = false;
 };

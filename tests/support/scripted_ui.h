@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/user_interface.h"
+#include "actions/user_interface.h"
 
 namespace quelm::testing {
 

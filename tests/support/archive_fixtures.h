@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/directory_table.h"
-#include "core/test_support.h"
+#include "support/test_support.h"
 
 namespace quelm::testing {
 

@@ -10,7 +10,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "shell/start_up.h"
+#include "quelm_version.h"
+#include "shell/run_program.h"
 #include "shell_test_support.h"
 
 namespace quelm::testing {
@@ -50,7 +51,7 @@ TEST_P(MissingGraphicsFolder, IsReportedOnceAndEndsTheProgramWithoutTheMainWindo
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Cannot Locate The Following Directories :\n\r\n\r") +
                                  FromLocal(graphics) + QStringLiteral("\n\r"));
-    EXPECT_EQ(boxes[0].title, QStringLiteral("Quelm Version 1.0.2"));
+    EXPECT_EQ(boxes[0].title, QString::fromLatin1(kApplicationTitle));
     EXPECT_EQ(boxes[0].icon, QMessageBox::NoIcon);
     EXPECT_FALSE(mainWindowShown);
 }

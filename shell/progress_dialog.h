@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "core/user_interface.h"
+#include "actions/user_interface.h"
 
 class QFrame;
 class QProgressBar;
@@ -13,19 +13,19 @@ class QPushButton;
 
 namespace quelm::shell {
 
-class TfrmProgress : public QWidget, public ProgressWindow {
+class ProgressDialog : public QWidget, public ProgressWindow {
     Q_OBJECT
 
 public:
     // Created hidden. Destroying the window removes it without FormClose.
-    TfrmProgress();
+    ProgressDialog();
 
     void ShowProgress(const std::string& caption) override;
     void SetProgressMax(int maximum) override;
     void StepProgress() override;
     bool Cancelled() const override { return cancelled_; }
 
-    void Button1Click();
+    void OnCancel();
 
 protected:
     // FormClose: a close request of the desktop's own. The window only hides,
@@ -33,9 +33,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QFrame* Bevel1_;
-    QProgressBar* pbProgBar_;
-    QPushButton* Button1_;
+    QFrame* frame_;
+    QProgressBar* bar_;
+    QPushButton* cancelButton_;
     static constexpr int kStep = 1;
     bool cancelled_ = false;
 };

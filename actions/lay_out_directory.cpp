@@ -1,4 +1,4 @@
-#include "archive/layout.h"
+#include "actions/lay_out_directory.h"
 
 #include <cstdint>
 #include <limits>
@@ -9,7 +9,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 
-namespace quelm::archive {
+namespace quelm::actions {
 
 namespace {
 
@@ -29,14 +29,14 @@ void ClearRows(DirectoryTable& table) {
 
 }  // namespace
 
-void BuildNNt(DirectoryTable& table, UserInterface& ui, const std::vector<std::string>& names,
+Layout LayOutDirectory(DirectoryTable& table, UserInterface& ui, const std::vector<std::string>& names,
               const std::string& manifestPath) {
     const std::string folder = platform::FolderPart(manifestPath);
     const auto count = static_cast<std::int64_t>(names.size());
     table.SetRowCount(2);
     table.SetRowCount(static_cast<int>(count) + 1);
     ClearRows(table);
-    std::int64_t offset = DataAreaStart(count);
+    std::int64_t offset = archive::DataAreaStart(count);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         try {
@@ -50,9 +50,10 @@ void BuildNNt(DirectoryTable& table, UserInterface& ui, const std::vector<std::s
             offset += size;
         } catch (const std::exception& failure) {
             ui.ShowFailure("Error Calculating nnt size with " + name, failure.what());
-            return;
+            return {.complete = false};
         }
     }
+    return {.complete = true};
 }
 
-}  // namespace quelm::archive
+}  // namespace quelm::actions

@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "actions/graphics_folder.h"
 
 #include <exception>
 
@@ -8,21 +8,19 @@ namespace quelm {
 
 namespace {
 
-bool IsMissing(const std::string& path, unsigned char mode) {
-    if (mode == static_cast<unsigned char>(InitialiseMode::Files)) return !platform::FileExists(path);
-    if (mode == static_cast<unsigned char>(InitialiseMode::Folders)) return !platform::FolderExists(path);
-    return false;
+bool IsMissing(const std::string& path, PathKind kind) {
+    return kind == PathKind::Folders ? !platform::FolderExists(path) : !platform::FileExists(path);
 }
 
 }  // namespace
 
-bool InitialiseFiles(UserInterface& ui, const std::vector<std::string>& paths, unsigned char mode) {
+bool ReportMissingPaths(UserInterface& ui, const std::vector<std::string>& paths, PathKind kind) {
     try {
         std::string missing;
         for (const std::string& path : paths)
-            if (IsMissing(path, mode)) missing += path + "\n\r";
+            if (IsMissing(path, kind)) missing += path + "\n\r";
         if (missing.empty()) return true;
-        const char* heading = mode == static_cast<unsigned char>(InitialiseMode::Folders)
+        const char* heading = kind == PathKind::Folders
                                   ? "Cannot Locate The Following Directories :"
                                   : "Cannot Locate The Following Files :";
         ui.ShowMessage(heading + std::string("\n\r\n\r") + missing);

@@ -1,6 +1,7 @@
-#include "archive/writing.h"
+#include "actions/write_archive.h"
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "archive/archive_format.h"
@@ -8,14 +9,14 @@
 #include "core/path_text.h"
 #include "platform/paths.h"
 
-namespace quelm::archive {
+namespace quelm::actions {
 
 namespace {
 
 // The table's rows as directory entries, all parsed before anything is
 // written: a row whose cells do not parse stops the writing.
-std::vector<DirectoryEntry> TableEntries(const DirectoryTable& table) {
-    std::vector<DirectoryEntry> entries;
+std::vector<archive::DirectoryEntry> TableEntries(const DirectoryTable& table) {
+    std::vector<archive::DirectoryEntry> entries;
     entries.reserve(static_cast<std::size_t>(table.RowCount() - 1));
     for (int row = 1; row < table.RowCount(); ++row)
         entries.push_back({table.Cell(DirectoryTable::NameColumn, row),
@@ -34,7 +35,7 @@ void CopyEntryFile(const std::string& path, platform::File& archive) {
 }
 
 void WriteArchive(const DirectoryTable& table, const std::string& folder, platform::File& archive) {
-    const std::vector<unsigned char> directory = EncodeDirectory(TableEntries(table));
+    const std::vector<unsigned char> directory = archive::EncodeDirectory(TableEntries(table));
     archive.Write(directory.data(), directory.size());
     for (int row = 1; row < table.RowCount(); ++row)
         CopyEntryFile(EntryPath(folder, table.Cell(DirectoryTable::NameColumn, row)), archive);
@@ -42,21 +43,22 @@ void WriteArchive(const DirectoryTable& table, const std::string& folder, platfo
 
 }  // namespace
 
-void BuildAzp(MainState& state, UserInterface& ui, const std::string& manifestPath) {
-    PrepareDialog(state.Save, "", kArchiveExtension, kArchiveFilter);
-    std::optional<std::string> chosen = ui.AskFileToSave(state.Save);
+void WriteArchiveAs(Workspace& workspace, UserInterface& ui, const Layout& layout, const std::string& manifestPath) {
+    PrepareDialog(workspace.saveDialog, "", archive::kArchiveExtension, archive::kArchiveFilter);
+    std::optional<std::string> chosen = ui.AskFileToSave(workspace.saveDialog);
     if (!chosen) return;
-    state.CurrentArchivePath = *chosen;
+    workspace.archivePath = *chosen;
     try {
         // The new archive is written beside the chosen path and replaces what
         // stood there only when it is whole.
-        platform::ReplacementFile archive(state.CurrentArchivePath);
-        WriteArchive(state.table, platform::FolderPart(manifestPath), archive.Stream());
+        platform::ReplacementFile archive(workspace.archivePath);
+        if (!layout.complete) throw std::runtime_error("The directory was not laid out for every entry");
+        WriteArchive(workspace.table, platform::FolderPart(manifestPath), archive.Stream());
         archive.Commit();
-        state.listedArchivePath = state.CurrentArchivePath;
+        workspace.listedArchivePath = workspace.archivePath;
     } catch (const std::exception& failure) {
         ui.ShowFailure("Error building Azp " + manifestPath, failure.what());
     }
 }
 
-}  // namespace quelm::archive
+}  // namespace quelm::actions

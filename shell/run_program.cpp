@@ -1,17 +1,17 @@
-#include "shell/start_up.h"
+#include "shell/run_program.h"
 
 #include <QApplication>
 
-#include "shell/frm_main.h"
+#include "shell/main_window.h"
 #include "shell/pictures.h"
 
 namespace quelm::shell {
 
 int RunProgram(const std::string& graphicsFolder) {
     QApplication::setWindowIcon(ApplicationIcon());
-    TfrmMain frmMain(graphicsFolder);
-    if (!frmMain.FormCreate()) return 0;
-    frmMain.show();
+    MainWindow window(graphicsFolder);
+    if (!window.CheckGraphicsFolder()) return 0;
+    window.show();
     return QApplication::exec();
 }
 

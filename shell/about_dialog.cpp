@@ -1,4 +1,4 @@
-#include "shell/about.h"
+#include "shell/about_dialog.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "core/errors.h"
+#include "actions/failures.h"
 #include "shell/centring.h"
 #include "shell/form_font.h"
 #include "shell/open_object.h"
@@ -29,11 +29,11 @@ bool IsClickOn(const QLabel* label, const QObject* watched, const QEvent* event)
 
 }  // namespace
 
-TfrmAbout::TfrmAbout(UserInterface& ui, QWidget* parent)
+AboutDialog::AboutDialog(UserInterface& ui, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       ui_(ui),
-      Panel1_(new QFrame(this)) {
+      panel_(new QFrame(this)) {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Quelm V2.0.1"));
@@ -41,11 +41,11 @@ TfrmAbout::TfrmAbout(UserInterface& ui, QWidget* parent)
     setFixedSize(341, 232);
     setModal(true);
 
-    Panel1_->setObjectName(QStringLiteral("Panel1"));
-    Panel1_->setGeometry(4, 4, 333, 225);
-    Panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel_->setObjectName(QStringLiteral("Panel1"));
+    panel_->setGeometry(4, 4, 333, 225);
+    panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
-    auto* image1 = new QLabel(Panel1_);
+    auto* image1 = new QLabel(panel_);
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setGeometry(92, 20, kAboutPictureWidth, kAboutPictureHeight);
     image1->setPixmap(QPixmap::fromImage(AboutPicture()));
@@ -53,15 +53,15 @@ TfrmAbout::TfrmAbout(UserInterface& ui, QWidget* parent)
     AddAddresses();
 }
 
-QLabel* TfrmAbout::AddLabel(const QString& text, int x, int y) {
-    auto* label = new QLabel(text, Panel1_);
+QLabel* AboutDialog::AddLabel(const QString& text, int x, int y) {
+    auto* label = new QLabel(text, panel_);
     label->setTextFormat(Qt::PlainText);
     label->move(x, y);
     label->adjustSize();
     return label;
 }
 
-void TfrmAbout::AddCredits() {
+void AboutDialog::AddCredits() {
     QLabel* pictureCredit = AddLabel(QStringLiteral("By Quelm"), 208, 24);
     pictureCredit->setObjectName(QStringLiteral("Label3"));
     pictureCredit->setFont(FormFontInPixels(kSmallTextPixels));
@@ -77,54 +77,54 @@ void TfrmAbout::AddCredits() {
     AddLabel(QStringLiteral("Quelm"), 92, 152)->setObjectName(QStringLiteral("Label6"));
 }
 
-void TfrmAbout::AddAddresses() {
-    URLLabel1_ = AddLabel(QString::fromLatin1(kWebAddress), 28, 172);
-    URLLabel1_->setObjectName(QStringLiteral("URLLabel1"));
-    QFont underlined = URLLabel1_->font();
+void AboutDialog::AddAddresses() {
+    webAddress_ = AddLabel(QString::fromLatin1(kWebAddress), 28, 172);
+    webAddress_->setObjectName(QStringLiteral("URLLabel1"));
+    QFont underlined = webAddress_->font();
     underlined.setUnderline(true);
-    URLLabel1_->setFont(underlined);
-    QPalette link = URLLabel1_->palette();
+    webAddress_->setFont(underlined);
+    QPalette link = webAddress_->palette();
     link.setColor(QPalette::WindowText, Qt::blue);
     // Qt has no scroll-bar colour; the classic desktop schemes paint scroll
     // bars in the button face colour, so the button role stands in for it.
     link.setColor(QPalette::Window, link.color(QPalette::Button));
-    URLLabel1_->setPalette(link);
-    URLLabel1_->setAutoFillBackground(true);
-    URLLabel1_->setCursor(Qt::BusyCursor);
-    URLLabel1_->adjustSize();
-    URLLabel1_->installEventFilter(this);
+    webAddress_->setPalette(link);
+    webAddress_->setAutoFillBackground(true);
+    webAddress_->setCursor(Qt::BusyCursor);
+    webAddress_->adjustSize();
+    webAddress_->installEventFilter(this);
 
     QLabel* support = AddLabel(QStringLiteral("Support :"), 12, 196);
     support->setObjectName(QStringLiteral("Label1"));
     support->setFixedWidth(60);
     support->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
-    Label2_ = AddLabel(QString::fromLatin1(kSupportAddress), 92, 196);
-    Label2_->setObjectName(QStringLiteral("Label2"));
-    Label2_->installEventFilter(this);
+    supportAddress_ = AddLabel(QString::fromLatin1(kSupportAddress), 92, 196);
+    supportAddress_->setObjectName(QStringLiteral("Label2"));
+    supportAddress_->installEventFilter(this);
 }
 
 // The desktop's answer is not used: a text it cannot open changes nothing here.
-void TfrmAbout::URLLabel1Click() {
-    RunHandler(ui_, [this] { OpenObject(URLLabel1_->text()); });
+void AboutDialog::OnWebAddress() {
+    RunHandler(ui_, [this] { OpenObject(webAddress_->text()); });
 }
 
-void TfrmAbout::Label2Click() {
-    RunHandler(ui_, [this] { OpenObject(Label2_->text()); });
+void AboutDialog::OnSupportAddress() {
+    RunHandler(ui_, [this] { OpenObject(supportAddress_->text()); });
 }
 
-void TfrmAbout::showEvent(QShowEvent* event) {
+void AboutDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     CentreOnScreen(*this);
 }
 
-bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
-    if (IsClickOn(URLLabel1_, watched, event)) URLLabel1Click();
-    if (IsClickOn(Label2_, watched, event)) Label2Click();
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (IsClickOn(webAddress_, watched, event)) OnWebAddress();
+    if (IsClickOn(supportAddress_, watched, event)) OnSupportAddress();
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmAbout::keyPressEvent(QKeyEvent* event) {
+void AboutDialog::keyPressEvent(QKeyEvent* event) {
     // The window has no button of its own: Esc leaves it open.
     if (event->key() == Qt::Key_Escape) {
         event->ignore();

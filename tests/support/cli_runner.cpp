@@ -1,9 +1,9 @@
-#include "cli/cli_runner.h"
+#include "support/cli_runner.h"
 
 #include <cstdlib>
 #include <sys/wait.h>
 
-#include "core/test_support.h"
+#include "support/test_support.h"
 
 namespace quelm::testing {
 

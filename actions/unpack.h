@@ -1,0 +1,45 @@
+// Unpacking a listed archive into entry files, TGA pictures and a manifest.
+//
+// Failures of UnpackListedArchive:
+// - a cancelled question: nothing happens;
+// - a manifest that cannot be created: "File PATH is locked by another
+//   application", then a silent stop;
+// - an entry that cannot be saved: "Error saving image block NAME", and the
+//   next entry follows;
+// - pixels that cannot be copied into a picture: "Image error", and the next
+//   entry follows;
+// - anything else (the archive or a picture cannot be opened, an archive that
+//   the table does not describe): passed on to the general error report.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "actions/user_interface.h"
+#include "actions/workspace.h"
+#include "platform/file.h"
+
+namespace quelm::actions {
+
+struct UnpackOptions {
+    // The window unpacks only tables of two entries or more; the command line
+    // unpacks any.
+    bool anyEntryCount = false;
+};
+
+// The open button: lists an archive, then always hands over to the unpack.
+void OpenAndUnpack(Workspace& workspace, UserInterface& ui);
+
+// Unpacks the archive at archivePath as the table lists it into the folder
+// chosen through the save dialog; the manifest is BASENAME.txt.
+void UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::string& baseName,
+                         UnpackOptions options = {});
+
+// Writes one entry file and its manifest line. Reports its own failure
+// ("Error saving image block NAME") and then hands back nothing.
+std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui, const std::string& folder,
+                                     const std::string& name, std::int32_t offset, std::int32_t size,
+                                     platform::File& manifest);
+
+}  // namespace quelm::actions

@@ -1,0 +1,72 @@
+#include "shell/progress_dialog.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "shell/centring.h"
+#include "shell/form_font.h"
+#include "shell/program_cursor.h"
+
+namespace quelm::shell {
+
+ProgressDialog::ProgressDialog()
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      frame_(new QFrame(this)),
+      bar_(new QProgressBar(this)),
+      cancelButton_(new QPushButton(QStringLiteral("Cancel"), this)) {
+    setObjectName(QStringLiteral("frmProgress"));
+    setWindowTitle(QStringLiteral("Progress"));
+    setFont(FormFont());
+    setFixedSize(234, 88);
+    setCursor(Qt::ArrowCursor);
+
+    frame_->setObjectName(QStringLiteral("Bevel1"));
+    frame_->setGeometry(4, 4, 225, 77);
+    frame_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+
+    bar_->setObjectName(QStringLiteral("pbProgBar"));
+    bar_->setGeometry(12, 20, 209, 16);
+    bar_->setTextVisible(false);
+
+    cancelButton_->setObjectName(QStringLiteral("Button1"));
+    cancelButton_->setGeometry(79, 48, 75, 25);
+    cancelButton_->setAutoDefault(false);
+    // The window's cancel button: Esc presses it, but nothing ever enables it.
+    cancelButton_->setShortcut(Qt::Key_Escape);
+    cancelButton_->setEnabled(false);
+    connect(cancelButton_, &QPushButton::clicked, this, &ProgressDialog::OnCancel);
+}
+
+void ProgressDialog::ShowProgress(const std::string& caption) {
+    setWindowTitle(QString::fromLocal8Bit(caption));
+    CentreOnScreen(*this);
+    show();
+    SetProgramCursor(Qt::ArrowCursor);
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    cancelled_ = false;
+    QCoreApplication::processEvents();
+}
+
+void ProgressDialog::SetProgressMax(int maximum) {
+    bar_->setMaximum(maximum);
+}
+
+void ProgressDialog::StepProgress() {
+    bar_->setValue(bar_->value() + kStep);
+    QCoreApplication::processEvents();
+}
+
+void ProgressDialog::OnCancel() {
+    cancelled_ = true;
+}
+
+void ProgressDialog::closeEvent(QCloseEvent* event) {
+    SetProgramCursor(Qt::WaitCursor);
+    event->accept();
+}
+
+}  // namespace quelm::shell
