@@ -53,8 +53,9 @@ public:
     virtual std::optional<std::string> AskFileToSave(DialogSettings& save) = 0;
     // The message box: the text, one OK button, the application title.
     virtual void ShowMessage(const std::string& text) = 0;
-    // A failure's message box. The window shows only the text; the command
-    // line also prints the cause behind it.
+    // A failure's message box: the text as ShowMessage shows it, and the
+    // failure's own text (its cause) where the user can read it: the window
+    // behind "Show Details...", the command line behind the text.
     virtual void ShowFailure(const std::string& text, [[maybe_unused]] const std::string& cause) {
         ShowMessage(text);
     }

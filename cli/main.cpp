@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "                            write ARCHIVE from the manifest's entries\n"
     "\n"
     "  -q             no progress bar\n"
-    "  -v, --verbose  each failure's cause behind its message\n"
+    "  -v, --verbose  accepted for older scripts: causes are always shown\n"
     "  -h, --help     this text\n"
     "  --version      the program's version\n"
     "  --             the words after it are no options\n"
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         } else if (word == "-q") {
             quiet = true;
         } else if (word == "-v" || word == "--verbose") {
-            options.showCauses = true;
+            // Causes are always shown; kept so that older scripts still run.
         } else {
             return UsageError("unknown option ", argv[i]);
         }

@@ -72,7 +72,7 @@ void TerminalUi::ShowFailure(const std::string& text, const std::string& cause) 
     if (barOnLine_) std::fputs("\n", stderr);  // the message gets a line of its own
     barOnLine_ = false;
     std::fwrite(text.data(), 1, text.size(), stderr);
-    if (options_.showCauses && !cause.empty() && cause != text) std::fprintf(stderr, ": %s", cause.c_str());
+    if (!cause.empty() && cause != text) std::fprintf(stderr, ": %s", cause.c_str());
     std::fputs("\n", stderr);
 }
 

@@ -1,5 +1,6 @@
 // The user-interface operations on a terminal: file questions are answered
-// from the command line, messages go to standard error.
+// from the command line, messages go to standard error, each failure with
+// its cause behind it on the same line.
 #pragma once
 
 #include <optional>
@@ -13,7 +14,6 @@ class TerminalUi : public UserInterface {
 public:
     struct Options {
         bool showProgress = false;  // a progress bar on standard error
-        bool showCauses = false;    // each failure's own text behind its message
     };
 
     TerminalUi(std::optional<std::string> openAnswer, std::optional<std::string> saveAnswer, Options options);

@@ -1,4 +1,3 @@
-#include "quelm_version.h"
 #include "shell/qt_user_interface.h"
 
 #include <QMessageBox>
@@ -9,6 +8,7 @@
 #include "shell/file_dialogs.h"
 #include "shell/program_cursor.h"
 #include "shell/progress_dialog.h"
+#include "quelm_version.h"
 
 namespace quelm::shell {
 namespace {
@@ -27,10 +27,12 @@ protected:
 
 // A box of the program's own, centred on the screen, modal to the whole
 // program, with one OK button that Enter, Esc and the close box all press.
-void ShowBox(const std::string& text, QMessageBox::Icon icon) {
+// Details, when there are any, open under "Show Details...".
+void ShowBox(const std::string& text, QMessageBox::Icon icon, const std::string& details = {}) {
     CentredMessageBox box(icon, QString::fromLatin1(kApplicationTitle), QString::fromLocal8Bit(text));
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setTextFormat(Qt::PlainText);
+    if (!details.empty()) box.setDetailedText(QString::fromLocal8Bit(details));
     box.setWindowModality(Qt::ApplicationModal);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
@@ -51,6 +53,10 @@ std::optional<std::string> QtUserInterface::AskFileToSave(DialogSettings& save) 
 
 void QtUserInterface::ShowMessage(const std::string& text) {
     if (!closing_) ShowBox(text, QMessageBox::NoIcon);
+}
+
+void QtUserInterface::ShowFailure(const std::string& text, const std::string& cause) {
+    if (!closing_) ShowBox(text, QMessageBox::NoIcon, cause == text ? std::string() : cause);
 }
 
 void QtUserInterface::ShowErrorReport(const std::string& text) {

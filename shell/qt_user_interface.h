@@ -17,6 +17,8 @@ public:
     std::optional<std::string> AskFileToOpen(DialogSettings& open) override;
     std::optional<std::string> AskFileToSave(DialogSettings& save) override;
     void ShowMessage(const std::string& text) override;
+    // The message box with the failure's own text as its details.
+    void ShowFailure(const std::string& text, const std::string& cause) override;
     void ShowErrorReport(const std::string& text) override;
     std::unique_ptr<ProgressWindow> CreateProgress() override;
 

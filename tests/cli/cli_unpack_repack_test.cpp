@@ -67,7 +67,7 @@ TEST_F(CliUnpackRepack, FailuresExitOneWithTheSystemsWords) {
     const std::string missing = folder_ / "Missing.azp";
     CliResult unpack = RunCli({"unpack", missing, folder_ / "out"});
     EXPECT_EQ(unpack.exitCode, 1);
-    EXPECT_EQ(unpack.err, "Error opening Azp file " + missing + "\n");
+    EXPECT_EQ(unpack.err, "Error opening Azp file " + missing + ": Cannot open file " + missing + "\n");
     EXPECT_FALSE(fs::exists(folder_ / "out")) << "nothing is made for an archive that cannot be listed";
 
     const std::string shortManifest = folder_ / "short.txt";
@@ -83,7 +83,9 @@ TEST_F(CliUnpackRepack, FailuresExitOneWithTheSystemsWords) {
     WriteWholeFile(manifest, std::string(200, 'H') + "\r\ngone,1,2,3,4,0\r\n");
     CliResult layout = RunCli({"repack", manifest, folder_ / "new.azp"});
     EXPECT_EQ(layout.exitCode, 1);
-    EXPECT_EQ(layout.err, "Error Calculating nnt size with gone\nError building Azp " + manifest + "\n");
+    EXPECT_EQ(layout.err, "Error Calculating nnt size with gone: Cannot open file " + folder_ / "gone" +
+                              "\nError building Azp " + manifest +
+                              ": The directory was not laid out for every entry\n");
     EXPECT_FALSE(fs::exists(folder_ / "new.azp"));
 }
 

@@ -120,6 +120,20 @@ TEST_F(RepackButton, ManifestShorterThan128BytesIsReportedOnceAndEndsTheRepack) 
     ExpectIdle();
 }
 
+TEST_F(RepackButton, AFailedRebuildShowsItsCauseAsTheBoxsDetails) {
+    WriteWholeFile(folder_ / "out/Tanks.txt", std::string(130, 'H') + "\r\nhull,1,2,3,4,1\r\n");
+    WriteWholeFile(folder_ / "out/hull", kHull);
+
+    const ScriptedUser& user = Click("ToolButton8", {Path("out/Tanks.txt"), Path("Rebuilt.azp")});
+
+    ASSERT_EQ(user.Boxes().size(), 1U);
+    EXPECT_EQ(user.Boxes()[0].text, QStringLiteral("Error Building Azp file.") + Path("out/Tanks.txt"));
+    EXPECT_EQ(user.Boxes()[0].buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(user.Boxes()[0].details, QStringLiteral("Cannot open file ") + Path("out/hull.tga"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "Rebuilt.azp"));
+    ExpectIdle();
+}
+
 TEST_F(RepackButton, CancelledOpenDoesNothingElse) {
     window_.State().table.SetCell(DirectoryTable::NameColumn, 1, "kept");
 

@@ -38,11 +38,11 @@ TEST_P(MissingGraphicsFolder, IsReportedOnceAndEndsTheProgramWithoutTheMainWindo
     bool mainWindowShown = false;
     std::vector<BoxSeen> boxes;
     ModalAnswerer answerer([&](QWidget* modal) {
-        QWidget* frmMain = FindTopLevel(QStringLiteral("frmMain"));
-        mainWindowShown = mainWindowShown || (frmMain != nullptr && frmMain->isVisible());
+        QWidget* mainWindow = FindTopLevel(QStringLiteral("frmMain"));
+        mainWindowShown = mainWindowShown || (mainWindow != nullptr && mainWindow->isVisible());
         auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr);
-        boxes.push_back({box->windowTitle(), box->text(), box->icon(), {}, false, false});
+        boxes.push_back(SeeBox(*box));
         box->buttons().constFirst()->click();
     });
 
@@ -69,15 +69,15 @@ TEST(StartUp, PresentGraphicsFolderShowsTheMainWindowWithoutAMessage) {
     QStringList header;
     int rows = -1;
     QTimer::singleShot(0, [&] {
-        QWidget* frmMain = FindTopLevel(QStringLiteral("frmMain"));
-        ASSERT_NE(frmMain, nullptr);
-        shown = frmMain->isVisible();
-        auto* grid = frmMain->findChild<QTableView*>(QStringLiteral("StringGrid"));
+        QWidget* mainWindow = FindTopLevel(QStringLiteral("frmMain"));
+        ASSERT_NE(mainWindow, nullptr);
+        shown = mainWindow->isVisible();
+        auto* grid = mainWindow->findChild<QTableView*>(QStringLiteral("StringGrid"));
         for (int column = 0; column < 3; ++column) {
             header.append(grid->model()->headerData(column, Qt::Horizontal).toString());
         }
         rows = grid->model()->rowCount();
-        frmMain->close();
+        mainWindow->close();
     });
 
     EXPECT_EQ(shell::RunProgram(graphics), 0);

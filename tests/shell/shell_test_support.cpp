@@ -29,8 +29,10 @@ void ModalAnswerer::Poll() {
 
 BoxSeen SeeBox(const QMessageBox& box) {
     BoxSeen seen{box.windowTitle(), box.text(), box.icon(), {}, box.textFormat() == Qt::PlainText,
-                 box.windowModality() == Qt::ApplicationModal};
-    for (QAbstractButton* button : box.buttons()) seen.buttons.append(button->text());
+                 box.windowModality() == Qt::ApplicationModal, box.detailedText()};
+    // The details button comes with the details; the box's own buttons are the rest.
+    for (QAbstractButton* button : box.buttons())
+        if (box.buttonRole(button) != QMessageBox::ActionRole) seen.buttons.append(button->text());
     return seen;
 }
 

@@ -45,6 +45,7 @@ struct BoxSeen {
     QStringList buttons;
     bool plainText = false;
     bool applicationModal = false;
+    QString details;  // behind "Show Details..."
 };
 
 // What a message box shows.
