@@ -52,20 +52,21 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
     const std::string folder = platform::FolderPart(manifestPath);
     std::optional<platform::File> manifest(std::in_place, manifestPath, platform::OpenMode::ReadShared);
     const std::string bytes = ReadWhole(*manifest);
-    const std::vector<std::string_view> lines = images::SplitLines(images::ManifestText(bytes));
+    images::ManifestLines lines(bytes);
 
     std::unique_ptr<ProgressWindow> progress = ui.CreateProgress();
     progress->ShowProgress("Repacking Images");
-    progress->SetProgressMax(static_cast<int>(lines.size()) + 2);
+    progress->SetProgressMax(static_cast<int>(lines.Count()) + 2);
     if (static_cast<std::int64_t>(bytes.size()) < kSmallestManifest) {  // the file's length, whatever it holds
         ui.ShowMessage("No image data found in text file.");
         return std::nullopt;
     }
     platform::SetCurrentFolder(folder);
     std::vector<std::string> names;
-    for (std::size_t i = 1; i < lines.size(); ++i) {  // the first line is the header, whatever it holds
+    lines.Next();  // the header, whatever it holds
+    while (std::optional<std::string_view> line = lines.Next()) {
         progress->StepProgress();
-        names.push_back(RebuildLine(lines[i], folder));
+        names.push_back(RebuildLine(*line, folder));
     }
     manifest.reset();
     progress->StepProgress();

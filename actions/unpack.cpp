@@ -2,13 +2,16 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "actions/failures.h"
 #include "actions/list_archive.h"
+#include "actions/written_files.h"
 #include "core/cell_numbers.h"
 #include "core/path_text.h"
 #include "images/image_block.h"
 #include "images/manifest.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 
 namespace quelm::actions {
@@ -64,17 +67,29 @@ void WritePicture(UserInterface& ui, const std::string& folder, const std::strin
     }
 }
 
-}  // namespace
-
-void OpenAndUnpack(Workspace& workspace, UserInterface& ui) {
-    ListChosenArchive(workspace, ui);
-    UnpackListedArchive(workspace, ui, BaseName(workspace.archivePath));
+// The files an entry's save writes: its entry file and, unless it is a
+// sprite's, its picture.
+std::vector<std::string> FilesOfEntry(const std::string& name) {
+    if (IsSpriteEntry(name)) return {name};
+    return {name, name + images::kPictureExtension};
 }
 
+// The name as the manifest can hold it.
+void CheckName(const std::string& name) {
+    if (name.empty()) throw std::runtime_error("The entry name is empty");
+    if (!images::ManifestReadsBack(name))
+        throw std::runtime_error("The manifest cannot hold the name " + name +
+                                 ": line breaks, commas, blanks, quotes and control characters do not read back");
+}
+
+// Writes one entry file and its manifest line. Reports its own failure
+// ("Error saving image block NAME") and then hands back nothing.
 std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui, const std::string& folder,
                                      const std::string& name, std::int32_t offset, std::int32_t size,
-                                     platform::File& manifest) {
+                                     platform::File& manifest, WrittenFiles& written) {
     try {
+        CheckName(name);
+        written.Claim(name, FilesOfEntry(name));
         WriteEntry(archive, folder, name, offset, size);
         std::string line = images::ManifestDataLine(name, ReadAnchors(archive, offset));
         manifest.Write(line.data(), line.size());
@@ -83,6 +98,13 @@ std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui,
         ui.ShowFailure("Error saving image block " + name, failure.what());
         return std::nullopt;
     }
+}
+
+}  // namespace
+
+void OpenAndUnpack(Workspace& workspace, UserInterface& ui) {
+    ListChosenArchive(workspace, ui);
+    UnpackListedArchive(workspace, ui, BaseName(workspace.archivePath));
 }
 
 void UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::string& baseName,
@@ -106,12 +128,13 @@ void UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::str
     manifest.emplace(CreateManifest(ui, folder + baseName + ".txt"));
     std::string header = images::ManifestHeaderLine();
     manifest->Write(header.data(), header.size());
+    WrittenFiles written(false);
 
     for (int row = 1; row < table.RowCount(); ++row) {
         std::int32_t offset = CellToInt32(table.Cell(DirectoryTable::OffsetColumn, row));
         std::int32_t size = CellToInt32(table.Cell(DirectoryTable::SizeColumn, row));
         const std::string name = table.Cell(DirectoryTable::NameColumn, row);
-        if (SaveEntry(*archive, ui, folder, name, offset, size, *manifest) && !IsSpriteEntry(name))
+        if (SaveEntry(*archive, ui, folder, name, offset, size, *manifest, written) && !IsSpriteEntry(name))
             WritePicture(ui, folder, name);
         progress->StepProgress();
         // The window's cancel button is never enabled; the scripted progress

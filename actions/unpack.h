@@ -5,20 +5,18 @@
 // - a manifest that cannot be created: "File PATH is locked by another
 //   application", then a silent stop;
 // - an entry that cannot be saved: "Error saving image block NAME", and the
-//   next entry follows;
+//   next entry follows; so is an entry whose name the manifest cannot hold,
+//   or whose files another entry of this unpack already wrote;
 // - pixels that cannot be copied into a picture: "Image error", and the next
 //   entry follows;
 // - anything else (the archive or a picture cannot be opened, an archive that
 //   the table does not describe): passed on to the general error report.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
 #include "actions/user_interface.h"
 #include "actions/workspace.h"
-#include "platform/file.h"
 
 namespace quelm::actions {
 
@@ -35,11 +33,5 @@ void OpenAndUnpack(Workspace& workspace, UserInterface& ui);
 // chosen through the save dialog; the manifest is BASENAME.txt.
 void UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::string& baseName,
                          UnpackOptions options = {});
-
-// Writes one entry file and its manifest line. Reports its own failure
-// ("Error saving image block NAME") and then hands back nothing.
-std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui, const std::string& folder,
-                                     const std::string& name, std::int32_t offset, std::int32_t size,
-                                     platform::File& manifest);
 
 }  // namespace quelm::actions

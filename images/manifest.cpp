@@ -82,17 +82,20 @@ std::string_view ManifestText(std::string_view fileBytes) {
     return fileBytes.substr(0, std::min(fileBytes.find(kCtrlZ), fileBytes.size()));
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    text = ManifestText(text);
-    std::vector<std::string_view> lines;
-    std::size_t position = 0;
-    while (position < text.size()) {
-        const std::size_t end = std::min(text.find('\r', position), text.size());
-        lines.push_back(text.substr(position, end - position));
-        position = end + 1;
-        if (position < text.size() && text[position] == '\n') ++position;
-    }
-    return lines;
+std::optional<std::string_view> ManifestLines::Next() {
+    if (position_ >= text_.size()) return std::nullopt;
+    const std::size_t end = std::min(text_.find('\r', position_), text_.size());
+    const std::string_view line = text_.substr(position_, end - position_);
+    position_ = end + 1;
+    if (position_ < text_.size() && text_[position_] == '\n') ++position_;
+    return line;
+}
+
+std::size_t ManifestLines::Count() const {
+    ManifestLines rest = *this;
+    std::size_t count = 0;
+    while (rest.Next()) ++count;
+    return count;
 }
 
 std::vector<std::string> SplitFields(std::string_view line) {
@@ -111,6 +114,15 @@ std::optional<std::int32_t> ParseNumber(std::string_view field) {
     field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
     if (!field.empty() && field.front() == '$') return ParseHexadecimal(field.substr(1));
     return ParseInt32(field);
+}
+
+bool ManifestReadsBack(std::string_view name) {
+    const std::string line = ManifestDataLine(name, {});
+    ManifestLines lines(line);
+    const std::optional<std::string_view> first = lines.Next();
+    if (!first || lines.Next() || first->size() + kLineEnd.size() != line.size()) return false;
+    const std::vector<std::string> fields = SplitFields(*first);
+    return fields.size() == 6 && fields[0] == name;
 }
 
 bool KeepsEntryFile(std::string_view recompileSwitch) { return recompileSwitch == "0"; }

@@ -28,16 +28,33 @@ std::string ManifestDataLine(std::string_view name, const AnchorRecord& anchors)
 
 // The text up to the first byte 26, which ends it like the end of the file.
 std::string_view ManifestText(std::string_view fileBytes);
-// Cuts text, up to its first byte 26, into lines: a line ends at CR, an LF
-// right after it belongs to the line end, a lone LF stays in the line. The last
-// line needs no line end, and nothing follows a final line end.
-std::vector<std::string_view> SplitLines(std::string_view text);
+// The lines of a text up to its first byte 26, cut one at a time as they are
+// asked for, so that reading a manifest takes no memory beyond its bytes. A
+// line ends at CR, an LF right after it belongs to the line end, a lone LF
+// stays in the line. The last line needs no line end, and nothing follows a
+// final line end.
+class ManifestLines {
+public:
+    explicit ManifestLines(std::string_view text) : text_(ManifestText(text)) {}
+    // The next line, or nothing after the last.
+    std::optional<std::string_view> Next();
+    // How many lines are left to read.
+    std::size_t Count() const;
+
+private:
+    std::string_view text_;
+    std::size_t position_ = 0;
+};
 // Splits one line into fields: commas and runs of blanks (bytes 1 to 32)
 // separate, double quotes group, a NUL ends the line.
 std::vector<std::string> SplitFields(std::string_view line);
 // Optional leading spaces, then a signed decimal within 32 bits or "$" and hex
 // digits within 32 bits taken as a bit pattern. Nothing else.
 std::optional<std::int32_t> ParseNumber(std::string_view field);
+// True when the data line of NAME reads back as one line whose first of six
+// fields is NAME: false for names with line breaks, commas, blanks, quotes,
+// byte 26 or NUL, which would change what the repack reads.
+bool ManifestReadsBack(std::string_view name);
 // Only a switch of exactly "0" keeps the entry file as it is.
 bool KeepsEntryFile(std::string_view recompileSwitch);
 

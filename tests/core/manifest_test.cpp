@@ -27,11 +27,20 @@ TEST(ManifestWriterTest, DataLineHoldsNameAnchorsAndSwitchOne) {
               "hull_a1,-2147483648,-1,0,2147483647,1\r\n");
 }
 
+std::vector<std::string_view> AllLines(std::string_view text) {
+    ManifestLines lines(text);
+    const std::size_t count = lines.Count();
+    std::vector<std::string_view> all;
+    while (std::optional<std::string_view> line = lines.Next()) all.push_back(*line);
+    EXPECT_EQ(all.size(), count);
+    return all;
+}
+
 TEST(ManifestWriterTest, WrittenLinesReadBack) {
     const AnchorRecord anchors{INT32_MIN, -1, 0, INT32_MAX};
     const std::string text = ManifestHeaderLine() + ManifestDataLine("hull_a1", anchors);
 
-    const auto lines = SplitLines(text);
+    const auto lines = AllLines(text);
     ASSERT_EQ(lines.size(), 2u);
     const auto fields = SplitFields(lines[1]);
     ASSERT_EQ(fields.size(), 6u);
@@ -48,7 +57,7 @@ TEST(ManifestReaderTest, TextEndsAtTheFirstCtrlZ) {
     EXPECT_EQ(ManifestText("H\r\nA\0B"sv), "H\r\nA\0B"sv);
 }
 
-TEST(ManifestReaderTest, SplitLines) {
+TEST(ManifestReaderTest, Lines) {
     struct Case {
         std::string_view text;
         std::vector<std::string_view> lines;
@@ -72,7 +81,7 @@ TEST(ManifestReaderTest, SplitLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
-        EXPECT_EQ(SplitLines(c.text), c.lines);
+        EXPECT_EQ(AllLines(c.text), c.lines);
     }
 }
 
@@ -171,6 +180,14 @@ TEST(ManifestReaderTest, OnlyExactlyZeroKeepsTheEntryFile) {
         SCOPED_TRACE(::testing::PrintToString(std::string(other)));
         EXPECT_FALSE(KeepsEntryFile(other));
     }
+}
+
+TEST(ManifestReaderTest, ReadsBackOnlyNamesThatSurviveTheLine) {
+    for (std::string_view name : {"hull"sv, "hull_spr2"sv, "a.b-c"sv, "sub/hull"sv, "\xe9t\xe9"sv, "$1"sv})
+        EXPECT_TRUE(ManifestReadsBack(name)) << name;
+    for (std::string_view name : {"a\rb"sv, "a\nb"sv, "a,b"sv, "a b"sv, "\"q"sv, "a\x1a"sv, "a\tb"sv,
+                                  "a\0b"sv, "\r"sv})
+        EXPECT_FALSE(ManifestReadsBack(name)) << ::testing::PrintToString(std::string(name));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#include "actions/written_files.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace quelm::actions {
+
+void WrittenFiles::Claim(const std::string& entry, const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        const auto found = writerOf_.find(Key(file));
+        if (found != writerOf_.end() && found->second != entry)
+            throw std::runtime_error("The file " + file + " was already written for the entry " + found->second +
+                                     " in this unpack");
+    }
+    for (const std::string& file : files) writerOf_[Key(file)] = entry;
+}
+
+// Folders that ignore case fold at least the ASCII letters.
+std::string WrittenFiles::Key(const std::string& file) const {
+    if (!ignoresCase_) return file;
+    std::string key = file;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return key;
+}
+
+}  // namespace quelm::actions
