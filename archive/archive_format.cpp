@@ -1,7 +1,6 @@
 #include "archive/archive_format.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include "core/little_endian.h"
@@ -19,17 +18,6 @@ void Directory::Read(platform::File& archive, std::size_t count) {
     if (archive.Read(bytes_.data(), bytes_.size()) != bytes_.size())
         throw platform::FileError("Cannot read the directory of " + archive.Path());
 }
-
-std::string_view Directory::Name(std::size_t index) const {
-    const auto* field = reinterpret_cast<const char*>(Entry(index));
-    const void* nul = std::memchr(field, 0, kNameFieldSize);
-    std::size_t length = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : kNameFieldSize;
-    return {field, length};
-}
-
-std::int32_t Directory::Offset(std::size_t index) const { return GetInt32(Entry(index) + kNameFieldSize); }
-
-std::int32_t Directory::Size(std::size_t index) const { return GetInt32(Entry(index) + kNameFieldSize + 4); }
 
 std::size_t ReadEntryCount(platform::File& archive) {
     unsigned char countBytes[kCountSize] = {};

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/little_endian.h"
 #include "platform/file.h"
 
 namespace quelm::archive {
@@ -35,9 +37,14 @@ public:
 
     std::size_t Count() const { return bytes_.size() / kDirectoryEntrySize; }
     // The bytes of the name field before its first NUL (all 256 without one).
-    std::string_view Name(std::size_t index) const;
-    std::int32_t Offset(std::size_t index) const;
-    std::int32_t Size(std::size_t index) const;
+    // Inline, as the listing of a million entries calls them for each.
+    std::string_view Name(std::size_t index) const {
+        const auto* field = reinterpret_cast<const char*>(Entry(index));
+        const void* nul = std::memchr(field, 0, kNameFieldSize);
+        return {field, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : kNameFieldSize};
+    }
+    std::int32_t Offset(std::size_t index) const { return GetInt32(Entry(index) + kNameFieldSize); }
+    std::int32_t Size(std::size_t index) const { return GetInt32(Entry(index) + kNameFieldSize + 4); }
 
 private:
     const unsigned char* Entry(std::size_t index) const { return bytes_.data() + index * kDirectoryEntrySize; }

@@ -62,27 +62,49 @@ def measure(command, runs, prepare=None, cwd=None):
     return statistics.median(times), max(peaks)
 
 
+class Timing:
+    """The runs of one command: wall seconds and peak memory of each."""
+
+    def __init__(self):
+        self.times, self.peaks = [], []
+
+    @property
+    def median(self):
+        return statistics.median(self.times)
+
+    @property
+    def peak(self):
+        return max(self.peaks)
+
+
 def measure_pair(first, second, runs, prepare=None):
-    """Like measure() for two commands, run alternately so that both meet the
-    same state of the disk and its cache. Gives ((time, peak), (time, peak))."""
-    results = ([], []), ([], [])
+    """Times two commands alternately, so that both meet the same state of the
+    disk, its cache and the machine's load. Gives a Timing for each."""
+    results = Timing(), Timing()
     for _ in range(runs):
-        for command, (times, peaks) in zip((first, second), results):
+        for command, timing in zip((first, second), results):
             if prepare:
                 prepare()
             seconds, peak = run_once(command)
-            times.append(seconds)
-            peaks.append(peak)
-    return tuple((statistics.median(times), max(peaks)) for times, peaks in results)
+            timing.times.append(seconds)
+            timing.peaks.append(peak)
+    return results
+
+
+def report_pair(label, mine, theirs, anchor, target_ratio):
+    """Both medians, the ratio of the medians, the spread of the per-run
+    ratios and the load average the runs met."""
+    ratios = sorted(m / t for m, t in zip(mine.times, theirs.times))
+    print(f"{label:<16} median {mine.median * 1000:6.0f} ms, peak {mib(mine.peak)}")
+    print(f"{anchor:<16} median {theirs.median * 1000:6.0f} ms, peak {mib(theirs.peak)}")
+    print(f"ratio {mine.median / theirs.median:.2f} (per run {ratios[0]:.2f} to {ratios[-1]:.2f}, "
+          f"{len(ratios)} runs; target <= {target_ratio}); load average {os.getloadavg()[0]:.1f}")
 
 
 def report(label, mine, theirs, target_ratio, largest_entry):
-    (my_time, my_peak), (their_time, their_peak) = mine, theirs
+    report_pair(f"quelm-cli {label}", mine, theirs, "tar", target_ratio)
     budget = 2 * largest_entry + 16 * (1 << 20)
-    print(f"quelm-cli {label}: median {my_time * 1000:.0f} ms, peak {mib(my_peak)}")
-    print(f"{'tar':>{10 + len(label)}}: median {their_time * 1000:.0f} ms, peak {mib(their_peak)}")
-    print(f"ratio: {my_time / their_time:.2f} (target <= {target_ratio})")
-    print(f"peak {mib(my_peak)} against 2 x largest entry + 16 MiB = {mib(budget)}")
+    print(f"peak {mib(mine.peak)} against 2 x largest entry + 16 MiB = {mib(budget)}")
 
 
 def fresh_folder(path):

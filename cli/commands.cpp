@@ -1,21 +1,22 @@
 #include "cli/commands.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
-#include "archive/archive_format.h"
-#include "actions/list_archive.h"
-#include "cli/terminal_ui.h"
 #include "actions/failures.h"
-#include "actions/workspace.h"
-#include "core/path_text.h"
+#include "actions/list_archive.h"
 #include "actions/repack.h"
 #include "actions/unpack.h"
+#include "actions/workspace.h"
+#include "archive/archive_format.h"
+#include "cli/terminal_ui.h"
+#include "core/path_text.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 
@@ -23,11 +24,14 @@ namespace quelm::cli {
 
 namespace {
 
-constexpr std::size_t kOutputChunk = 1 << 20;
-// The listing streams the directory in blocks of whole entries (about 1 MiB):
-// one read of a large directory into fresh memory costs more in page faults
-// than the whole listing does this way, and the memory stays small.
-constexpr std::size_t kEntriesPerBlock = kOutputChunk / archive::kDirectoryEntrySize;
+// The listing streams the directory in blocks of whole entries that fit the
+// processor's cache (about 128 KiB), formats straight into one output buffer
+// and writes it out every 256 KiB: memory stays small whatever the count, and
+// no byte is copied more often than the formatting needs.
+constexpr std::size_t kEntriesPerBlock = (128 << 10) / archive::kDirectoryEntrySize;
+constexpr std::size_t kOutputFlushSize = 256 << 10;
+// The longest line: a 256-byte name, two tabs, two 11-character numbers, LF.
+constexpr std::size_t kLongestLine = archive::kNameFieldSize + 2 + 2 * 11 + 1;
 
 // The actions make their target folder the current one, so every path they
 // are given must stand on its own.
@@ -37,34 +41,82 @@ std::string Absolute(const std::string& path) {
     return error ? path : absolute.string();
 }
 
-// NAME TAB OFFSET TAB SIZE LF for every entry of the block.
-void PrintEntries(const archive::Directory& block, std::string& out) {
-    char number[16];
-    for (std::size_t i = 0; i < block.Count(); ++i) {
-        out.append(block.Name(i));
-        out += '\t';
-        out.append(number, std::to_chars(number, number + sizeof number, block.Offset(i)).ptr);
-        out += '\t';
-        out.append(number, std::to_chars(number, number + sizeof number, block.Size(i)).ptr);
-        out += '\n';
+// Writes the decimal digits of value at out, two at a time from a table, and
+// answers the end: the listing's numbers cost more than its reads otherwise.
+char* PutDecimal(char* out, std::int32_t value) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::uint32_t left = static_cast<std::uint32_t>(value);
+    if (value < 0) {
+        *out++ = '-';
+        left = 0u - left;
     }
+    char digits[10];
+    char* first = digits + sizeof digits;
+    while (left >= 100) {
+        const std::uint32_t pair = left % 100;
+        left /= 100;
+        *--first = kPairs[2 * pair + 1];
+        *--first = kPairs[2 * pair];
+    }
+    if (left >= 10) {
+        *--first = kPairs[2 * left + 1];
+        *--first = kPairs[2 * left];
+    } else {
+        *--first = static_cast<char>('0' + left);
+    }
+    return std::copy(first, digits + sizeof digits, out);
 }
+
+// The listing's output: lines are formatted in place and go to standard
+// output in large writes.
+class ListingOutput {
+public:
+    ListingOutput() : buffer_(new char[kOutputFlushSize + kEntriesPerBlock * kLongestLine]), end_(buffer_.get()) {}
+
+    // NAME TAB OFFSET TAB SIZE LF for every entry of the block.
+    void Append(const archive::Directory& block) {
+        char* out = end_;
+        for (std::size_t i = 0; i < block.Count(); ++i) {
+            const std::string_view name = block.Name(i);
+            out = std::copy(name.begin(), name.end(), out);
+            *out++ = '\t';
+            out = PutDecimal(out, block.Offset(i));
+            *out++ = '\t';
+            out = PutDecimal(out, block.Size(i));
+            *out++ = '\n';
+        }
+        end_ = out;
+        if (Pending() >= kOutputFlushSize) Flush();
+    }
+    void Flush() {
+        std::fwrite(buffer_.get(), 1, Pending(), stdout);
+        end_ = buffer_.get();
+    }
+
+private:
+    std::size_t Pending() const { return static_cast<std::size_t>(end_ - buffer_.get()); }
+
+    std::unique_ptr<char[]> buffer_;
+    char* end_;
+};
 
 }  // namespace
 
 int List(const std::string& archivePath, TerminalUi::Options options) {
-    std::string out;
-    out.reserve(kOutputChunk + kEntriesPerBlock * 32);
+    ListingOutput out;
     try {
         platform::File archive(archivePath, platform::OpenMode::ReadExclusive);
         archive::Directory block;
         for (std::size_t left = archive::ReadEntryCount(archive); left > 0; left -= block.Count()) {
             block.Read(archive, std::min(left, kEntriesPerBlock));
-            PrintEntries(block, out);
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
+            out.Append(block);
         }
+        out.Flush();
     } catch (const std::exception& failure) {
+        out.Flush();  // the entries listed before the failure
         TerminalUi ui({}, {}, options);
         ui.ShowFailure("Error opening Azp file " + archivePath, failure.what());
         return 1;
