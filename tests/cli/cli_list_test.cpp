@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "quelm_version.h"
 #include "support/cli_runner.h"
 #include "support/test_support.h"
@@ -18,6 +22,23 @@ TEST(CliList, PrintsOneLinePerEntryInDirectoryOrder) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "a\t532\t10\nbb\t542\t20\n");
     EXPECT_EQ(result.err, "");
+}
+
+TEST(CliList, PrintsEveryNumberAsSignedDecimalAndNamesOfAllSizes) {
+    TempFolder folder;
+    const std::vector<std::int32_t> numbers = {0, 7, 10, 99, 100, -1, -10, 123456789, INT32_MAX, INT32_MIN};
+    const std::string longest(256, 'n');  // a name field without a NUL
+    std::string archive = Int32Bytes(static_cast<std::int32_t>(numbers.size()));
+    std::string expected;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const std::string name = i == 0 ? longest : "e" + std::to_string(i);
+        archive += (i == 0 ? longest : NameField(name)) + Int32Bytes(numbers[i]) + Int32Bytes(-numbers[i] / 2);
+        expected += name + "\t" + std::to_string(numbers[i]) + "\t" + std::to_string(-numbers[i] / 2) + "\n";
+    }
+    WriteWholeFile(folder / "Numbers.azp", archive);
+    CliResult result = RunCli({"list", folder / "Numbers.azp"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, expected);
 }
 
 TEST(CliList, EntryCountOfZeroOrLessListsNothing) {
