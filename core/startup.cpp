@@ -2,16 +2,27 @@
 
 #include <exception>
 
+#include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/user_folders.h"
 
 namespace quelm {
 
 namespace {
 
+constexpr const char* kGraphicsFolderName = "graphics";
+
 bool IsMissing(const std::string& path, unsigned char mode) {
     if (mode == static_cast<unsigned char>(InitialiseMode::Files)) return !platform::FileExists(path);
     if (mode == static_cast<unsigned char>(InitialiseMode::Folders)) return !platform::FolderExists(path);
     return false;
+}
+
+std::string_view LastFolderName(std::string_view folder) {
+    while (!folder.empty() && platform::IsPathSeparator(folder.back())) folder.remove_suffix(1);
+    std::size_t start = folder.size();
+    while (start > 0 && !platform::IsPathSeparator(folder[start - 1])) --start;
+    return folder.substr(start);
 }
 
 }  // namespace
@@ -33,8 +44,31 @@ bool InitialiseFiles(UserInterface& ui, const std::vector<std::string>& paths, u
     }
 }
 
+GraphicsFolderPlace ChooseGraphicsFolderPlace(std::string_view executableFolder, bool graphicsFolderBeside) {
+    if (LastFolderName(executableFolder) == "bin" && !graphicsFolderBeside) return GraphicsFolderPlace::UserData;
+    return GraphicsFolderPlace::BesideProgram;
+}
+
+std::string UserGraphicsFolder(const std::string& userDataFolder) {
+    const std::string ownFolder = userDataFolder + "quelm";
+    const std::string graphicsFolder = ownFolder + platform::kPathSeparator + kGraphicsFolderName;
+    if (!platform::FolderExists(ownFolder)) {
+        try {
+            platform::CreateFolders(graphicsFolder);
+        } catch (const platform::FileError&) {
+            // The start-up check names the folder that is missing.
+        }
+    }
+    return graphicsFolder + platform::kPathSeparator;
+}
+
 std::string GraphicsFolder() {
-    return platform::ExecutableFolder() + "graphics" + platform::kPathSeparator;
+    const std::string executableFolder = platform::ExecutableFolder();
+    const std::string besideProgram = executableFolder + kGraphicsFolderName;
+    if (ChooseGraphicsFolderPlace(executableFolder, platform::FolderExists(besideProgram)) ==
+        GraphicsFolderPlace::UserData)
+        return UserGraphicsFolder(platform::UserDataFolder());
+    return besideProgram + platform::kPathSeparator;
 }
 
 std::string OpenDialogInitialFolder([[maybe_unused]] const std::string& graphicsFolder) {

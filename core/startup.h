@@ -1,7 +1,8 @@
-// Start-up checks: the graphics folder beside the executable.
+// Start-up checks: where the graphics folder is, and that it exists.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/user_interface.h"
@@ -17,7 +18,22 @@ enum class InitialiseMode : unsigned char { Files = 0, Folders = 1 };
 // True when nothing is missing.
 bool InitialiseFiles(UserInterface& ui, const std::vector<std::string>& paths, unsigned char mode);
 
-// The folder of the executable followed by "graphics" and a separator.
+enum class GraphicsFolderPlace : unsigned char { BesideProgram, UserData };
+
+// An installed program, one in a folder named "bin" without a graphics folder
+// beside it, cannot keep its graphics in a system folder such as /usr/bin: it
+// keeps them in the user's data folder. A build or a copy of the program with
+// its own graphics folder keeps them beside itself.
+GraphicsFolderPlace ChooseGraphicsFolderPlace(std::string_view executableFolder, bool graphicsFolderBeside);
+
+// USER_DATA quelm/graphics/, made on the first start, while USER_DATA quelm
+// does not exist yet. Once it exists the folder is left as the user left it,
+// so that the start-up check reports a removed graphics folder; a folder that
+// cannot be made is reported by that check too.
+std::string UserGraphicsFolder(const std::string& userDataFolder);
+
+// The graphics folder, with its trailing separator: the folder of the
+// executable followed by "graphics", or the user's one for an installed program.
 std::string GraphicsFolder();
 
 // Where the Open dialog starts: the fixed install folder on Windows, the
