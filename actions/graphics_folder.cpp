@@ -2,14 +2,25 @@
 
 #include <exception>
 
+#include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/user_folders.h"
 
 namespace quelm {
 
 namespace {
 
+constexpr const char* kGraphicsFolderName = "graphics";
+
 bool IsMissing(const std::string& path, PathKind kind) {
     return kind == PathKind::Folders ? !platform::FolderExists(path) : !platform::FileExists(path);
+}
+
+std::string_view LastFolderName(std::string_view folder) {
+    while (!folder.empty() && platform::IsPathSeparator(folder.back())) folder.remove_suffix(1);
+    std::size_t start = folder.size();
+    while (start > 0 && !platform::IsPathSeparator(folder[start - 1])) --start;
+    return folder.substr(start);
 }
 
 }  // namespace
@@ -31,8 +42,31 @@ bool ReportMissingPaths(UserInterface& ui, const std::vector<std::string>& paths
     }
 }
 
+GraphicsFolderPlace ChooseGraphicsFolderPlace(std::string_view executableFolder, bool graphicsFolderBeside) {
+    if (LastFolderName(executableFolder) == "bin" && !graphicsFolderBeside) return GraphicsFolderPlace::UserData;
+    return GraphicsFolderPlace::BesideProgram;
+}
+
+std::string UserGraphicsFolder(const std::string& userDataFolder) {
+    const std::string ownFolder = userDataFolder + "quelm";
+    const std::string graphicsFolder = ownFolder + platform::kPathSeparator + kGraphicsFolderName;
+    if (!platform::FolderExists(ownFolder)) {
+        try {
+            platform::CreateFolders(graphicsFolder);
+        } catch (const platform::FileError&) {
+            // The start-up check names the folder that is missing.
+        }
+    }
+    return graphicsFolder + platform::kPathSeparator;
+}
+
 std::string GraphicsFolder() {
-    return platform::ExecutableFolder() + "graphics" + platform::kPathSeparator;
+    const std::string executableFolder = platform::ExecutableFolder();
+    const std::string besideProgram = executableFolder + kGraphicsFolderName;
+    if (ChooseGraphicsFolderPlace(executableFolder, platform::FolderExists(besideProgram)) ==
+        GraphicsFolderPlace::UserData)
+        return UserGraphicsFolder(platform::UserDataFolder());
+    return besideProgram + platform::kPathSeparator;
 }
 
 std::string OpenDialogInitialFolder([[maybe_unused]] const std::string& graphicsFolder) {

@@ -21,6 +21,7 @@ inline std::string FolderChangeFailure(const std::string& path) { return "Cannot
 inline std::string FolderCreateFailure(const std::string& path) { return "Cannot create folder " + path; }
 inline constexpr const char* kCurrentFolderFailure = "Cannot read the current folder";
 inline constexpr const char* kExecutableFolderFailure = "Cannot locate the program's folder";
+inline constexpr const char* kUserDataFolderFailure = "Cannot locate the user's data folder";
 
 // True for the modes that open for writing, which a read-only file refuses.
 bool Writes(OpenMode mode);

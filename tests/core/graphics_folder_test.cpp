@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "actions/graphics_folder.h"
 #include "support/scripted_ui.h"
 #include "support/test_support.h"
@@ -26,9 +28,50 @@ TEST(ReportMissingPaths, ListsEveryMissingPathInOneMessage) {
                            }));
 }
 
-TEST(GraphicsFolder, IsBesideTheExecutable) {
+TEST(GraphicsFolder, OfATestProgramIsBesideTheExecutable) {
     std::string folder = GraphicsFolder();
-    EXPECT_TRUE(folder.ends_with("/graphics/")) << folder;
+    EXPECT_TRUE(folder.ends_with("/tests/graphics/")) << folder;
+}
+
+TEST(GraphicsFolder, ItsPlaceIsTheUsersOnlyForAnInstalledProgram) {
+    using enum GraphicsFolderPlace;
+    const struct {
+        const char* executableFolder;
+        bool graphicsBeside;
+        GraphicsFolderPlace place;
+    } cases[] = {
+        {"/usr/bin/", false, UserData},
+        {"/usr/local/bin/", false, UserData},
+        {"/home/ann/bin/", false, UserData},
+        {"/bin/", false, UserData},
+        {"/usr/bin//", false, UserData},
+        {"/opt/quelm/bin/", true, BesideProgram},  // a copy that brings its own graphics folder
+        {"/home/ann/quelm/build/", false, BesideProgram},
+        {"/home/ann/quelm/build/", true, BesideProgram},
+        {"/home/ann/bin/quelm/", false, BesideProgram},
+        {"/home/ann/binaries/", false, BesideProgram},
+        {"/home/ann/Bin/", false, BesideProgram},
+        {"/", false, BesideProgram},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(std::string(item.executableFolder) + (item.graphicsBeside ? " with graphics" : ""));
+        EXPECT_EQ(ChooseGraphicsFolderPlace(item.executableFolder, item.graphicsBeside), item.place);
+    }
+}
+
+TEST(GraphicsFolder, OfTheUserIsMadeOnTheFirstStartOnly) {
+    TempFolder data;
+    const std::string graphics = data / "quelm/graphics/";
+    EXPECT_EQ(UserGraphicsFolder(data.WithSeparator()), graphics);
+    EXPECT_TRUE(std::filesystem::is_directory(graphics)) << "a fresh account's first start";
+
+    std::filesystem::remove(graphics);
+    EXPECT_EQ(UserGraphicsFolder(data.WithSeparator()), graphics);
+    EXPECT_FALSE(std::filesystem::exists(graphics)) << "removed by the user: left for the check to report";
+
+    std::filesystem::remove(data / "quelm");
+    WriteWholeFile(data / "quelm", "x");
+    EXPECT_EQ(UserGraphicsFolder(data.WithSeparator()), graphics) << "cannot be made: left for the check to report";
 }
 
 }  // namespace

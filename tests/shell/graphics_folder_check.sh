@@ -2,7 +2,9 @@
 # The built program, copied into fresh folders and started in a virtual
 # display: without a graphics folder beside it (or with a file in its place)
 # it shows one message box and ends after OK; with the folder it shows the
-# main window and no message. Usage: graphics_folder_check.sh PATH_TO_QUELM
+# main window and no message. Installed in a folder named bin, it makes its
+# graphics folder in the user's data folder on the first start, and reports it
+# once the user has removed it. Usage: graphics_folder_check.sh PATH_TO_QUELM
 set -u
 program="$1"
 work="$(mktemp -d)"
@@ -14,15 +16,17 @@ export XDG_RUNTIME_DIR="$work/runtime"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# check LABEL PREPARE: runs the copy in the virtual display and judges it.
+# check LABEL PREPARE EXPECT [PROGRAM_FOLDER]: runs a copy of the program in
+# PROGRAM_FOLDER under a fresh folder, after PREPARE ran there, in the virtual
+# display and judges it. The user's data folder is the fresh folder's "data".
 check() {
     local label="$1" prepare="$2" folder="$work/$1"
-    mkdir -p "$folder"
-    cp "$program" "$folder/quelm"
+    mkdir -p "$folder/${4:-.}"
+    cp "$program" "$folder/${4:-.}/quelm"
     (cd "$folder" && eval "$prepare")
-    xvfb-run -a bash -c '
-        folder="$1" expect="$2"
-        "$folder/quelm" & pid=$!
+    XDG_DATA_HOME="$folder/data" xvfb-run -a bash -c '
+        program="$1" expect="$2"
+        "$program" & pid=$!
         if [ "$expect" = box ]; then
             box=$(timeout 20 xdotool search --sync --onlyvisible --name "^Quelm Version 1\.0\.2$" | head -n 1) || exit 11
             xdotool search --onlyvisible --name "^Quelm$" >/dev/null && exit 12    # the main window must not show
@@ -41,7 +45,7 @@ check() {
             kill "$pid"
         fi
         exit 0
-    ' _ "$folder" "$3"
+    ' _ "$folder/${4:-.}/quelm" "$3"
     local status=$?
     if [ "$status" -ne 0 ]; then
         echo "FAILED: $label (check $status)"
@@ -54,4 +58,7 @@ failed=0
 check missing-folder ":" box || failed=1
 check file-in-its-place "touch graphics" box || failed=1
 check folder-present "mkdir graphics" window || failed=1
+check installed-first-start ":" window bin || failed=1
+[ -d "$work/installed-first-start/data/quelm/graphics" ] || { echo "FAILED: no graphics folder made"; failed=1; }
+check installed-folder-removed "mkdir -p data/quelm" box bin || failed=1
 exit "$failed"
