@@ -38,6 +38,10 @@ AnchorRecord DecodeAnchors(const unsigned char* slot);
 // 2 x width x height for the 16-bit width and height of a picture.
 std::uint64_t PixelByteCount(std::uint16_t width, std::uint16_t height);
 
+// True when an image block can hold the pixels of a width x height picture:
+// fewer than 2^31 pixel bytes, so that the block size fits its 32 bits.
+bool BlockCanHold(std::uint16_t width, std::uint16_t height);
+
 // The memory for a picture's pixels cannot be had: its pixel byte count is
 // 2^31 or more, or the allocation failed.
 class PixelBufferError : public std::runtime_error {
@@ -56,9 +60,10 @@ std::array<unsigned char, kBlockHeaderSize> EncodeBlockHeader(const AnchorRecord
 void ExtractImage(UserInterface& ui, const std::string& folder, const std::string& name);
 
 // Rebuilds the entry file FOLDER NAME as an image block from the picture
-// FOLDER NAME.tga and the anchor record. Every failure propagates, a name
-// that would leave the folder among them, and the entry file is replaced only
-// once the new block is whole.
+// FOLDER NAME.tga (any TGA that images/tga_reader.h reads) and the anchor
+// record. Every failure propagates, a name that would leave the folder and a
+// PictureError for a picture that cannot be read among them, and the entry
+// file is replaced only once the new block is whole.
 void ImportImage(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
 
 }  // namespace quelm::images
