@@ -3,8 +3,9 @@
 
 QUELM_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev xvfb xauth)
 # The tests also check that the Windows side compiles, with a cross compiler,
-# and drive the built program in a virtual display.
-QUELM_TEST_PACKAGES=(g++-mingw-w64-x86-64-win32 xdotool)
+# drive the built program in a virtual display, and repack pictures saved by
+# Pillow and netpbm.
+QUELM_TEST_PACKAGES=(g++-mingw-w64-x86-64-win32 xdotool python3-pil netpbm)
 
 # quelm_install_missing [EXTRA_PACKAGE...]
 quelm_install_missing() {
