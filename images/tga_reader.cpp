@@ -61,6 +61,17 @@ std::string Dimensions(const TgaLayout& layout) {
     Refuse(layout.pictureName, "the file ends before all its " + Dimensions(layout), "save the picture again");
 }
 
+// ImageMagick 6 saves 16-bit pictures with a 24- or 32-bit header over
+// their 16-bit pixels.
+void RefuseSixteenBitPixelsUnderDeeperHeader(const TgaLayout& layout, std::uint64_t fileSize) {
+    const bool deeper = layout.colours == TgaColours::TrueColour && layout.pixelBits > 16 && !layout.runLength;
+    if (deeper && fileSize == layout.pixelDataOffset + 2 * std::uint64_t{layout.width} * layout.height) {
+        Refuse(layout.pictureName,
+               "a " + std::to_string(layout.pixelBits) + "-bit header over 16-bit pixels, as ImageMagick writes them",
+               "save it again with -depth 8");
+    }
+}
+
 void RefuseOtherFormats(const std::string& pictureName, std::span<const unsigned char> start) {
     const std::string_view bytes(reinterpret_cast<const char*>(start.data()), start.size());
     for (const Signature& other : kOtherFormats) {
@@ -275,7 +286,10 @@ TgaLayout CheckTgaHeader(const std::string& pictureName, std::span<const unsigne
     layout.pixelDataOffset = layout.mapOffset + layout.mapLength * BytesPer(layout.mapEntryBits);
     if (!BlockCanHold(layout.width, layout.height))
         Refuse(pictureName, Dimensions(layout) + ", more than an image block can hold", "make the picture smaller");
-    if (fileSize < layout.SmallestFileSize()) RefuseEndedFile(layout);
+    if (fileSize < layout.SmallestFileSize()) {
+        RefuseSixteenBitPixelsUnderDeeperHeader(layout, fileSize);
+        RefuseEndedFile(layout);
+    }
     return layout;
 }
 

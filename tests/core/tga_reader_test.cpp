@@ -256,6 +256,8 @@ TEST_F(TgaReading, RefusalsNameThePictureAndLeaveTheEntryFile) {
         {mapCutShort.Bytes(), "the file ends before all its 2 x 1 pixels: save the picture again"},
         {Tga{.pixels = std::string(11, '\0')}.Bytes(),
          "the file ends before all its 3 x 2 pixels: save the picture again"},
+        {Tga{.pixelBits = 32, .pixels = std::string(12, '\x33')}.Bytes(),
+         "a 32-bit header over 16-bit pixels, as ImageMagick writes them: save it again with -depth 8"},
         {Tga{.type = 10, .pixels = "\x81\x01\x02\x80\x01\x02"}.Bytes(),
          "the file ends before all its 3 x 2 pixels: save the picture again", false},
         {Tga{.width = 65535, .height = 16385}.Bytes(),
