@@ -60,10 +60,9 @@ std::array<unsigned char, kBlockHeaderSize> EncodeBlockHeader(const AnchorRecord
 void ExtractImage(UserInterface& ui, const std::string& folder, const std::string& name);
 
 // Rebuilds the entry file FOLDER NAME as an image block from the picture
-// FOLDER NAME.tga (any TGA that images/tga_reader.h reads) and the anchor
-// record. Every failure propagates, a name that would leave the folder and a
-// PictureError for a picture that cannot be read among them, and the entry
-// file is replaced only once the new block is whole.
+// FOLDER NAME.tga and the anchor record. Every failure propagates, a name
+// that would leave the folder among them, and the entry file is replaced only
+// once the new block is whole.
 void ImportImage(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
 
 }  // namespace quelm::images
