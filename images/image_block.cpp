@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <span>
 #include <stdexcept>
+#include <vector>
 
 #include "core/little_endian.h"
 #include "core/path_text.h"
+#include "images/tga_reader.h"
 #include "platform/file.h"
 
 namespace quelm::images {
@@ -59,6 +62,13 @@ void ReadPixels(File& from, std::int64_t position, HeaderAndPixels& buffer, std:
     from.ReadPadded(buffer.bytes.get() + leading, buffer.size - leading);
 }
 
+// The entry file that the new block replaces, as far as the new block reaches.
+std::vector<unsigned char> ReplacedBytes(platform::ReplacementFile& entry, std::size_t count) {
+    std::vector<unsigned char> bytes(count);
+    bytes.resize(entry.ReadTarget(0, bytes.data(), bytes.size()));
+    return bytes;
+}
+
 void WritePicture(File& block, File& picture, std::uint16_t width, std::uint16_t height) {
     const auto header = EncodeTgaHeader(width, height);
     HeaderAndPixels buffer;
@@ -78,6 +88,8 @@ void WritePicture(File& block, File& picture, std::uint16_t width, std::uint16_t
 std::uint64_t PixelByteCount(std::uint16_t width, std::uint16_t height) {
     return 2 * std::uint64_t{width} * std::uint64_t{height};
 }
+
+bool BlockCanHold(std::uint16_t width, std::uint16_t height) { return PixelByteCount(width, height) < kPixelByteLimit; }
 
 std::array<unsigned char, kTgaHeaderSize> EncodeTgaHeader(std::uint16_t width, std::uint16_t height) {
     std::array<unsigned char, kTgaHeaderSize> header{};
@@ -132,13 +144,14 @@ void RebuildEntryFromPicture(const std::string& folder, const std::string& name,
     // Entry files are working copies: syncing each one would make a repack of
     // thousands of entries wait on the disk thousands of times.
     platform::ReplacementFile entry(entryPath, platform::ReplacementFile::Durability::Unsynced);
-    const auto sizes = ReadBytesAt<4>(picture, static_cast<std::int64_t>(kTgaSizeOffset));
-    const std::uint16_t width = GetUint16(&sizes[0]);
-    const std::uint16_t height = GetUint16(&sizes[2]);
-    HeaderAndPixels block = AllocateHeaderAndPixels(kBlockHeaderSize, PixelByteCount(width, height));
-    const auto header = EncodeBlockHeader(anchors, width, height);
+    const TgaLayout layout = ReadTgaLayout(picture, name + kPictureExtension);
+    HeaderAndPixels block = AllocateHeaderAndPixels(kBlockHeaderSize, PixelByteCount(layout.width, layout.height));
+    const auto header = EncodeBlockHeader(anchors, layout.width, layout.height);
     std::copy(header.begin(), header.end(), block.bytes.get());
-    ReadPixels(picture, static_cast<std::int64_t>(kTgaHeaderSize), block, kBlockHeaderSize);
+    const std::span words(block.bytes.get() + kBlockHeaderSize, block.size - kBlockHeaderSize);
+    ReadTgaPixels(picture, layout, words);
+    if (layout.NeedsAttributeBits())
+        TakeAttributeBits(ReplacedBytes(entry, block.size), layout.width, layout.height, words);
     // An entry whose picture was not edited comes out as it was: its file is
     // left in place, which spares a repack rewriting every untouched entry.
     if (entry.TargetHolds(block.bytes.get(), block.size)) return;

@@ -37,6 +37,10 @@ AnchorRecord DecodeAnchors(const unsigned char* slot);
 // 2 x width x height for the 16-bit width and height of a picture.
 std::uint64_t PixelByteCount(std::uint16_t width, std::uint16_t height);
 
+// True when an image block can hold the pixels of a width x height picture:
+// fewer than 2^31 pixel bytes, so that the block size fits its 32 bits.
+bool BlockCanHold(std::uint16_t width, std::uint16_t height);
+
 // The memory for a picture's pixels cannot be had: its pixel byte count is
 // 2^31 or more, or the allocation failed.
 class PixelBufferError : public std::runtime_error {

@@ -98,6 +98,9 @@ public:
     // True when the file being replaced already holds exactly these bytes,
     // so that there is nothing to replace.
     bool TargetHolds(const void* data, std::size_t size);
+    // Reads up to count bytes of the file being replaced from position on;
+    // fewer where it ends, none when there is no such file.
+    std::size_t ReadTarget(std::int64_t position, void* buffer, std::size_t count);
 
     // The new file; throws FileError "Cannot create file PATH" when the
     // temporary file beside PATH cannot be made.

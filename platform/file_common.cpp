@@ -109,6 +109,12 @@ bool ReplacementFile::TargetHolds(const void* data, std::size_t size) {
     return target_.Read(bytes.get(), size) == size && std::memcmp(bytes.get(), data, size) == 0;
 }
 
+std::size_t ReplacementFile::ReadTarget(std::int64_t position, void* buffer, std::size_t count) {
+    if (!target_.IsOpen()) return 0;
+    target_.Seek(position);
+    return target_.Read(buffer, count);
+}
+
 File ReplacementFile::HoldTarget(const std::string& path) {
     try {
         return File(path, OpenMode::ReadWriteExclusive);

@@ -3,10 +3,11 @@
 
 QUELM_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev xvfb xauth)
 # The tests also check that the Windows side compiles, with a cross compiler,
-# drive the built program in a virtual display, and build and check the
-# Debian package.
+# drive the built program in a virtual display, build and check the Debian
+# package, and repack pictures saved by Pillow and netpbm.
 QUELM_TEST_PACKAGES=(g++-mingw-w64-x86-64-win32 xdotool
-                     dpkg-dev librsvg2-bin desktop-file-utils libxml2-utils shared-mime-info groff-base)
+                     dpkg-dev librsvg2-bin desktop-file-utils libxml2-utils shared-mime-info groff-base
+                     python3-pil netpbm)
 
 # quelm_install_missing [EXTRA_PACKAGE...]
 quelm_install_missing() {

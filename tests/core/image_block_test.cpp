@@ -21,11 +21,8 @@ using testing::FileSizeLimit;
 using testing::Int32Bytes;
 using testing::MakeReadOnly;
 using testing::ReadWholeFile;
+using testing::Uint16Bytes;
 using testing::WriteWholeFile;
-
-std::string Uint16Bytes(std::uint16_t value) {
-    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
-}
 
 // The TGA header as it must be written, composed here field by field.
 std::string TgaHeader(std::uint16_t width, std::uint16_t height) {
@@ -157,12 +154,7 @@ TEST_F(ImageBlockTest, ImportBuildsTheBlockFromThePicture) {
         std::string picture;
         std::string block;
     };
-    // Only width, height and the bytes from 18 on are taken from a picture.
-    std::string foreignHeader = TgaHeader(2, 2);
-    foreignHeader[1] = 1;        // a colour map
-    foreignHeader[2] = 10;       // run-length encoded
-    foreignHeader[16] = 24;      // 24 bits per pixel
-    foreignHeader[17] = '\x20';  // top row first
+    // The picture's other layouts are the reader's cases (tga_reader_test).
     const std::vector<Case> cases = {
         {"pixels unchanged, footer left out", TgaHeader(3, 2) + Pattern(12) + "TRUEVISION-XFILE",
          RebuiltBlock(anchors_, 3, 2, Pattern(12))},
@@ -170,13 +162,8 @@ TEST_F(ImageBlockTest, ImportBuildsTheBlockFromThePicture) {
         {"height 0", TgaHeader(7, 0) + Pattern(4), RebuiltBlock(anchors_, 7, 0, "")},
         {"width 65535 widened unsigned", TgaHeader(65535, 1) + Pattern(2 * 65535),
          RebuiltBlock(anchors_, 65535, 1, Pattern(2 * 65535))},
-        {"short picture: missing pixels are zero", TgaHeader(4, 2) + Pattern(5),
-         RebuiltBlock(anchors_, 4, 2, Pattern(5) + Zeros(11))},
-        {"ends inside the width: it reads as its low byte", TgaHeader(2, 3).substr(0, 13),
-         RebuiltBlock(anchors_, 2, 0, "")},
-        {"image ID bytes become pixels", "\x03" + TgaHeader(3, 2).substr(1) + "IDX" + Pattern(12),
-         RebuiltBlock(anchors_, 3, 2, "IDX" + Pattern(9))},
-        {"other header fields ignored", foreignHeader + Pattern(8), RebuiltBlock(anchors_, 2, 2, Pattern(8))},
+        {"an image ID is skipped", "\x03" + TgaHeader(3, 2).substr(1) + "IDX" + Pattern(12),
+         RebuiltBlock(anchors_, 3, 2, Pattern(12))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -238,7 +225,13 @@ TEST_F(ImageBlockTest, ImportFailureLeavesTheEntryFileAsItWas) {
          },
          "Cannot create file " + EntryPath()},
         {"pixels that cannot be held", [&] { WriteWholeFile(PicturePath(), TgaHeader(65535, 16385)); },
-         "Cannot obtain memory for 2147581950 pixel bytes"},
+         "hull.tga: 65535 x 16385 pixels, more than an image block can hold: make the picture smaller"},
+        {"a picture that ends before its last pixel",
+         [&] { WriteWholeFile(PicturePath(), TgaHeader(4, 2) + Pattern(15)); },
+         "hull.tga: the file ends before all its 4 x 2 pixels: save the picture again"},
+        {"a picture that ends inside its header",
+         [&] { WriteWholeFile(PicturePath(), TgaHeader(2, 3).substr(0, 17)); },
+         "hull.tga: 17 bytes, too short for a TGA picture: save it as TGA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -257,12 +250,14 @@ TEST_F(ImageBlockTest, ImportFailureLeavesTheEntryFileAsItWas) {
 
 TEST_F(ImageBlockTest, AFailedWriteIsNoticed) {
     WriteWholeFile(EntryPath(), GameBlockHeader(100, 100) + Pattern(20000));
-    WriteWholeFile(PicturePath(), TgaHeader(100, 100) + Pattern(20000));
     {
         FileSizeLimit fullDisk(1000);
         EXPECT_THROW(WritePictureOfEntry(Folder(), "hull"), PixelCopyError);
         EXPECT_EQ(ReadWholeFile(PicturePath()).size(), 1000u);
-
+    }
+    WriteWholeFile(PicturePath(), TgaHeader(100, 100) + Pattern(20000, 3));
+    {
+        FileSizeLimit fullDisk(1000);
         EXPECT_THROW(RebuildEntryFromPicture(Folder(), "hull", anchors_), platform::FileError);
     }
     EXPECT_EQ(ReadWholeFile(EntryPath()), GameBlockHeader(100, 100) + Pattern(20000));

@@ -220,6 +220,14 @@ TEST_P(ReplacementOverTarget, WithoutCommitNothingChanges) {
     EXPECT_EQ(OpenOutcome(path_, OpenMode::CreateExclusive), "");  // the hold has ended
 }
 
+TEST_P(ReplacementOverTarget, ReadsTheFileBeingReplacedNotTheNewOne) {
+    ReplacementFile replacement(path_);
+    replacement.Stream().Write("new", 3);
+    char bytes[8] = {};
+    const std::size_t got = replacement.ReadTarget(4, bytes, sizeof bytes);
+    EXPECT_EQ(std::string(bytes, got), Existed() ? "bytes" : "");
+}
+
 INSTANTIATE_TEST_SUITE_P(ReplacementFile, ReplacementOverTarget, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param) {
                              return param.param ? "OverAnExistingFile" : "AsANewFile";

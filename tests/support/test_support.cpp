@@ -88,6 +88,10 @@ FileSizeLimit::~FileSizeLimit() {
     std::signal(SIGXFSZ, savedHandler_);
 }
 
+std::string Uint16Bytes(std::uint16_t value) {
+    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+
 std::string Int32Bytes(std::int32_t value) {
     auto bits = static_cast<std::uint32_t>(value);
     std::string bytes(4, '\0');

@@ -62,7 +62,8 @@ private:
     void (*savedHandler_)(int) = nullptr;
 };
 
-// Little-endian 32-bit integer as 4 bytes of text.
+// Little-endian integers as 2 or 4 bytes of text.
+std::string Uint16Bytes(std::uint16_t value);
 std::string Int32Bytes(std::int32_t value);
 
 }  // namespace quelm::testing

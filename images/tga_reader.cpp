@@ -1,0 +1,339 @@
+#include "images/tga_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "core/little_endian.h"
+#include "images/image_block.h"
+
+namespace quelm::images {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// Header fields.
+constexpr std::size_t kIdLengthAt = 0;
+constexpr std::size_t kMapTypeAt = 1;
+constexpr std::size_t kImageTypeAt = 2;
+constexpr std::size_t kMapFirstIndexAt = 3;
+constexpr std::size_t kMapLengthAt = 5;
+constexpr std::size_t kMapEntryBitsAt = 7;
+constexpr std::size_t kWidthAt = 12;
+constexpr std::size_t kHeightAt = 14;
+constexpr std::size_t kPixelBitsAt = 16;
+constexpr std::size_t kDescriptorAt = 17;
+
+constexpr unsigned char kRightToLeft = 0x10;
+constexpr unsigned char kTopFirst = 0x20;
+constexpr unsigned char kRunLengthTypeOffset = 8;  // added to the type of the uncompressed form
+constexpr unsigned kRepeatPacket = 0x80;
+constexpr unsigned kPacketCountBits = 0x7F;
+constexpr std::uint64_t kLargestPacket = 128;
+constexpr std::uint16_t kColourBits = 0x7FFF;  // all but the attribute bit
+constexpr unsigned char kAttributeBitOfHighByte = 0x80;
+
+struct Signature {
+    std::string_view bytes;
+    const char* format;
+};
+
+// Pictures of other formats that end up under a .tga name.
+constexpr Signature kOtherFormats[] = {
+    {"\x89PNG\r\n\x1a\n"sv, "PNG"}, {"\xFF\xD8\xFF"sv, "JPEG"}, {"BM"sv, "BMP"},   {"GIF8"sv, "GIF"},
+    {"II*\0"sv, "TIFF"},            {"MM\0*"sv, "TIFF"},        {"8BPS"sv, "PSD"}, {"gimp xcf"sv, "GIMP XCF"},
+};
+
+[[noreturn]] void Refuse(const std::string& pictureName, const std::string& what, const char* toDo) {
+    throw PictureError(pictureName + ": " + what + ": " + toDo);
+}
+
+constexpr const char* kSaveAsTga = "save it as TGA";
+constexpr const char* kSaveAs24Bit = "save it as 24-bit TGA";
+
+std::string Dimensions(const TgaLayout& layout) {
+    return std::to_string(layout.width) + " x " + std::to_string(layout.height) + " pixels";
+}
+
+[[noreturn]] void RefuseEndedFile(const TgaLayout& layout) {
+    Refuse(layout.pictureName, "the file ends before all its " + Dimensions(layout), "save the picture again");
+}
+
+// ImageMagick 6 saves 16-bit pictures with a 24- or 32-bit header over
+// their 16-bit pixels.
+void RefuseSixteenBitPixelsUnderDeeperHeader(const TgaLayout& layout, std::uint64_t fileSize) {
+    const bool deeper = layout.colours == TgaColours::TrueColour && layout.pixelBits > 16 && !layout.runLength;
+    if (deeper && fileSize == layout.pixelDataOffset + 2 * std::uint64_t{layout.width} * layout.height) {
+        Refuse(layout.pictureName,
+               "a " + std::to_string(layout.pixelBits) + "-bit header over 16-bit pixels, as ImageMagick writes them",
+               "save it again with -depth 8");
+    }
+}
+
+void RefuseOtherFormats(const std::string& pictureName, std::span<const unsigned char> start) {
+    const std::string_view bytes(reinterpret_cast<const char*>(start.data()), start.size());
+    for (const Signature& other : kOtherFormats) {
+        if (bytes.starts_with(other.bytes))
+            Refuse(pictureName, std::string("a ") + other.format + " file, not a TGA picture", kSaveAsTga);
+    }
+}
+
+std::uint64_t BytesPer(unsigned bits) { return (bits + 7) / 8; }
+
+bool IsColourDepth(unsigned bits) { return bits == 15 || bits == 16 || bits == 24 || bits == 32; }
+
+bool IsReadDepth(TgaColours colours, unsigned bits) {
+    switch (colours) {
+        case TgaColours::Mapped: return bits == 8;
+        case TgaColours::TrueColour: return IsColourDepth(bits);
+        case TgaColours::Grey: return bits == 8 || bits == 16;
+    }
+    return false;
+}
+
+const char* DepthNoun(TgaColours colours) {
+    switch (colours) {
+        case TgaColours::Mapped: return "colour indices";
+        case TgaColours::TrueColour: return "true-colour pixels";
+        case TgaColours::Grey: return "grey pixels";
+    }
+    return "";
+}
+
+// The colours and compression of an image type, or a refusal.
+void TakeImageType(TgaLayout& layout, unsigned type) {
+    layout.runLength = type > kRunLengthTypeOffset;
+    switch (layout.runLength ? type - kRunLengthTypeOffset : type) {
+        case 1: layout.colours = TgaColours::Mapped; return;
+        case 2: layout.colours = TgaColours::TrueColour; return;
+        case 3: layout.colours = TgaColours::Grey; return;
+        default:
+            Refuse(layout.pictureName, "image type " + std::to_string(type) + ", not a TGA picture that Quelm reads",
+                   kSaveAs24Bit);
+    }
+}
+
+void CheckDepths(const TgaLayout& layout) {
+    if (!IsReadDepth(layout.colours, layout.pixelBits))
+        Refuse(layout.pictureName,
+               std::to_string(layout.pixelBits) + "-bit " + DepthNoun(layout.colours) + ", which Quelm does not read",
+               kSaveAs24Bit);
+    if (layout.colours != TgaColours::Mapped) return;
+    if (layout.mapLength == 0)
+        Refuse(layout.pictureName, "a colour-mapped picture without a colour map", kSaveAs24Bit);
+    if (!IsColourDepth(layout.mapEntryBits))
+        Refuse(layout.pictureName,
+               std::to_string(layout.mapEntryBits) + "-bit colour-map entries, which Quelm does not read",
+               kSaveAs24Bit);
+}
+
+// An 8-bit channel as 5 bits: the rounding gives back v from any of the common
+// 8-bit expansions of a 5-bit v (v << 3 | v >> 2, v x 255 / 31 rounded).
+std::uint16_t FiveBits(unsigned channel) { return static_cast<std::uint16_t>((channel * 31 + 127) / 255); }
+
+std::uint16_t ColourWord(std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
+    return static_cast<std::uint16_t>(red << 10 | green << 5 | blue);
+}
+
+// The block word of a stored colour of 15, 16, 24 or 32 bits.
+std::uint16_t TrueColourWord(const unsigned char* at, unsigned bits) {
+    switch (bits) {
+        case 15: return static_cast<std::uint16_t>(GetUint16(at) & kColourBits);
+        case 16: return GetUint16(at);
+        default: return ColourWord(FiveBits(at[2]), FiveBits(at[1]), FiveBits(at[0]));  // blue, green, red, alpha
+    }
+}
+
+// Turns the stored pixels of one picture into block words.
+class WordMaker {
+public:
+    WordMaker(const TgaLayout& layout, std::span<const unsigned char> picture) : layout_(layout) {
+        if (layout.colours == TgaColours::Mapped) ReadMap(picture);
+    }
+
+    std::uint16_t Word(const unsigned char* pixel) const {
+        switch (layout_.colours) {
+            case TgaColours::Mapped: return MapWord(*pixel);
+            case TgaColours::TrueColour: return TrueColourWord(pixel, layout_.pixelBits);
+            case TgaColours::Grey: {  // grey, then any alpha
+                const std::uint16_t grey = FiveBits(*pixel);
+                return ColourWord(grey, grey, grey);
+            }
+        }
+        return 0;
+    }
+
+private:
+    // The words of the map's entries for the indices 0 to 255 that it covers.
+    void ReadMap(std::span<const unsigned char> picture) {
+        const std::uint64_t entryBytes = BytesPer(layout_.mapEntryBits);
+        if (picture.size() < layout_.pixelDataOffset) RefuseEndedFile(layout_);
+        for (unsigned index = layout_.mapFirstIndex; index < MapEnd() && index < mapWords_.size(); ++index) {
+            const std::uint64_t at = layout_.mapOffset + (index - layout_.mapFirstIndex) * entryBytes;
+            mapWords_[index] = TrueColourWord(&picture[static_cast<std::size_t>(at)], layout_.mapEntryBits);
+        }
+    }
+
+    unsigned MapEnd() const { return unsigned{layout_.mapFirstIndex} + layout_.mapLength; }
+
+    std::uint16_t MapWord(unsigned index) const {
+        if (index < layout_.mapFirstIndex || index >= MapEnd()) {
+            Refuse(layout_.pictureName,
+                   "colour index " + std::to_string(index) + " outside the colour map (entries " +
+                       std::to_string(layout_.mapFirstIndex) + " to " + std::to_string(MapEnd() - 1) + ")",
+                   kSaveAs24Bit);
+        }
+        return mapWords_[index];
+    }
+
+    const TgaLayout& layout_;
+    std::array<std::uint16_t, 256> mapWords_{};
+};
+
+// The stored pixels one by one in the order of the file, through the
+// run-length packets where there are any; packets may run on into the next row.
+class PixelStream {
+public:
+    PixelStream(const TgaLayout& layout, std::span<const unsigned char> picture)
+        : layout_(layout), picture_(picture), at_(layout.pixelDataOffset), pixelBytes_(BytesPer(layout.pixelBits)) {}
+
+    // The bytes of the next pixel.
+    const unsigned char* Next() {
+        if (!layout_.runLength) return Take(pixelBytes_);
+        if (left_ == 0) {
+            const unsigned packet = *Take(1);
+            left_ = (packet & kPacketCountBits) + 1;
+            repeated_ = packet & kRepeatPacket ? Take(pixelBytes_) : nullptr;
+        }
+        --left_;
+        return repeated_ ? repeated_ : Take(pixelBytes_);
+    }
+
+private:
+    const unsigned char* Take(std::uint64_t count) {
+        if (picture_.size() < at_ || picture_.size() - at_ < count) RefuseEndedFile(layout_);
+        const unsigned char* bytes = &picture_[static_cast<std::size_t>(at_)];
+        at_ += count;
+        return bytes;
+    }
+
+    const TgaLayout& layout_;
+    std::span<const unsigned char> picture_;
+    std::uint64_t at_;
+    std::uint64_t pixelBytes_;
+    unsigned left_ = 0;  // pixels of the current packet still to come
+    const unsigned char* repeated_ = nullptr;  // the pixel of a repeat packet
+};
+
+bool HoldsBlockOfSize(std::span<const unsigned char> block, std::uint16_t width, std::uint16_t height) {
+    return block.size() >= kBlockHeaderSize &&
+           static_cast<std::uint32_t>(GetInt32(&block[kSizeTableOffset])) == width &&
+           static_cast<std::uint32_t>(GetInt32(&block[kSizeTableOffset + 4])) == height;
+}
+
+}  // namespace
+
+bool TgaLayout::HoldsBlockWords() const {
+    return colours == TgaColours::TrueColour && pixelBits == 16 && !runLength && !topFirst && !rightToLeft;
+}
+
+bool TgaLayout::NeedsAttributeBits() const {
+    switch (colours) {
+        case TgaColours::Mapped: return mapEntryBits != 16;
+        case TgaColours::TrueColour: return pixelBits != 16;
+        case TgaColours::Grey: return true;
+    }
+    return true;
+}
+
+std::uint64_t TgaLayout::SmallestFileSize() const {
+    const std::uint64_t pixels = std::uint64_t{width} * height;
+    const std::uint64_t pixelBytes = BytesPer(pixelBits);
+    if (!runLength) return pixelDataOffset + pixels * pixelBytes;
+    const std::uint64_t packets = (pixels + kLargestPacket - 1) / kLargestPacket;
+    return pixelDataOffset + packets * (1 + pixelBytes);
+}
+
+std::uint64_t TgaLayout::LargestUsefulSize() const {
+    if (!runLength) return SmallestFileSize();
+    return pixelDataOffset + std::uint64_t{width} * height * (1 + BytesPer(pixelBits));
+}
+
+TgaLayout CheckTgaHeader(const std::string& pictureName, std::span<const unsigned char> header,
+                         std::uint64_t fileSize) {
+    RefuseOtherFormats(pictureName, header);
+    if (header.size() < kTgaHeaderSize)
+        Refuse(pictureName, std::to_string(header.size()) + " bytes, too short for a TGA picture", kSaveAsTga);
+    TgaLayout layout;
+    layout.pictureName = pictureName;
+    TakeImageType(layout, header[kImageTypeAt]);
+    const unsigned mapType = header[kMapTypeAt];
+    if (mapType > 1)
+        Refuse(pictureName, "colour-map type " + std::to_string(mapType) + ", not a TGA picture that Quelm reads",
+               kSaveAs24Bit);
+    layout.pixelBits = header[kPixelBitsAt];
+    layout.mapEntryBits = mapType == 1 ? header[kMapEntryBitsAt] : 0;
+    layout.mapFirstIndex = GetUint16(&header[kMapFirstIndexAt]);
+    layout.mapLength = mapType == 1 ? GetUint16(&header[kMapLengthAt]) : 0;
+    CheckDepths(layout);
+    layout.width = GetUint16(&header[kWidthAt]);
+    layout.height = GetUint16(&header[kHeightAt]);
+    layout.topFirst = header[kDescriptorAt] & kTopFirst;
+    layout.rightToLeft = header[kDescriptorAt] & kRightToLeft;
+    layout.mapOffset = kTgaHeaderSize + header[kIdLengthAt];
+    layout.pixelDataOffset = layout.mapOffset + layout.mapLength * BytesPer(layout.mapEntryBits);
+    if (!BlockCanHold(layout.width, layout.height))
+        Refuse(pictureName, Dimensions(layout) + ", more than an image block can hold", "make the picture smaller");
+    if (fileSize < layout.SmallestFileSize()) {
+        RefuseSixteenBitPixelsUnderDeeperHeader(layout, fileSize);
+        RefuseEndedFile(layout);
+    }
+    return layout;
+}
+
+TgaLayout ReadTgaLayout(platform::File& picture, const std::string& pictureName) {
+    std::array<unsigned char, kTgaHeaderSize> header{};
+    picture.Seek(0);
+    const std::size_t got = picture.Read(header.data(), header.size());
+    return CheckTgaHeader(pictureName, std::span(header).first(got), static_cast<std::uint64_t>(picture.Size()));
+}
+
+void DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> picture,
+                     std::span<unsigned char> words) {
+    const WordMaker maker(layout, picture);
+    PixelStream stream(layout, picture);
+    const std::size_t width = layout.width, height = layout.height;
+    for (std::size_t row = 0; row < height; ++row) {
+        const std::size_t blockRow = layout.topFirst ? height - 1 - row : row;
+        for (std::size_t column = 0; column < width; ++column) {
+            const std::size_t blockColumn = layout.rightToLeft ? width - 1 - column : column;
+            PutUint16(&words[2 * (blockRow * width + blockColumn)], maker.Word(stream.Next()));
+        }
+    }
+}
+
+void ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<unsigned char> words) {
+    if (layout.HoldsBlockWords()) {
+        picture.Seek(static_cast<std::int64_t>(layout.pixelDataOffset));
+        if (picture.Read(words.data(), words.size()) < words.size()) RefuseEndedFile(layout);
+        return;
+    }
+    const auto fileSize = static_cast<std::uint64_t>(picture.Size());
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(std::min(fileSize, layout.LargestUsefulSize())));
+    picture.Seek(0);
+    bytes.resize(picture.Read(bytes.data(), bytes.size()));
+    DecodeTgaPixels(layout, bytes, words);
+}
+
+void TakeAttributeBits(std::span<const unsigned char> oldBlock, std::uint16_t width, std::uint16_t height,
+                       std::span<unsigned char> words) {
+    if (!HoldsBlockOfSize(oldBlock, width, height)) return;
+    const std::span<const unsigned char> oldWords = oldBlock.subspan(kBlockHeaderSize);
+    const std::size_t reach = std::min(words.size(), oldWords.size() / 2 * 2);
+    for (std::size_t high = 1; high < reach; high += 2)
+        words[high] = static_cast<unsigned char>(words[high] | (oldWords[high] & kAttributeBitOfHighByte));
+}
+
+}  // namespace quelm::images

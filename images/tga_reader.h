@@ -1,0 +1,92 @@
+// TGA pictures as paint programs save them, read into an image block's pixel
+// words.
+//
+// Read are image types 1, 2 and 3 (colour-mapped, true-colour, grey) and their
+// run-length forms 9, 10 and 11: true-colour pixels of 15, 16, 24 and 32 bits,
+// grey of 8 and 16 (grey and alpha), and 8-bit indices into a colour map of
+// 15-, 16-, 24- or 32-bit entries. The image ID and the colour map are
+// skipped, anything behind the pixel data is ignored, and the words come out
+// bottom row first, left to right, whatever the picture's origin.
+//
+// A 16-bit pixel or map entry is taken as the block's word as it stands. Any
+// other becomes 5 bits of red, green and blue, each (c x 31 + 127) / 255 of
+// its 8-bit channel c (grey gives all three the same), or keeps its 15 bits;
+// alpha is dropped. Such pictures cannot carry the attribute bit (bit 15):
+// their words come out without it, and TakeAttributeBits brings it over from
+// the block that the picture replaces.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "platform/file.h"
+
+namespace quelm::images {
+
+// A picture that cannot become an image block. Its text names the picture,
+// says what is wrong and what to do about it.
+class PictureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class TgaColours { Mapped, TrueColour, Grey };
+
+// What a picture's header declares, once checked.
+struct TgaLayout {
+    std::string pictureName;  // the picture's file name, for the refusals of the decoding
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+    TgaColours colours = TgaColours::TrueColour;
+    bool runLength = false;
+    unsigned pixelBits = 0;     // per stored pixel: a colour, a grey or a map index
+    unsigned mapEntryBits = 0;  // per colour-map entry; 0 without a map
+    std::uint16_t mapFirstIndex = 0;
+    std::uint16_t mapLength = 0;
+    std::uint64_t mapOffset = 0;        // behind the header and the image ID
+    std::uint64_t pixelDataOffset = 0;  // behind the colour map
+    bool topFirst = false;
+    bool rightToLeft = false;
+
+    // The pixel data are the block's words as they stand: 16-bit true-colour,
+    // uncompressed, bottom row first, left to right.
+    bool HoldsBlockWords() const;
+    // The decoded words carry no attribute bit of their own.
+    bool NeedsAttributeBits() const;
+    // The fewest bytes that a file holding all the pixels can have.
+    std::uint64_t SmallestFileSize() const;
+    // How far from the start of the file the pixel data can reach at most.
+    std::uint64_t LargestUsefulSize() const;
+};
+
+// Checks a picture's header, given its first 18 bytes (fewer only when the
+// file is shorter), against the file's size, and refuses by PictureError:
+// other picture formats, image types and depths that are not read, a
+// colour-mapped picture without a usable map, more pixels than an image block
+// can hold, and a file too short for its pixels. Reads no pixel.
+TgaLayout CheckTgaHeader(const std::string& pictureName, std::span<const unsigned char> header,
+                         std::uint64_t fileSize);
+
+// Reads and checks the header of the open picture (CheckTgaHeader).
+TgaLayout ReadTgaLayout(platform::File& picture, const std::string& pictureName);
+
+// Decodes the picture, given as the file's bytes from its start, into words,
+// 2 x width x height bytes of block pixel words. Throws PictureError for a
+// colour index outside the map and for data that end before the last pixel.
+void DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> picture,
+                     std::span<unsigned char> words);
+
+// Reads the pixels of the open picture into words (2 x width x height bytes):
+// a picture that holds block words in one read straight into them, any other
+// through DecodeTgaPixels.
+void ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<unsigned char> words);
+
+// Gives each word whose attribute bit is clear that of the word at the same
+// place in oldBlock, the entry file that the picture replaces, when that holds
+// an image block of the same width and height and reaches that word.
+void TakeAttributeBits(std::span<const unsigned char> oldBlock, std::uint16_t width, std::uint16_t height,
+                       std::span<unsigned char> words);
+
+}  // namespace quelm::images
