@@ -24,6 +24,9 @@ bool Writes(OpenMode mode) { return mode == OpenMode::ReadWriteExclusive || mode
 
 std::string FolderWithSeparator(const std::string& path) {
     if (path.empty() || IsPathSeparator(path.back())) return path;
+#ifdef _WIN32
+    if (path.back() == ':') return path;  // "C:" names the current folder of a drive
+#endif
     return path + kPathSeparator;
 }
 

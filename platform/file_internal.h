@@ -42,7 +42,8 @@ inline constexpr const char* kNotAFolder = "A part of the name is not a folder";
 // True for the modes that open for writing, which a read-only file refuses.
 bool Writes(OpenMode mode);
 
-// PATH ending in a separator, unless it is empty (the current folder).
+// PATH ending in a separator, unless it is empty (the current folder) or,
+// on Windows, a drive designator.
 std::string FolderWithSeparator(const std::string& path);
 
 // The parts of a name relative to a folder: its folder part (without the
