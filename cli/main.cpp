@@ -7,6 +7,7 @@
 #include "quelm_version.h"
 #include "cli/commands.h"
 #include "platform/console.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ int UsageError(const char* problem, const char* word) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    quelm::platform::IgnoreFileSizeSignal();
     std::vector<std::string> words;
     quelm::cli::TerminalUi::Options options;
     bool quiet = false;
