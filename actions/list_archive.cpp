@@ -40,7 +40,7 @@ void ListChosenArchive(Workspace& workspace, UserInterface& ui) {
         const std::string& subject = fillingRow > 0
                                          ? workspace.table.Cell(DirectoryTable::NameColumn, fillingRow)
                                          : workspace.archivePath;
-        ui.ShowFailure("Error opening Azp file " + subject, failure.what());
+        ui.ShowFailure("Error opening Azp file " + subject, platform::TextWithReason(failure));
     }
 }
 

@@ -9,8 +9,9 @@
 //   or whose files another entry of this unpack already wrote;
 // - pixels that cannot be copied into a picture: "Image error", and the next
 //   entry follows;
-// - anything else (the archive or a picture cannot be opened, an archive that
-//   the table does not describe): passed on to the general error report.
+// - anything else (the archive or a picture cannot be opened, the manifest
+//   cannot be written, an archive that the table does not describe): passed
+//   on to the general error report; an earlier manifest then stays as it was.
 #pragma once
 
 #include <string>

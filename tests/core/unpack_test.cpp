@@ -190,7 +190,8 @@ TEST_F(Unpack, AManifestThatCannotBeCreatedStopsWithOneMessage) {
     }
 }
 
-TEST_F(Unpack, APictureThatCannotBeCreatedEndsTheUnpackInTheGeneralErrorReport) {
+TEST_F(Unpack, APictureThatCannotBeCreatedEndsTheUnpackInTheGeneralErrorReportAndKeepsTheEarlierManifest) {
+    WriteWholeFile(out_ + "Tanks.txt", "an earlier manifest, edited");
     WriteWholeFile(out_ + "second.tga", "old");
     MakeReadOnly(out_ + "second.tga");
     const std::string block = ImageBlock({1, 2, 3, 4}, 1, 1, "\x01\x02");
@@ -198,7 +199,7 @@ TEST_F(Unpack, APictureThatCannotBeCreatedEndsTheUnpackInTheGeneralErrorReport) 
 
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_EQ(ui_.errorReports, std::vector<std::string>{"Cannot create file " + out_ + "second.tga."});
-    EXPECT_EQ(Manifest(), kManifestHeaderLine + "first,1,2,3,4,1\r\nsecond,1,2,3,4,1\r\n");
+    EXPECT_EQ(Manifest(), "an earlier manifest, edited") << "a manifest is put in place only when whole";
     EXPECT_TRUE(CanOpenExclusively(out_ + "Tanks.txt")) << "the manifest is closed";
     EXPECT_TRUE(CanOpenExclusively(archive_)) << "the archive is closed";
     EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "first", "first.tga", "second", "second.tga"}));
