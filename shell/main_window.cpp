@@ -5,9 +5,11 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "actions/failures.h"
 #include "actions/graphics_folder.h"
@@ -24,17 +26,21 @@ namespace quelm::shell {
 namespace {
 
 constexpr int kRowHeight = 20;
-constexpr std::array<int, DirectoryTable::kColumnCount> kColumnWidths = {190, 80, 80};
+// The last column, Size, takes the width left beside the vertical scroll bar,
+// so that nothing hides under the bar and nothing scrolls sideways.
+constexpr std::array<int, DirectoryTable::kColumnCount - 1> kColumnWidths = {190, 80};
 constexpr std::array<const char*, DirectoryTable::kColumnCount> kColumnTitles = {"Name", "Offset", "Size"};
 
 // A grid of text cells: one cell selected at a time, nothing edited, resized
-// or moved, rows of one fixed height, no row numbers.
+// or moved, rows of one fixed height, no row numbers. Tab enters and leaves
+// it; the arrow keys move within it.
 void ConfigureGrid(QTableView& grid) {
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
     grid.setSelectionBehavior(QAbstractItemView::SelectItems);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.setShowGrid(true);
     grid.setWordWrap(false);
+    grid.setTabKeyNavigation(false);
     grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QHeaderView* rows = grid.verticalHeader();
@@ -85,6 +91,7 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     column->setSpacing(0);
     CreateToolBar();
     CreateGrid();
+    CreateShortcuts();
 }
 
 void MainWindow::CreateToolBar() {
@@ -128,9 +135,31 @@ void MainWindow::CreateGrid() {
     grid_->setObjectName(QStringLiteral("StringGrid"));
     ConfigureGrid(*grid_);
     grid_->setModel(&model_);
-    connect(&model_, &QAbstractItemModel::modelReset, this,
-            [this] { grid_->horizontalHeader()->setVisible(model_.HasFixedRow()); });
+    // Every new listing or layout starts at its first row.
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        grid_->horizontalHeader()->setVisible(model_.HasFixedRow());
+        grid_->scrollToTop();
+    });
+    // The viewport narrows when the vertical scroll bar appears.
+    grid_->viewport()->installEventFilter(this);
     layout()->addWidget(grid_);
+}
+
+void MainWindow::FitLastColumn() {
+    constexpr int kLast = DirectoryTable::kColumnCount - 1;
+    int rest = grid_->viewport()->width();
+    for (int column = 0; column < kLast; ++column) rest -= grid_->columnWidth(column);
+    grid_->setColumnWidth(kLast, std::max(rest, 0));
+}
+
+void MainWindow::CreateShortcuts() {
+    const auto add = [this](QKeySequence keys, auto handler) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::OnOpen);
+    add(QKeySequence(Qt::CTRL | Qt::Key_R), &MainWindow::OnRepack);
+    add(QKeySequence(Qt::Key_F1), &MainWindow::OnAbout);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Q), &QWidget::close);
 }
 
 bool MainWindow::CheckGraphicsFolder() {
@@ -146,9 +175,10 @@ void MainWindow::ApplyColumnLayout() {
     RunHandler(ui_, [this] {
         for (int column = 0; column < DirectoryTable::kColumnCount; ++column) {
             const auto at = static_cast<std::size_t>(column);
-            grid_->setColumnWidth(column, kColumnWidths[at]);
+            if (at < kColumnWidths.size()) grid_->setColumnWidth(column, kColumnWidths[at]);
             workspace_.table.SetCell(column, 0, kColumnTitles[at]);
         }
+        FitLastColumn();
         model_.Refresh();
     });
 }
@@ -199,6 +229,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         ui_.CloseRequested();
     }
     event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_->viewport() && event->type() == QEvent::Resize) FitLastColumn();
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace quelm::shell

@@ -48,10 +48,13 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateToolBar();
     void CreateGrid();
+    void CreateShortcuts();
+    void FitLastColumn();
     QToolButton* AddToolButton(const char* name, const QPixmap& picture, const char* hint);
     void RunOperation(const ToolbarActions::Action& action);
     void SetOperationRunning(bool running);
