@@ -2,11 +2,16 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -30,6 +35,12 @@ constexpr int kRowHeight = 20;
 // so that nothing hides under the bar and nothing scrolls sideways.
 constexpr std::array<int, DirectoryTable::kColumnCount - 1> kColumnWidths = {190, 80};
 constexpr std::array<const char*, DirectoryTable::kColumnCount> kColumnTitles = {"Name", "Offset", "Size"};
+
+// A dropped file's local path, or an empty text.
+QString DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) return {};
+    return data->urls().constFirst().toLocalFile();
+}
 
 // A grid of text cells: one cell selected at a time, nothing edited, resized
 // or moved, rows of one fixed height, no row numbers. Tab enters and leaves
@@ -92,6 +103,7 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     CreateToolBar();
     CreateGrid();
     CreateShortcuts();
+    setAcceptDrops(true);
 }
 
 void MainWindow::CreateToolBar() {
@@ -199,6 +211,14 @@ void MainWindow::OnAbout() {
     });
 }
 
+void MainWindow::OpenFile(const QString& path) {
+    if (operationRunning_) return;
+    const bool manifest = QFileInfo(path).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0;
+    ui_.AnswerNextOpenQuestion(QFile::encodeName(path).toStdString());
+    RunOperation(manifest ? actions_.repack : actions_.open);
+    ui_.AnswerNextOpenQuestion(std::nullopt);
+}
+
 void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     // An operation lets window messages run: a click must not nest a second one.
     if (operationRunning_) return;
@@ -234,6 +254,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_->viewport() && event->type() == QEvent::Resize) FitLastColumn();
     return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    // Once the drop is over, so that the program the file came from need not
+    // wait for the questions that follow.
+    QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
 }
 
 }  // namespace quelm::shell

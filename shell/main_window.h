@@ -42,6 +42,10 @@ public:
     void OnOpen();
     void OnRepack();
     void OnAbout();
+    // Runs the open button's action with the file as the archive chosen, or
+    // the repack button's with it as the manifest chosen when its extension
+    // is ".txt". Nothing happens while an operation runs.
+    void OpenFile(const QString& path);
 
     Workspace& State() { return workspace_; }
 
@@ -49,6 +53,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateToolBar();

@@ -269,6 +269,30 @@ TEST_F(MainWindowTest, TabGivesTheGridTheFocusAndTheArrowsMoveInIt) {
     EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
 }
 
+// The answer a file from outside gives is for the first open question only.
+TEST_F(MainWindowTest, AFileFromOutsideAnswersTheOpenQuestionOfTheActionForItsKind) {
+    std::vector<std::string> opened;
+    std::vector<std::string> repacked;
+    bool ask = false;
+    const auto asking = [&](std::vector<std::string>& answers) {
+        return [&](Workspace& state, UserInterface& ui) {
+            if (ask) answers.push_back(ui.AskFileToOpen(state.openDialog).value_or("(cancelled)"));
+        };
+    };
+    Show({asking(opened), asking(repacked)});
+    const ScriptedUser user({QString(), QString()});
+    window_->OpenFile(QStringLiteral("/nowhere/Unasked.azp"));  // taken by no question
+    ask = true;
+    window_->OnOpen();
+    window_->OpenFile(QStringLiteral("/nowhere/Tanks.azp"));
+    window_->OpenFile(QStringLiteral("/nowhere/Tanks.TXT"));
+    window_->OnRepack();
+
+    EXPECT_EQ(opened, (std::vector<std::string>{"(cancelled)", "/nowhere/Tanks.azp"}));
+    EXPECT_EQ(repacked, (std::vector<std::string>{"/nowhere/Tanks.TXT", "(cancelled)"}));
+    EXPECT_EQ(user.Questions().size(), 2U);
+}
+
 // What the buttons allowed while an action ran.
 struct DuringAction {
     bool openEnabled = true;
