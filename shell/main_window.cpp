@@ -24,6 +24,7 @@
 #include "shell/centring.h"
 #include "shell/form_font.h"
 #include "shell/pictures.h"
+#include "shell/preview_window.h"
 #include "shell/program_cursor.h"
 #include "shell/tool_bar_panel.h"
 
@@ -152,6 +153,7 @@ void MainWindow::CreateGrid() {
         grid_->horizontalHeader()->setVisible(model_.HasFixedRow());
         grid_->scrollToTop();
     });
+    connect(grid_, &QAbstractItemView::activated, this, &MainWindow::ShowEntry);
     // The viewport narrows when the vertical scroll bar appears.
     grid_->viewport()->installEventFilter(this);
     layout()->addWidget(grid_);
@@ -217,6 +219,15 @@ void MainWindow::OpenFile(const QString& path) {
     ui_.AnswerNextOpenQuestion(QFile::encodeName(path).toStdString());
     RunOperation(manifest ? actions_.repack : actions_.open);
     ui_.AnswerNextOpenQuestion(std::nullopt);
+}
+
+void MainWindow::ShowEntry(const QModelIndex& index) {
+    const DirectoryTable& table = workspace_.table;
+    const int row = index.row() + table.FixedRowCount();
+    if (!index.isValid() || row < 1 || workspace_.listedArchivePath.empty()) return;
+    const EntryCells entry{table.Cell(DirectoryTable::NameColumn, row), table.Cell(DirectoryTable::OffsetColumn, row),
+                           table.Cell(DirectoryTable::SizeColumn, row)};
+    (new PreviewWindow(workspace_.listedArchivePath, entry, *this))->show();  // deletes itself on close
 }
 
 void MainWindow::RunOperation(const ToolbarActions::Action& action) {
