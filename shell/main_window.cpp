@@ -216,7 +216,8 @@ void MainWindow::OnAbout() {
 void MainWindow::OpenFile(const QString& path) {
     if (operationRunning_) return;
     const bool manifest = QFileInfo(path).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0;
-    ui_.AnswerNextOpenQuestion(QFile::encodeName(path).toStdString());
+    // Whole, as the dialog answers: the unpack changes the current folder.
+    ui_.AnswerNextOpenQuestion(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
     RunOperation(manifest ? actions_.repack : actions_.open);
     ui_.AnswerNextOpenQuestion(std::nullopt);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -285,10 +286,12 @@ TEST_F(MainWindowTest, AFileFromOutsideAnswersTheOpenQuestionOfTheActionForItsKi
     ask = true;
     window_->OnOpen();
     window_->OpenFile(QStringLiteral("/nowhere/Tanks.azp"));
+    window_->OpenFile(QStringLiteral("Relative.azp"));
     window_->OpenFile(QStringLiteral("/nowhere/Tanks.TXT"));
     window_->OnRepack();
 
-    EXPECT_EQ(opened, (std::vector<std::string>{"(cancelled)", "/nowhere/Tanks.azp"}));
+    const std::string relative = QFile::encodeName(QDir::current().filePath("Relative.azp")).toStdString();
+    EXPECT_EQ(opened, (std::vector<std::string>{"(cancelled)", "/nowhere/Tanks.azp", relative}));
     EXPECT_EQ(repacked, (std::vector<std::string>{"/nowhere/Tanks.TXT", "(cancelled)"}));
     EXPECT_EQ(user.Questions().size(), 2U);
 }
