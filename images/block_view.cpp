@@ -15,7 +15,7 @@ constexpr std::uint16_t kAttributeBit = 0x8000;
 constexpr std::uint32_t kLightSquare = 0xC0C0C0;
 constexpr std::uint32_t kDarkSquare = 0x808080;
 
-std::string Size(std::uint16_t width, std::uint16_t height) {
+std::string SizeText(std::uint16_t width, std::uint16_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
@@ -23,12 +23,12 @@ std::string Size(std::uint16_t width, std::uint16_t height) {
 // empty when it has one.
 std::string NoPictureReason(const EntryView& view, std::size_t byteCount) {
     const std::uint64_t pixelCount = std::uint64_t{view.width} * view.height;
-    if (pixelCount == 0) return "The block holds no pixels: it is " + Size(view.width, view.height) + ".";
+    if (pixelCount == 0) return "The block holds no pixels: it is " + SizeText(view.width, view.height) + ".";
     if (pixelCount > kMaxViewedPixels)
-        return "Too large to show: " + Size(view.width, view.height) + " pixels.";
+        return "Too large to show: " + SizeText(view.width, view.height) + " pixels.";
     const std::uint64_t needed = kBlockHeaderSize + PixelByteCount(view.width, view.height);
     if (byteCount < needed)
-        return "Too short for its " + Size(view.width, view.height) + " pixels: they need " +
+        return "Too short for its " + SizeText(view.width, view.height) + " pixels: they need " +
                std::to_string(needed) + " bytes, the entry holds " + std::to_string(byteCount) + ".";
     return {};
 }
@@ -77,7 +77,7 @@ EntryView DecodeEntry(std::string_view name, std::span<const unsigned char> byte
     view.height = GetUint16(&bytes[kSizeTableOffset + 4]);
     view.anchors = DecodeAnchors(&bytes[kAnchorTableOffset]);
     view.noPicture = NoPictureReason(view, bytes.size());
-    if (view.HasPicture()) view.pixels = TopRowFirst(&bytes[kBlockHeaderSize], view.width, view.height);
+    if (view.noPicture.empty()) view.pixels = TopRowFirst(&bytes[kBlockHeaderSize], view.width, view.height);
     return view;
 }
 

@@ -35,7 +35,7 @@ struct EntryView {
     // width x height words, top row first; empty when there is no picture.
     std::vector<std::uint16_t> pixels;
 
-    bool HasPicture() const { return noPicture.empty(); }
+    bool HasPicture() const { return !pixels.empty(); }
 };
 
 // Views an entry from its bytes: all of them, or at least the block header

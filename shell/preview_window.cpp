@@ -55,34 +55,42 @@ PreviewWindow::PreviewWindow(const std::string& archivePath, const EntryCells& e
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(shortcut, &QShortcut::activated, this, &QWidget::close);
 
-    std::string failure;
-    try {
-        view_ = images::ReadEntryView(archivePath, entry.name, CellToInt32(entry.offset), CellToInt32(entry.size));
-    } catch (const std::exception& error) {
-        failure = error.what();
-    }
+    const std::string failure = ReadEntry(archivePath, entry);
     auto* column = new QVBoxLayout(this);
     column->addWidget(CreateControls());
     column->addWidget(CreateFacts(entry));
     message_ = AddLabel(*column, "Message", {});
     message_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    column->addWidget(CreatePictureArea(), 1);
+
+    if (!failure.empty()) {
+        ShowInsteadOfPicture("This entry cannot be read: " + failure);
+    } else if (!view_.HasPicture()) {
+        ShowInsteadOfPicture(view_.noPicture);
+    } else {
+        message_->hide();
+        ShowPicture();
+    }
+    PlaceBesideOwner(owner);
+}
+
+std::string PreviewWindow::ReadEntry(const std::string& archivePath, const EntryCells& entry) {
+    try {
+        view_ = images::ReadEntryView(archivePath, entry.name, CellToInt32(entry.offset), CellToInt32(entry.size));
+        return {};
+    } catch (const std::exception& failure) {
+        return failure.what();
+    }
+}
+
+QWidget* PreviewWindow::CreatePictureArea() {
     area_ = new QScrollArea;
     area_->setObjectName(QStringLiteral("PictureArea"));
     area_->setWidgetResizable(true);
     picture_ = new PictureView;
     picture_->setObjectName(QStringLiteral("Picture"));
     area_->setWidget(picture_);
-    column->addWidget(area_, 1);
-
-    if (!failure.empty()) {
-        ShowFailure("This entry cannot be read: " + failure);
-    } else if (!view_.HasPicture()) {
-        ShowFailure(view_.noPicture);
-    } else {
-        message_->hide();
-        ShowPicture();
-    }
-    PlaceBesideOwner(owner);
+    return area_;
 }
 
 QWidget* PreviewWindow::CreateControls() {
@@ -114,7 +122,7 @@ QWidget* PreviewWindow::CreateFacts(const EntryCells& entry) {
     return facts;
 }
 
-void PreviewWindow::ShowFailure(const std::string& text) {
+void PreviewWindow::ShowInsteadOfPicture(const std::string& text) {
     message_->setText(Local(text));
     message_->show();
     area_->hide();
@@ -126,7 +134,7 @@ void PreviewWindow::ShowPicture() {
     if (!view_.HasPicture()) return;
     QImage image(view_.width, view_.height, QImage::Format_RGB32);
     if (image.isNull()) {
-        ShowFailure("There is not enough memory to show the picture.");
+        ShowInsteadOfPicture("There is not enough memory to show the picture.");
         return;
     }
     const bool showAttribute = showAttribute_->isChecked();

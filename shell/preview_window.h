@@ -33,10 +33,13 @@ public:
     PreviewWindow(const std::string& archivePath, const EntryCells& entry, QWidget& owner);
 
 private:
+    // Reads and views the entry; answers why it could not, or nothing.
+    std::string ReadEntry(const std::string& archivePath, const EntryCells& entry);
     QWidget* CreateControls();
+    QWidget* CreatePictureArea();
     QWidget* CreateFacts(const EntryCells& entry);
-    void ShowFailure(const std::string& text);
-    void ShowNoPicture();
+    // The text in place of the picture, whose controls go out of use.
+    void ShowInsteadOfPicture(const std::string& text);
     // Draws the picture anew, with or without the attribute checkerboard.
     void ShowPicture();
     void PlaceBesideOwner(const QWidget& owner);

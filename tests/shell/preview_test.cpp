@@ -140,7 +140,9 @@ TEST_F(Preview, SeveralOpenAtOnceAndNothingChanges) {
     EXPECT_TRUE(turret->screen()->availableGeometry().contains(turret->frameGeometry()));
     EXPECT_EQ(Rows(window_.State().table), rows);
     EXPECT_EQ(ReadWholeFile(archive_), before);
-    hull->close();
+    hull->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hull));
+    QTest::keyClick(hull, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window_.findChildren<PreviewWindow*>().size(), 1);
 }
