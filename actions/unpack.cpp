@@ -117,7 +117,10 @@ std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui,
 }  // namespace
 
 void OpenAndUnpack(Workspace& workspace, UserInterface& ui) {
-    ListChosenArchive(workspace, ui);
+    // A failed listing has told the user why; unpacking cannot help. A cancel
+    // offers the archive listed before, while the table still holds it.
+    if (ListChosenArchive(workspace, ui) == ListingOutcome::Failed) return;
+    if (workspace.listedArchivePath != workspace.archivePath) return;
     UnpackListedArchive(workspace, ui, BaseName(workspace.archivePath));
 }
 

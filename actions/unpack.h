@@ -27,7 +27,8 @@ struct UnpackOptions {
     bool anyEntryCount = false;
 };
 
-// The open button: lists an archive, then always hands over to the unpack.
+// The open button: lists an archive, then hands over to the unpack of the
+// archive whose directory the table holds; after a failed listing it ends.
 void OpenAndUnpack(Workspace& workspace, UserInterface& ui);
 
 // Unpacks the archive at archivePath as the table lists it into the folder
