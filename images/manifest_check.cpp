@@ -110,7 +110,8 @@ private:
         if (EscapesFolder(name)) return Unknown("the name would place its files outside the manifest's folder");
         if (IsSpriteEntry(name)) return CheckKeptEntryFile(name);
         if (fields.size() <= kSwitchField)
-            return Unknown(to_string(fields.size()) + " fields, fewer than the six that an image entry's line needs");
+            return Unknown(to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
+                           ", fewer than the six that an image entry's line needs");
         if (KeepsEntryFile(fields[kSwitchField])) return CheckKeptEntryFile(name);
         return CheckRebuiltEntry(fields);
     }

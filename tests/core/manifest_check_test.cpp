@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {"LINE 2 (hull)", "the turret y '+' is not a number"}}},
         DamagedManifest{"too few fields, also for a name with SPR in capitals", "hull,1,2,3,4\r\nhull_SPR\r\n",
                         {{"LINE 2 (hull)", "5 fields, fewer than the six that an image entry's line needs"},
-                         {"LINE 3 (hull_SPR)", "1 fields, fewer than the six that an image entry's line needs"}}},
+                         {"LINE 3 (hull_SPR)", "1 field, fewer than the six that an image entry's line needs"}}},
         DamagedManifest{"empty lines, the last one too", "hull,1,2,3,4,1\r\n\r\n \t\r\nturret,1,2,3,4,1\r\n\r\n",
                         {{"LINE 3", "no fields (an empty line, or blanks only): the repack stops here"},
                          {"LINE 4", "no fields (an empty line, or blanks only): the repack stops here"},
