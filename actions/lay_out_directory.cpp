@@ -46,7 +46,7 @@ Layout LayOutDirectory(DirectoryTable& table, UserInterface& ui, const std::vect
             table.SetCell(DirectoryTable::SizeColumn, row, std::to_string(size));
             offset += size;
         } catch (const std::exception& failure) {
-            ui.ShowFailure("Error Calculating nnt size with " + name, failure.what());
+            ui.ShowFailure("Error Calculating nnt size with " + name, platform::TextWithReason(failure));
             return {.complete = false};
         }
     }

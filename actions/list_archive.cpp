@@ -21,10 +21,10 @@ void FillTable(DirectoryTable& table, const archive::Directory& directory, int& 
 
 }  // namespace
 
-void ListChosenArchive(Workspace& workspace, UserInterface& ui) {
+ListingOutcome ListChosenArchive(Workspace& workspace, UserInterface& ui) {
     PrepareDialog(workspace.openDialog, "", archive::kArchiveExtension, archive::kArchiveFilter);
     std::optional<std::string> chosen = ui.AskFileToOpen(workspace.openDialog);
-    if (!chosen) return;
+    if (!chosen) return ListingOutcome::Cancelled;
     workspace.archivePath = *chosen;
     int fillingRow = 0;
     try {
@@ -36,11 +36,13 @@ void ListChosenArchive(Workspace& workspace, UserInterface& ui) {
         workspace.listedArchivePath.clear();
         FillTable(workspace.table, directory, fillingRow);
         workspace.listedArchivePath = workspace.archivePath;
+        return ListingOutcome::Listed;
     } catch (const std::exception& failure) {
         const std::string& subject = fillingRow > 0
                                          ? workspace.table.Cell(DirectoryTable::NameColumn, fillingRow)
                                          : workspace.archivePath;
-        ui.ShowFailure("Error opening Azp file " + subject, failure.what());
+        ui.ShowFailure("Error opening Azp file " + subject, platform::TextWithReason(failure));
+        return ListingOutcome::Failed;
     }
 }
 

@@ -11,8 +11,14 @@
 
 namespace quelm::actions {
 
+enum class ListingOutcome {
+    Listed,     // the table holds the chosen archive's directory
+    Cancelled,  // nothing was chosen; nothing changed
+    Failed,     // reported; archivePath names the file that failed
+};
+
 // Asks for an archive through the open dialog and lists it: archivePath takes
 // the chosen path, the table one row per directory entry.
-void ListChosenArchive(Workspace& workspace, UserInterface& ui);
+ListingOutcome ListChosenArchive(Workspace& workspace, UserInterface& ui);
 
 }  // namespace quelm::actions

@@ -85,7 +85,7 @@ void RepackFromManifest(Workspace& workspace, UserInterface& ui) {
     try {
         layout = RebuildAndLayOut(workspace, ui, manifestPath);
     } catch (const std::exception& failure) {
-        ui.ShowFailure("Error Building Azp file." + manifestPath, failure.what());
+        ui.ShowFailure("Error Building Azp file." + manifestPath, platform::TextWithReason(failure));
         return;
     }
     if (layout) WriteArchiveAs(workspace, ui, *layout, manifestPath);

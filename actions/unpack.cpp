@@ -27,11 +27,24 @@ std::optional<std::string> AskManifestPath(Workspace& workspace, UserInterface& 
     return ui.AskFileToSave(workspace.saveDialog);
 }
 
-platform::File CreateManifest(UserInterface& ui, const std::string& path) {
+// The target folder, held so that nothing below it is reached through a link,
+// and the new manifest in it, which replaces an earlier one only at the end.
+struct UnpackTarget {
+    UnpackTarget(const std::string& path, const std::string& manifestName)
+        : folder(path), manifest(folder, manifestName, platform::ReplacementFile::Durability::Unsynced) {
+        manifest.Stream();
+    }
+    platform::Folder folder;
+    platform::ReplacementFile manifest;
+};
+
+void OpenTarget(std::optional<UnpackTarget>& target, UserInterface& ui, const std::string& folder,
+                const std::string& manifestName) {
     try {
-        return platform::File(path, platform::OpenMode::CreateExclusive);
+        target.emplace(folder, manifestName);
     } catch (const platform::FileError& failure) {
-        ui.ShowFailure("File " + path + " is locked by another application", failure.what());
+        ui.ShowFailure("File " + folder + manifestName + " is locked by another application",
+                       platform::TextWithReason(failure));
         throw SilentAbort();
     }
 }
@@ -45,21 +58,24 @@ images::AnchorRecord ReadAnchors(platform::File& archive, std::int32_t offset) {
     return images::DecodeAnchors(slot);
 }
 
-void WriteEntry(platform::File& archive, const std::string& folder, const std::string& name, std::int32_t offset,
-                std::int32_t size) {
-    std::string path = EntryPath(folder, name);
+// The entry file is written beside its place and put there when whole, so
+// that a failure leaves an earlier file as it was.
+void WriteEntry(platform::File& archive, const platform::Folder& folder, const std::string& name,
+                std::int32_t offset, std::int32_t size) {
+    EntryPath(folder.Path(), name);  // refuses a name that would leave the folder
     if (offset < 0 || size < 0) throw std::runtime_error("The entry has a negative offset or size");
     auto bytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(size));
-    platform::File entry(path, platform::OpenMode::CreateExclusive);
+    platform::ReplacementFile entry(folder, name, platform::ReplacementFile::Durability::Unsynced);
     archive.Seek(offset);
     archive.ReadPadded(bytes.get(), static_cast<std::size_t>(size));
-    entry.Write(bytes.get(), static_cast<std::size_t>(size));
+    entry.Stream().Write(bytes.get(), static_cast<std::size_t>(size));
+    entry.Commit();
 }
 
 // Pixels that cannot be copied are reported and the unpack goes on; a picture
 // that cannot be opened or created ends it.
-void WritePicture(UserInterface& ui, const std::string& folder, const std::string& name) {
-    platform::SetCurrentFolder(folder);
+void WritePicture(UserInterface& ui, const platform::Folder& folder, const std::string& name) {
+    platform::SetCurrentFolder(folder.Path());
     try {
         images::WritePictureOfEntry(folder, name);
     } catch (const images::PixelCopyError& failure) {
@@ -82,20 +98,18 @@ void CheckName(const std::string& name) {
                                  ": line breaks, commas, blanks, quotes and control characters do not read back");
 }
 
-// Writes one entry file and its manifest line. Reports its own failure
-// ("Error saving image block NAME") and then hands back nothing.
-std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui, const std::string& folder,
+// Writes one entry file and gives its manifest line. Reports its own failure
+// ("Error saving image block NAME") and then gives nothing.
+std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui, const platform::Folder& folder,
                                      const std::string& name, std::int32_t offset, std::int32_t size,
-                                     platform::File& manifest, WrittenFiles& written) {
+                                     WrittenFiles& written) {
     try {
         CheckName(name);
         written.Claim(name, FilesOfEntry(name));
         WriteEntry(archive, folder, name, offset, size);
-        std::string line = images::ManifestDataLine(name, ReadAnchors(archive, offset));
-        manifest.Write(line.data(), line.size());
-        return name;
+        return images::ManifestDataLine(name, ReadAnchors(archive, offset));
     } catch (const std::exception& failure) {
-        ui.ShowFailure("Error saving image block " + name, failure.what());
+        ui.ShowFailure("Error saving image block " + name, platform::TextWithReason(failure));
         return std::nullopt;
     }
 }
@@ -103,7 +117,10 @@ std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui,
 }  // namespace
 
 void OpenAndUnpack(Workspace& workspace, UserInterface& ui) {
-    ListChosenArchive(workspace, ui);
+    // A failed listing has told the user why; unpacking cannot help. A cancel
+    // offers the archive listed before, while the table still holds it.
+    if (ListChosenArchive(workspace, ui) == ListingOutcome::Failed) return;
+    if (workspace.listedArchivePath != workspace.archivePath) return;
     UnpackListedArchive(workspace, ui, BaseName(workspace.archivePath));
 }
 
@@ -115,9 +132,9 @@ void UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::str
     if (!chosen) return;
     const std::string folder = platform::FolderPart(*chosen);
 
-    // Released in reverse order: the progress window, the manifest, the archive.
+    // Released in reverse order: the progress window, the target, the archive.
     std::optional<platform::File> archive;
-    std::optional<platform::File> manifest;
+    std::optional<UnpackTarget> target;
     std::unique_ptr<ProgressWindow> progress = ui.CreateProgress();
     progress->ShowProgress("Unpacking Azp");
     progress->SetProgressMax(table.RowCount());
@@ -125,22 +142,27 @@ void UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::str
     if (workspace.archivePath != workspace.listedArchivePath)
         throw std::runtime_error("The table does not hold the directory of " + workspace.archivePath +
                                  ": open it again to unpack it");
-    manifest.emplace(CreateManifest(ui, folder + baseName + ".txt"));
+    OpenTarget(target, ui, folder, baseName + ".txt");
+    platform::File& manifest = target->manifest.Stream();
     std::string header = images::ManifestHeaderLine();
-    manifest->Write(header.data(), header.size());
-    WrittenFiles written(false);
+    manifest.Write(header.data(), header.size());
+    WrittenFiles written(target->folder.IgnoresCase());
 
     for (int row = 1; row < table.RowCount(); ++row) {
         std::int32_t offset = CellToInt32(table.Cell(DirectoryTable::OffsetColumn, row));
         std::int32_t size = CellToInt32(table.Cell(DirectoryTable::SizeColumn, row));
         const std::string name = table.Cell(DirectoryTable::NameColumn, row);
-        if (SaveEntry(*archive, ui, folder, name, offset, size, *manifest, written) && !IsSpriteEntry(name))
-            WritePicture(ui, folder, name);
+        if (std::optional<std::string> line = SaveEntry(*archive, ui, target->folder, name, offset, size, written)) {
+            // A manifest that cannot be written ends the unpack: the earlier one stays.
+            manifest.Write(line->data(), line->size());
+            if (!IsSpriteEntry(name)) WritePicture(ui, target->folder, name);
+        }
         progress->StepProgress();
         // The window's cancel button is never enabled; the scripted progress
         // window of the tests can still ask for it.
         if (progress->Cancelled()) break;
     }
+    target->manifest.Commit();
 }
 
 }  // namespace quelm::actions

@@ -9,8 +9,9 @@
 //   or whose files another entry of this unpack already wrote;
 // - pixels that cannot be copied into a picture: "Image error", and the next
 //   entry follows;
-// - anything else (the archive or a picture cannot be opened, an archive that
-//   the table does not describe): passed on to the general error report.
+// - anything else (the archive or a picture cannot be opened, the manifest
+//   cannot be written, an archive that the table does not describe): passed
+//   on to the general error report; an earlier manifest then stays as it was.
 #pragma once
 
 #include <string>
@@ -26,7 +27,8 @@ struct UnpackOptions {
     bool anyEntryCount = false;
 };
 
-// The open button: lists an archive, then always hands over to the unpack.
+// The open button: lists an archive, then hands over to the unpack of the
+// archive whose directory the table holds; after a failed listing it ends.
 void OpenAndUnpack(Workspace& workspace, UserInterface& ui);
 
 // Unpacks the archive at archivePath as the table lists it into the folder

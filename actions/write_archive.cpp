@@ -7,6 +7,7 @@
 #include "archive/archive_format.h"
 #include "core/cell_numbers.h"
 #include "core/path_text.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 
 namespace quelm::actions {
@@ -50,14 +51,15 @@ void WriteArchiveAs(Workspace& workspace, UserInterface& ui, const Layout& layou
     workspace.archivePath = *chosen;
     try {
         // The new archive is written beside the chosen path and replaces what
-        // stood there only when it is whole.
-        platform::ReplacementFile archive(workspace.archivePath);
+        // stood there only when it is whole; a link there keeps leading to it.
+        platform::ReplacementFile archive(workspace.archivePath, platform::ReplacementFile::Durability::Synced,
+                                          platform::ReplacementFile::FinalLink::WriteThrough);
         if (!layout.complete) throw std::runtime_error("The directory was not laid out for every entry");
         WriteArchive(workspace.table, platform::FolderPart(manifestPath), archive.Stream());
         archive.Commit();
         workspace.listedArchivePath = workspace.archivePath;
     } catch (const std::exception& failure) {
-        ui.ShowFailure("Error building Azp " + manifestPath, failure.what());
+        ui.ShowFailure("Error building Azp " + manifestPath, platform::TextWithReason(failure));
     }
 }
 

@@ -118,7 +118,7 @@ int List(const std::string& archivePath, TerminalUi::Options options) {
     } catch (const std::exception& failure) {
         out.Flush();  // the entries listed before the failure
         TerminalUi ui({}, {}, options);
-        ui.ShowFailure("Error opening Azp file " + archivePath, failure.what());
+        ui.ShowFailure("Error opening Azp file " + archivePath, platform::TextWithReason(failure));
         return 1;
     }
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;

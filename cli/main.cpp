@@ -8,6 +8,7 @@
 #include "cli/check_command.h"
 #include "cli/commands.h"
 #include "platform/console.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ int UsageError(const char* problem, const char* word) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    quelm::platform::IgnoreFileSizeSignal();
     std::vector<std::string> words;
     quelm::cli::TerminalUi::Options options;
     bool quiet = false;

@@ -71,16 +71,17 @@ std::vector<unsigned char> ReplacedBytes(platform::ReplacementFile& entry, std::
 
 void WritePicture(File& block, File& picture, std::uint16_t width, std::uint16_t height) {
     const auto header = EncodeTgaHeader(width, height);
-    HeaderAndPixels buffer;
-    try {
-        buffer = AllocateHeaderAndPixels(header.size(), PixelByteCount(width, height));
-    } catch (const PixelBufferError&) {
-        picture.Write(header.data(), header.size());
-        throw;
-    }
+    HeaderAndPixels buffer = AllocateHeaderAndPixels(header.size(), PixelByteCount(width, height));
     std::copy(header.begin(), header.end(), buffer.bytes.get());
     ReadPixels(block, static_cast<std::int64_t>(kBlockHeaderSize), buffer, header.size());
     picture.Write(buffer.bytes.get(), buffer.size);
+}
+
+// A failure's text that names the picture: the file layer's texts name it
+// already, the others do not.
+std::string PictureFailureText(const std::string& picturePath, const std::exception& failure) {
+    if (dynamic_cast<const platform::FileError*>(&failure)) return platform::TextWithReason(failure);
+    return picturePath + ": " + failure.what();
 }
 
 }  // namespace
@@ -121,18 +122,21 @@ AnchorRecord DecodeAnchors(const unsigned char* slot) {
     return {GetInt32(slot), GetInt32(slot + 4), GetInt32(slot + 8), GetInt32(slot + 12)};
 }
 
-void WritePictureOfEntry(const std::string& folder, const std::string& name) {
-    const std::string entryPath = EntryPath(folder, name);
-    File block(entryPath, OpenMode::ReadExclusive);
-    File picture(entryPath + kPictureExtension, OpenMode::CreateExclusive);
+void WritePictureOfEntry(const platform::Folder& folder, const std::string& name) {
+    File block(folder, name, OpenMode::ReadExclusive);
+    // Pictures are working copies like entry files; an earlier picture stays
+    // as it was until the new one is whole.
+    platform::ReplacementFile picture(folder, name + kPictureExtension,
+                                      platform::ReplacementFile::Durability::Unsynced);
     // The low 16 bits of the 32-bit width and height are their first two bytes.
     const auto sizes = ReadBytesAt<8>(block, static_cast<std::int64_t>(kSizeTableOffset));
     const std::uint16_t width = GetUint16(&sizes[0]);
     const std::uint16_t height = GetUint16(&sizes[4]);
     try {
-        WritePicture(block, picture, width, height);
+        WritePicture(block, picture.Stream(), width, height);
+        picture.Commit();
     } catch (const std::runtime_error& failure) {  // pixels that cannot be held, a failed read or write
-        throw PixelCopyError(failure.what());
+        throw PixelCopyError(PictureFailureText(folder.Path() + name + kPictureExtension, failure));
     }
 }
 

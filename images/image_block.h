@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/file.h"
+
 
 namespace quelm::images {
 
@@ -59,10 +61,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Writes the picture FOLDER NAME.tga from the image block in the entry file
-// FOLDER NAME. Failures to open or create either file throw FileError; a
-// failure while the pixels are copied throws PixelCopyError.
-void WritePictureOfEntry(const std::string& folder, const std::string& name);
+// Writes the picture NAME.tga in FOLDER from the image block in the entry
+// file NAME, replacing an earlier picture only once the new one is whole.
+// Failures to open or create either file throw FileError; a failure while
+// the pixels are copied throws PixelCopyError, whose text names the picture.
+void WritePictureOfEntry(const platform::Folder& folder, const std::string& name);
 
 // Rebuilds the entry file FOLDER NAME as an image block from the picture
 // FOLDER NAME.tga and the anchor record. Every failure propagates, a name

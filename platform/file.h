@@ -10,14 +10,30 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quelm::platform {
 
-// A failure of the file layer; its text names the file concerned.
+// A failure of the file layer; its text names the file concerned, and its
+// reason says why the system refused: the system's own words, or ours for
+// what the file layer itself refuses.
 class FileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // A failure of no known reason.
+    explicit FileError(const std::string& text) : std::runtime_error(text) {}
+    FileError(const std::string& text, std::string reason) : std::runtime_error(text), reason_(std::move(reason)) {}
+
+    // Empty when not known.
+    const std::string& Reason() const noexcept { return reason_; }
+
+private:
+    std::string reason_;
 };
+
+// The failure's text and, for a FileError, its reason behind it on the same
+// line ("TEXT: REASON"); a text that ends in its reason already is left so.
+std::string TextWithReason(const std::exception& failure);
 
 enum class OpenMode {
     ReadExclusive,       // read only; no other holder, before or during
@@ -26,12 +42,63 @@ enum class OpenMode {
     CreateExclusive,     // create, or replace and empty; read and write; no other holder
 };
 
+// An open folder that files are named in by relative names. Names are looked
+// up from the open folder, not from its path, and no symbolic link (on
+// Windows, no reparse point) below it is followed: a name whose folder part
+// passes through one is refused, and a link in the final place is replaced
+// by a new file or refused, never written through.
+class Folder {
+public:
+    // PATH as the user named it, links in it followed; "" is the current
+    // folder. Throws FileError "Cannot open folder PATH".
+    explicit Folder(const std::string& path);
+    ~Folder();
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    // The path, ending in a separator unless empty: what the names join.
+    const std::string& Path() const { return path_; }
+    // True when two names that differ only in the case of their letters name
+    // the same file here. Always so on Windows; tried out with a file on POSIX.
+    bool IgnoresCase() const;
+
+private:
+    friend class File;
+    friend class ReplacementFile;
+    Folder() = default;
+    // The folder that NAME's folder part leads to, and NAME's final part.
+    // Throws FileError FAILURE_TEXT, with the reason, for a name that leaves
+    // this folder, passes through a link or names no file in a folder.
+    std::pair<Folder, std::string> Below(const std::string& name, const std::string& failureText) const;
+    // Removes the temporary files that replacements left here and that no
+    // running process holds any more; looks only the first time this thread
+    // asks for a folder.
+    void RemoveStaleTemporaries() const;
+    void Close() noexcept;
+
+    std::string path_;
+#ifdef _WIN32
+    // The folder and those below it on the way to a name, held open without
+    // delete sharing, so that none can be renamed or replaced meanwhile.
+    std::vector<void*> handles_;
+#else
+    int descriptor_ = -1;
+#endif
+};
+
 // One open file, closed when the object goes.
 class File {
 public:
     // Throws FileError "Cannot open file PATH", or "Cannot create file PATH"
     // for CreateExclusive.
     File(const std::string& path, OpenMode mode);
+    // The file NAME below FOLDER, followed through no link: for
+    // CreateExclusive a link in its place is replaced by the new file, for
+    // the other modes it is refused. Throws FileError "Cannot open file
+    // FOLDER-PATH+NAME" ("Cannot create file ..." for CreateExclusive).
+    File(const Folder& folder, const std::string& name, OpenMode mode);
     ~File();
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
@@ -78,19 +145,32 @@ private:
     Handle handle_ = kNoHandle;
 };
 
-// A new version of a file, written beside it under a temporary name and put
-// in its place only by Commit(), so that a failed writing never destroys the
-// file that stood there. Without Commit() the temporary file is removed.
+// A new version of a file, written beside it and put in its place only by
+// Commit(), so that a failed writing never destroys the file that stood there.
+// The new file keeps the permission bits of the one it replaces. Without
+// Commit() it leaves nothing behind. On Linux it has no name until Commit(),
+// so that not even a killed process leaves it; elsewhere it lies under a
+// temporary name "~quelm-PROCESS-NUMBER.tmp", held while in use, and the
+// first replacement in a folder removes those that nobody holds any more.
 class ReplacementFile {
 public:
     enum class Durability {
         Synced,    // the new bytes and their name are on the disk when Commit() returns
         Unsynced,  // the system writes them out in its own time
     };
+    // What becomes of a symbolic link that stands at the path.
+    enum class FinalLink {
+        Replace,       // the link itself is replaced by the new file
+        WriteThrough,  // the file that the link leads to is replaced; the link stays
+    };
 
-    // Throws FileError "Cannot create file PATH" when PATH is read-only or
-    // another holder has it open.
-    explicit ReplacementFile(const std::string& path, Durability durability = Durability::Synced);
+    // Throws FileError "Cannot create file PATH" when PATH is read-only,
+    // a folder or another holder has it open.
+    explicit ReplacementFile(const std::string& path, Durability durability = Durability::Synced,
+                             FinalLink link = FinalLink::Replace);
+    // The file NAME below FOLDER (see Folder): a link at its place is
+    // replaced. Failure texts name FOLDER-PATH+NAME.
+    ReplacementFile(const Folder& folder, const std::string& name, Durability durability);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -102,26 +182,29 @@ public:
     // fewer where it ends, none when there is no such file.
     std::size_t ReadTarget(std::int64_t position, void* buffer, std::size_t count);
 
-    // The new file; throws FileError "Cannot create file PATH" when the
-    // temporary file beside PATH cannot be made.
+    // The new file; throws FileError "Cannot create file PATH" when it
+    // cannot be made beside PATH.
     File& Stream();
-    // Renames the new bytes over the path, synced first where the durability
-    // asks for it; throws FileError. The stream and the hold on the path end
-    // with it.
+    // Puts the new bytes in the path's place, synced first where the
+    // durability asks for it; throws FileError. The stream and the hold on
+    // the path end with it.
     void Commit();
 
 private:
-    // The file at PATH held exclusively, or no file when nothing is there.
-    static File HoldTarget(const std::string& path);
-    // A new file beside PATH under a name of its own, held exclusively; the
-    // File is named PATH in its failure texts, the name goes to temporaryPath.
-    static File CreateTemporary(const std::string& path, std::string& temporaryPath);
+    ReplacementFile(std::pair<Folder, std::string> place, std::string path, Durability durability);
+    // The file in the target's place held exclusively, or no file when
+    // nothing or a link is there.
+    File HoldTarget() const;
+    // The new file, held exclusively, named path_ in its failure texts.
+    File CreateTemporary();
 
     std::string path_;
     Durability durability_;
-    std::string temporaryPath_;  // where the new bytes lie until Commit()
-    File target_;  // the file being replaced, held exclusively until Commit()
+    Folder folder_;     // the target's folder
+    std::string name_;  // the target's name in it
+    File target_;       // the file being replaced, held exclusively until Commit()
     File temporary_;
+    std::string temporaryName_;  // in folder_; empty while the new file has no name
     bool committed_ = false;
 };
 

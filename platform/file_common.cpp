@@ -1,9 +1,11 @@
 // The parts of the file layer that are the same on every platform.
 #include <atomic>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <random>
+#include <set>
+#include <tuple>
 #include <utility>
 
 #include "platform/file.h"
@@ -20,17 +22,94 @@ std::string OpenFailure(const std::string& path, OpenMode mode) {
 
 bool Writes(OpenMode mode) { return mode == OpenMode::ReadWriteExclusive || mode == OpenMode::CreateExclusive; }
 
+std::string FolderWithSeparator(const std::string& path) {
+    if (path.empty() || IsPathSeparator(path.back())) return path;
+#ifdef _WIN32
+    if (path.back() == ':') return path;  // "C:" names the current folder of a drive
+#endif
+    return path + kPathSeparator;
+}
 
-std::string TemporaryPath(const std::string& folder) {
-    static std::atomic<std::uint32_t> counter{0};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::uint64_t bits = (std::uint64_t{std::random_device{}()} << 32) | counter++;
-    std::string name = "~quelm";
-    for (int i = 0; i < 16; ++i, bits >>= 4) name += kHex[bits & 0xFu];
-    return folder + name + ".tmp";
+NameParts SplitName(std::string_view name) {
+    std::size_t final = name.size();
+    while (final > 0 && !IsPathSeparator(name[final - 1])) --final;
+    return {name.substr(0, final == 0 ? 0 : final - 1), name.substr(final)};
+}
+
+std::vector<std::string> PathParts(std::string_view path) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; start < path.size();) {
+        std::size_t end = start;
+        while (end < path.size() && !IsPathSeparator(path[end])) ++end;
+        const std::string_view part = path.substr(start, end - start);
+        if (!part.empty() && part != ".") parts.emplace_back(part);
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::optional<const char*> NameRefusal(std::string_view name) {
+    if (name.empty()) return kEmptyName;
+    if (IsPathSeparator(name.front())) return kOutOfFolder;
+#ifdef _WIN32
+    // A drive designator, or a stream of a file: neither is a file in the folder.
+    if (name.find(':') != std::string_view::npos) return kOutOfFolder;
+#endif
+    for (const std::string& part : PathParts(name))
+        if (part == "..") return kOutOfFolder;
+    const std::string_view final = SplitName(name).final;
+    if (final.empty() || final == ".") return kAFolder;
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = "~quelm-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// The decimal number at the start of TEXT, which it leaves behind it.
+std::optional<std::uint64_t> TakeNumber(std::string_view& text) {
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end == text.data()) return std::nullopt;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return number;
+}
+
+}  // namespace
+
+std::string TemporaryName() {
+    static std::atomic<std::uint64_t> counter{0};
+    return std::string(kTemporaryPrefix) + std::to_string(CurrentProcess()) + "-" + std::to_string(counter++) +
+           std::string(kTemporarySuffix);
+}
+
+std::optional<std::uint64_t> TemporaryMaker(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix)) return std::nullopt;
+    name.remove_prefix(kTemporaryPrefix.size());
+    const std::optional<std::uint64_t> maker = TakeNumber(name);
+    if (!maker || !name.starts_with('-')) return std::nullopt;
+    name.remove_prefix(1);
+    if (!TakeNumber(name) || name != kTemporarySuffix) return std::nullopt;
+    return maker;
+}
+
+bool FirstReplacementIn(std::uint64_t volume, std::uint64_t folder, std::uint64_t made) {
+    // One record per thread, which needs no lock: another thread looking
+    // once more does no harm.
+    thread_local std::set<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>> seen;
+    return seen.emplace(volume, folder, made).second;
 }
 
 }  // namespace internal
+
+std::string TextWithReason(const std::exception& failure) {
+    std::string text = failure.what();
+    const auto* fileError = dynamic_cast<const FileError*>(&failure);
+    if (fileError == nullptr || fileError->Reason().empty() || text.ends_with(": " + fileError->Reason()))
+        return text;
+    return text + ": " + fileError->Reason();
+}
 
 File::~File() { Close(); }
 
@@ -82,20 +161,40 @@ void File::Write(const void* data, std::size_t count) {
     if (writesOutEarly_) StartWritingOut(count);
 }
 
-ReplacementFile::ReplacementFile(const std::string& path, Durability durability)
-    : path_(path), durability_(durability), target_(HoldTarget(path)) {}
+namespace {
 
-ReplacementFile::~ReplacementFile() {
-    if (committed_ || temporaryPath_.empty()) return;
-    temporary_.Close();  // Windows removes no file that is open without sharing
-    internal::RemoveFileQuietly(temporaryPath_);
+// The open folder of PATH and the name of PATH in it.
+std::pair<Folder, std::string> PlaceOf(const std::string& path, const std::string& shownPath) {
+    const std::string folder = FolderPart(path);
+    try {
+        return {Folder(folder), path.substr(folder.size())};
+    } catch (const FileError& failure) {
+        throw FileError(internal::CreateFailure(shownPath), failure.Reason());
+    }
 }
 
-// The temporary file is made at the first write, so that a replacement that
-// finds nothing to replace costs no file.
+}  // namespace
+
+ReplacementFile::ReplacementFile(const std::string& path, Durability durability, FinalLink link)
+    : ReplacementFile(PlaceOf(link == FinalLink::WriteThrough ? internal::FinalTarget(path) : path, path), path,
+                      durability) {}
+
+ReplacementFile::ReplacementFile(const Folder& folder, const std::string& name, Durability durability)
+    : ReplacementFile(folder.Below(name, internal::CreateFailure(folder.Path() + name)), folder.Path() + name,
+                      durability) {}
+
+ReplacementFile::ReplacementFile(std::pair<Folder, std::string> place, std::string path, Durability durability)
+    : path_(std::move(path)), durability_(durability), folder_(std::move(place.first)), name_(std::move(place.second)) {
+    if (const auto refusal = internal::NameRefusal(name_)) throw FileError(internal::CreateFailure(path_), *refusal);
+    target_ = HoldTarget();
+    folder_.RemoveStaleTemporaries();
+}
+
+// The new file is made at the first write, so that a replacement that finds
+// nothing to replace costs no file.
 File& ReplacementFile::Stream() {
-    if (temporaryPath_.empty()) {
-        temporary_ = CreateTemporary(path_, temporaryPath_);
+    if (!temporary_.IsOpen()) {
+        temporary_ = CreateTemporary();
         // Written out as it goes, the new file leaves the final sync little to wait for.
         temporary_.writesOutEarly_ = durability_ == Durability::Synced;
     }
@@ -113,15 +212,6 @@ std::size_t ReplacementFile::ReadTarget(std::int64_t position, void* buffer, std
     if (!target_.IsOpen()) return 0;
     target_.Seek(position);
     return target_.Read(buffer, count);
-}
-
-File ReplacementFile::HoldTarget(const std::string& path) {
-    try {
-        return File(path, OpenMode::ReadWriteExclusive);
-    } catch (const FileError&) {
-        if (!FileExists(path) && !FolderExists(path)) return File();  // nothing to hold
-        throw FileError(internal::CreateFailure(path));
-    }
 }
 
 }  // namespace quelm::platform

@@ -4,6 +4,7 @@
 // conflicts also within one process (fcntl() locks would not).
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -14,11 +15,12 @@
 #include "platform/file.h"
 #include "platform/file_internal.h"
 #include "platform/paths.h"
+#include "platform/posix_internal.h"
 
 namespace quelm::platform {
 
-using internal::CreateFailure;
 using internal::OpenFailure;
+using internal::SystemReason;
 
 namespace {
 
@@ -35,48 +37,62 @@ int OpenFlags(OpenMode mode) {
 // Only a regular file is opened as a file (not a folder, a pipe or a device),
 // and a read-only one never for writing: checked here, not left to open(),
 // since root may write to any file. O_NONBLOCK, with which it was opened,
-// changes nothing for a regular file, so it stays.
-bool AcceptOpenedFile(int descriptor, OpenMode mode) {
+// changes nothing for a regular file, so it stays. Nothing when accepted.
+std::optional<std::string> Refusal(int descriptor, OpenMode mode) {
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return false;
-    return !internal::Writes(mode) || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-}
-
-// A new file needs no emptying, and is better not truncated: on ext4 a
-// truncation to 0 makes the close start writing the file out at once.
-bool IsEmpty(int descriptor) {
-    struct stat status {};
-    return ::fstat(descriptor, &status) == 0 && status.st_size == 0;
-}
-
-std::string SystemReason(int error) { return std::strerror(error); }
-
-void SyncFolder(const std::string& folder) {
-    int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return;
-    ::fsync(descriptor);
-    ::close(descriptor);
+    if (::fstat(descriptor, &status) != 0) return SystemReason(errno);
+    if (S_ISDIR(status.st_mode)) return internal::kAFolder;
+    if (!S_ISREG(status.st_mode)) return internal::kNotAFile;
+    if (internal::Writes(mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return internal::kReadOnly;
+    if (::flock(descriptor, (mode == OpenMode::ReadShared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? internal::kHeld : SystemReason(errno);
+    // A new file needs no emptying, and is better not truncated: on ext4 a
+    // truncation to 0 makes the close start writing the file out at once.
+    // It is emptied only once the lock is held, so a failed create never
+    // destroys another holder's file.
+    if (mode == OpenMode::CreateExclusive && status.st_size != 0 && ::ftruncate(descriptor, 0) != 0)
+        return SystemReason(errno);
+    return std::nullopt;
 }
 
 }  // namespace
 
 namespace internal {
 
-void RemoveFileQuietly(const std::string& path) noexcept { ::unlink(path.c_str()); }
+std::string SystemReason(int error) {
+    if (error == EISDIR) return kAFolder;
+    return std::strerror(error);
+}
+
+OpenOutcome OpenAccepted(int directory, const char* name, OpenMode mode, int extra) {
+    // O_NONBLOCK: a pipe would otherwise hold the open until a writer came.
+    const int descriptor = ::openat(directory, name, OpenFlags(mode) | extra | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (descriptor < 0) return {-1, errno, SystemReason(errno)};
+    std::optional<std::string> refusal = Refusal(descriptor, mode);
+    if (!refusal) return {descriptor, 0, {}};
+    ::close(descriptor);
+    return {-1, 0, std::move(*refusal)};
+}
 
 }  // namespace internal
 
 File::File(const std::string& path, OpenMode mode) : path_(path) {
-    // O_NONBLOCK: a pipe would otherwise hold the open until a writer came.
-    handle_ = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
-    const int lock = mode == OpenMode::ReadShared ? LOCK_SH : LOCK_EX;
-    // The file is emptied only once the lock is held, so a failed create
-    // never destroys another holder's file.
-    if (handle_ < 0 || !AcceptOpenedFile(handle_, mode) || ::flock(handle_, lock | LOCK_NB) != 0 ||
-        (mode == OpenMode::CreateExclusive && !IsEmpty(handle_) && ::ftruncate(handle_, 0) != 0)) {
-        Close();
-        throw FileError(OpenFailure(path, mode));
+    internal::OpenOutcome outcome = internal::OpenAccepted(AT_FDCWD, path.c_str(), mode, 0);
+    if (outcome.descriptor < 0) throw FileError(OpenFailure(path, mode), std::move(outcome.reason));
+    handle_ = outcome.descriptor;
+}
+
+File::File(const Folder& folder, const std::string& name, OpenMode mode) : path_(folder.Path() + name) {
+    const auto [parent, final] = folder.Below(name, OpenFailure(path_, mode));
+    internal::OpenOutcome outcome = internal::OpenAccepted(parent.descriptor_, final.c_str(), mode, O_NOFOLLOW);
+    if (outcome.error == ELOOP && mode == OpenMode::CreateExclusive) {
+        // A link in the file's place: the new file takes its place.
+        ::unlinkat(parent.descriptor_, final.c_str(), 0);
+        outcome = internal::OpenAccepted(parent.descriptor_, final.c_str(), mode, O_NOFOLLOW | O_EXCL);
     }
+    if (outcome.error == ELOOP) outcome.reason = internal::kALink;
+    if (outcome.descriptor < 0) throw FileError(OpenFailure(path_, mode), std::move(outcome.reason));
+    handle_ = outcome.descriptor;
 }
 
 void File::Close() noexcept {
@@ -86,20 +102,20 @@ void File::Close() noexcept {
 
 std::int64_t File::Size() const {
     struct stat status {};
-    if (::fstat(handle_, &status) != 0) throw FileError(internal::SizeFailure(path_));
+    if (::fstat(handle_, &status) != 0) throw FileError(internal::SizeFailure(path_), SystemReason(errno));
     return status.st_size;
 }
 
 void File::Seek(std::int64_t position) {
     if (::lseek(handle_, static_cast<off_t>(position), SEEK_SET) < 0)
-        throw FileError(internal::SeekFailure(path_));
+        throw FileError(internal::SeekFailure(path_), SystemReason(errno));
 }
 
 std::size_t File::ReadSome(void* buffer, std::size_t count) {
     for (;;) {
         ssize_t got = ::read(handle_, buffer, count);
         if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) throw FileError(internal::ReadFailure(path_));
+        if (errno != EINTR) throw FileError(internal::ReadFailure(path_), SystemReason(errno));
     }
 }
 
@@ -108,8 +124,8 @@ std::size_t File::WriteSome(const void* data, std::size_t count) {
         ssize_t put = ::write(handle_, data, count);
         if (put > 0) return static_cast<std::size_t>(put);
         // Nothing written and no error: the disk has no room left.
-        if (put == 0) throw FileError(internal::WriteFailure(path_, SystemReason(ENOSPC)));
-        if (errno != EINTR) throw FileError(internal::WriteFailure(path_, SystemReason(errno)));
+        const int error = put == 0 ? ENOSPC : errno;
+        if (error != EINTR) throw FileError(internal::WriteFailure(path_, SystemReason(error)), SystemReason(error));
     }
 }
 
@@ -122,38 +138,10 @@ void File::StartWritingOut([[maybe_unused]] std::size_t count) noexcept {
 }
 
 void File::Sync() {
-    if (::fsync(handle_) != 0) throw FileError(internal::WriteFailure(path_, SystemReason(errno)));
-}
-
-File ReplacementFile::CreateTemporary(const std::string& path, std::string& temporaryPath) {
-    const std::string folder = FolderPart(path);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        File temporary;
-        temporary.path_ = path;
-        std::string name = internal::TemporaryPath(folder);
-        temporary.handle_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (temporary.handle_ < 0 && errno == EEXIST) continue;
-        if (temporary.handle_ < 0) break;
-        if (::flock(temporary.handle_, LOCK_EX | LOCK_NB) != 0) {
-            internal::RemoveFileQuietly(name);
-            break;
-        }
-        temporaryPath = std::move(name);
-        return temporary;
+    if (::fsync(handle_) != 0) {
+        const std::string reason = SystemReason(errno);
+        throw FileError(internal::WriteFailure(path_, reason), reason);
     }
-    throw FileError(CreateFailure(path));
-}
-
-void ReplacementFile::Commit() {
-    const bool synced = durability_ == Durability::Synced;
-    File& stream = Stream();  // made now if nothing was written
-    if (synced) stream.Sync();
-    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0)
-        throw FileError(CreateFailure(path_) + ": " + SystemReason(errno));
-    committed_ = true;
-    temporary_.Close();
-    target_.Close();
-    if (synced) SyncFolder(FolderPart(path_));
 }
 
 }  // namespace quelm::platform

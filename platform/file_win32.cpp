@@ -3,18 +3,20 @@
 #include "platform/windows_api.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "platform/file.h"
 #include "platform/file_internal.h"
 #include "platform/paths.h"
+#include "platform/windows_internal.h"
 #include "platform/windows_text.h"
 
 namespace quelm::platform {
 
-using internal::CreateFailure;
 using internal::OpenFailure;
+using internal::SystemReason;
 using internal::WidePath;
 
 namespace {
@@ -35,20 +37,28 @@ Access AccessFor(OpenMode mode) {
     return {GENERIC_READ, 0, OPEN_EXISTING};
 }
 
-// No security attributes: the handle is not inherited by child processes.
-HANDLE Open(const std::wstring& path, const Access& access) {
-    return CreateFileW(path.c_str(), access.rights, access.share, nullptr, access.disposition, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
-}
-
-// A file on a disk only: a device, a pipe or a console is never taken as a file.
-bool IsDiskFile(HANDLE handle) {
+// A file on a disk only: a device, a pipe, a console, a folder or a link
+// is never taken as a file. Nothing when accepted.
+std::optional<std::string> Refusal(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION information{};
-    return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &information) &&
-           (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (GetFileType(handle) != FILE_TYPE_DISK) return internal::kNotAFile;
+    if (!GetFileInformationByHandle(handle, &information)) return SystemReason(GetLastError());
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return internal::kAFolder;
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return internal::kALink;
+    return std::nullopt;
 }
 
-std::string SystemReason(DWORD error) { return std::system_category().message(static_cast<int>(error)); }
+// The system's "access denied" says neither that PATH is a folder nor that
+// it is read-only: the file layer says which.
+std::string OpenReason(DWORD error, const std::wstring& path) {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return internal::kHeld;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES) {
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return internal::kAFolder;
+        if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return internal::kReadOnly;
+    }
+    return SystemReason(error);
+}
 
 // ReadFile and WriteFile take a 32-bit count: larger transfers go in pieces.
 DWORD TransferSize(std::size_t count) {
@@ -60,22 +70,51 @@ DWORD TransferSize(std::size_t count) {
 
 namespace internal {
 
-void RemoveFileQuietly(const std::string& path) noexcept {
-    try {
-        DeleteFileW(WidePath(path).c_str());
-    } catch (...) {  // out of memory for the path: the file stays
+std::string SystemReason(DWORD error) {
+    std::string reason = std::system_category().message(static_cast<int>(error));
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
+        reason.pop_back();
+    return reason;
+}
+
+// No security attributes: the handle is not inherited by child processes.
+OpenOutcome OpenAccepted(const std::wstring& path, OpenMode mode, DWORD extra) {
+    const Access access = AccessFor(mode);
+    HANDLE handle = CreateFileW(path.c_str(), access.rights, access.share, nullptr, access.disposition,
+                                FILE_ATTRIBUTE_NORMAL | extra, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return {INVALID_HANDLE_VALUE, error, OpenReason(error, path)};
     }
+    std::optional<std::string> refusal = Refusal(handle);
+    if (!refusal) return {handle, 0, {}};
+    CloseHandle(handle);
+    return {INVALID_HANDLE_VALUE, 0, std::move(*refusal)};
+}
+
+bool IsReparsePoint(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 }  // namespace internal
 
 File::File(const std::string& path, OpenMode mode) : path_(path) {
-    HANDLE handle = Open(WidePath(path), AccessFor(mode));
-    if (handle != INVALID_HANDLE_VALUE) handle_ = handle;
-    if (handle_ == nullptr || !IsDiskFile(handle_)) {
-        Close();
-        throw FileError(OpenFailure(path, mode));
-    }
+    internal::OpenOutcome outcome = internal::OpenAccepted(WidePath(path), mode, 0);
+    if (outcome.handle == INVALID_HANDLE_VALUE) throw FileError(OpenFailure(path, mode), std::move(outcome.reason));
+    handle_ = outcome.handle;
+}
+
+// A link in the file's place is removed before a create, refused otherwise;
+// the open itself does not follow one that appears meanwhile.
+File::File(const Folder& folder, const std::string& name, OpenMode mode) : path_(folder.Path() + name) {
+    const auto [parent, final] = folder.Below(name, OpenFailure(path_, mode));
+    const std::wstring wide = WidePath(parent.Path() + final);
+    if (internal::IsReparsePoint(wide) && (mode != OpenMode::CreateExclusive || !DeleteFileW(wide.c_str())))
+        throw FileError(OpenFailure(path_, mode), internal::kALink);
+    internal::OpenOutcome outcome = internal::OpenAccepted(wide, mode, FILE_FLAG_OPEN_REPARSE_POINT);
+    if (outcome.handle == INVALID_HANDLE_VALUE) throw FileError(OpenFailure(path_, mode), std::move(outcome.reason));
+    handle_ = outcome.handle;
 }
 
 void File::Close() noexcept {
@@ -85,29 +124,32 @@ void File::Close() noexcept {
 
 std::int64_t File::Size() const {
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(handle_, &size)) throw FileError(internal::SizeFailure(path_));
+    if (!GetFileSizeEx(handle_, &size)) throw FileError(internal::SizeFailure(path_), SystemReason(GetLastError()));
     return size.QuadPart;
 }
 
 void File::Seek(std::int64_t position) {
     LARGE_INTEGER distance{};
     distance.QuadPart = position;
-    if (!SetFilePointerEx(handle_, distance, nullptr, FILE_BEGIN)) throw FileError(internal::SeekFailure(path_));
+    if (!SetFilePointerEx(handle_, distance, nullptr, FILE_BEGIN))
+        throw FileError(internal::SeekFailure(path_), SystemReason(GetLastError()));
 }
 
 std::size_t File::ReadSome(void* buffer, std::size_t count) {
     DWORD got = 0;
-    if (!ReadFile(handle_, buffer, TransferSize(count), &got, nullptr)) throw FileError(internal::ReadFailure(path_));
+    if (!ReadFile(handle_, buffer, TransferSize(count), &got, nullptr))
+        throw FileError(internal::ReadFailure(path_), SystemReason(GetLastError()));
     return got;
 }
 
 std::size_t File::WriteSome(const void* data, std::size_t count) {
     DWORD put = 0;
-    if (!WriteFile(handle_, data, TransferSize(count), &put, nullptr)) {
-        const DWORD error = GetLastError();
-        throw FileError(internal::WriteFailure(path_, SystemReason(error)));
+    const bool written = WriteFile(handle_, data, TransferSize(count), &put, nullptr);
+    if (!written || put == 0) {
+        // Nothing written and no error: the disk has no room left.
+        const std::string reason = SystemReason(written ? ERROR_DISK_FULL : GetLastError());
+        throw FileError(internal::WriteFailure(path_, reason), reason);
     }
-    if (put == 0) throw FileError(internal::WriteFailure(path_, SystemReason(ERROR_DISK_FULL)));
     return put;
 }
 
@@ -116,46 +158,9 @@ void File::StartWritingOut(std::size_t) noexcept {}
 
 void File::Sync() {
     if (!FlushFileBuffers(handle_)) {
-        const DWORD error = GetLastError();
-        throw FileError(internal::WriteFailure(path_, SystemReason(error)));
+        const std::string reason = SystemReason(GetLastError());
+        throw FileError(internal::WriteFailure(path_, reason), reason);
     }
-}
-
-File ReplacementFile::CreateTemporary(const std::string& path, std::string& temporaryPath) {
-    const std::string folder = FolderPart(path);
-    const Access access{GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        File temporary;
-        temporary.path_ = path;
-        std::string name = internal::TemporaryPath(folder);
-        const std::wstring wide = WidePath(name);  // kept until GetLastError() is read
-        HANDLE handle = Open(wide, access);
-        if (handle != INVALID_HANDLE_VALUE) {
-            temporary.handle_ = handle;
-            temporaryPath = std::move(name);
-            return temporary;
-        }
-        if (GetLastError() != ERROR_FILE_EXISTS) break;
-    }
-    throw FileError(CreateFailure(path));
-}
-
-void ReplacementFile::Commit() {
-    const bool synced = durability_ == Durability::Synced;
-    File& stream = Stream();  // made now if nothing was written
-    if (synced) stream.Sync();
-    const std::wstring from = WidePath(temporaryPath_);
-    const std::wstring to = WidePath(path_);
-    // A file open without sharing can be neither moved nor replaced: both
-    // holds end just before the move.
-    temporary_.Close();
-    target_.Close();
-    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (synced ? MOVEFILE_WRITE_THROUGH : 0);
-    if (!MoveFileExW(from.c_str(), to.c_str(), flags)) {
-        const DWORD error = GetLastError();
-        throw FileError(CreateFailure(path_) + ": " + SystemReason(error));
-    }
-    committed_ = true;
 }
 
 }  // namespace quelm::platform

@@ -1,4 +1,5 @@
 // POSIX side of paths, existence tests and the current folder.
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -8,6 +9,7 @@
 #include "platform/file.h"
 #include "platform/file_internal.h"
 #include "platform/paths.h"
+#include "platform/posix_internal.h"
 
 namespace quelm::platform {
 
@@ -35,26 +37,27 @@ bool IsReadOnly(const std::string& path) {
 }
 
 void SetCurrentFolder(const std::string& path) {
-    if (::chdir(path.c_str()) != 0) throw FileError(internal::FolderChangeFailure(path));
+    if (::chdir(path.c_str()) != 0) throw FileError(internal::FolderChangeFailure(path), internal::SystemReason(errno));
 }
 
 std::string CurrentFolder() {
     std::error_code error;
     std::string folder = std::filesystem::current_path(error).string();
-    if (error) throw FileError(internal::kCurrentFolderFailure);
+    if (error) throw FileError(internal::kCurrentFolderFailure, error.message());
     return folder;
 }
 
 void CreateFolders(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    if (error || !FolderExists(path)) throw FileError(internal::FolderCreateFailure(path));
+    if (error) throw FileError(internal::FolderCreateFailure(path), error.message());
+    if (!FolderExists(path)) throw FileError(internal::FolderCreateFailure(path), internal::kNotAFolder);
 }
 
 std::string ExecutableFolder() {
     std::error_code error;
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) throw FileError(internal::kExecutableFolderFailure);
+    if (error) throw FileError(internal::kExecutableFolderFailure, error.message());
     return (executable.parent_path() / "").string();
 }
 

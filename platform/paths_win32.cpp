@@ -7,6 +7,7 @@
 #include "platform/file.h"
 #include "platform/file_internal.h"
 #include "platform/paths.h"
+#include "platform/windows_internal.h"
 #include "platform/windows_text.h"
 
 namespace quelm::platform {
@@ -71,17 +72,18 @@ bool FolderExists(const std::string& path) { return HasAttribute(path, FILE_ATTR
 bool IsReadOnly(const std::string& path) { return HasAttribute(path, FILE_ATTRIBUTE_READONLY); }
 
 void SetCurrentFolder(const std::string& path) {
-    if (!SetCurrentDirectoryW(WidePath(path).c_str())) throw FileError(internal::FolderChangeFailure(path));
+    if (!SetCurrentDirectoryW(WidePath(path).c_str()))
+        throw FileError(internal::FolderChangeFailure(path), internal::SystemReason(GetLastError()));
 }
 
 std::string CurrentFolder() {
     std::wstring folder;
     for (;;) {
         const DWORD needed = GetCurrentDirectoryW(0, nullptr);  // with the closing NUL
-        if (needed == 0) throw FileError(internal::kCurrentFolderFailure);
+        if (needed == 0) throw FileError(internal::kCurrentFolderFailure, internal::SystemReason(GetLastError()));
         folder.resize(needed);
         const DWORD length = GetCurrentDirectoryW(needed, folder.data());
-        if (length == 0) throw FileError(internal::kCurrentFolderFailure);
+        if (length == 0) throw FileError(internal::kCurrentFolderFailure, internal::SystemReason(GetLastError()));
         if (length < needed) {
             folder.resize(length);
             break;
@@ -100,8 +102,10 @@ void CreateFolders(const std::string& path) {
     for (std::size_t end = wide.find_first_of(L"\\/", 1); end != std::wstring::npos;
          end = wide.find_first_of(L"\\/", end + 1))
         CreateDirectoryW(wide.substr(0, end).c_str(), nullptr);
-    CreateDirectoryW(wide.c_str(), nullptr);
-    if (!FolderExists(path)) throw FileError(internal::FolderCreateFailure(path));
+    const DWORD error = CreateDirectoryW(wide.c_str(), nullptr) ? ERROR_SUCCESS : GetLastError();
+    if (FolderExists(path)) return;
+    throw FileError(internal::FolderCreateFailure(path),
+                    error == ERROR_ALREADY_EXISTS ? internal::kNotAFolder : internal::SystemReason(error));
 }
 
 std::string ExecutableFolder() {

@@ -29,7 +29,11 @@ int DirectoryTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DirectoryTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    if (!index.isValid()) return {};
+    // A name too long for its column is cut short; its tooltip shows it whole.
+    const bool shown = role == Qt::DisplayRole ||
+                       (role == Qt::ToolTipRole && index.column() == DirectoryTable::NameColumn);
+    if (!shown) return {};
     return CellText(index.column(), index.row() + table_.FixedRowCount());
 }
 

@@ -2,12 +2,19 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "actions/failures.h"
 #include "actions/graphics_folder.h"
@@ -17,6 +24,7 @@
 #include "shell/centring.h"
 #include "shell/form_font.h"
 #include "shell/pictures.h"
+#include "shell/preview_window.h"
 #include "shell/program_cursor.h"
 #include "shell/tool_bar_panel.h"
 
@@ -24,17 +32,27 @@ namespace quelm::shell {
 namespace {
 
 constexpr int kRowHeight = 20;
-constexpr std::array<int, DirectoryTable::kColumnCount> kColumnWidths = {190, 80, 80};
+// The last column, Size, takes the width left beside the vertical scroll bar,
+// so that nothing hides under the bar and nothing scrolls sideways.
+constexpr std::array<int, DirectoryTable::kColumnCount - 1> kColumnWidths = {190, 80};
 constexpr std::array<const char*, DirectoryTable::kColumnCount> kColumnTitles = {"Name", "Offset", "Size"};
 
+// A dropped file's local path, or an empty text.
+QString DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) return {};
+    return data->urls().constFirst().toLocalFile();
+}
+
 // A grid of text cells: one cell selected at a time, nothing edited, resized
-// or moved, rows of one fixed height, no row numbers.
+// or moved, rows of one fixed height, no row numbers. Tab enters and leaves
+// it; the arrow keys move within it.
 void ConfigureGrid(QTableView& grid) {
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
     grid.setSelectionBehavior(QAbstractItemView::SelectItems);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.setShowGrid(true);
     grid.setWordWrap(false);
+    grid.setTabKeyNavigation(false);
     grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QHeaderView* rows = grid.verticalHeader();
@@ -75,7 +93,8 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     setFixedSize(356, 451);
     CentreOnScreen(*this);
 
-    // A main menu without items, which takes no room.
+    // A main menu without items, which takes no room: kept because the
+    // window has always owned one, and tests look for it by name.
     auto* menu = new QMenuBar(this);
     menu->setObjectName(QStringLiteral("Menu"));
     menu->hide();
@@ -85,6 +104,8 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     column->setSpacing(0);
     CreateToolBar();
     CreateGrid();
+    CreateShortcuts();
+    setAcceptDrops(true);
 }
 
 void MainWindow::CreateToolBar() {
@@ -128,9 +149,32 @@ void MainWindow::CreateGrid() {
     grid_->setObjectName(QStringLiteral("StringGrid"));
     ConfigureGrid(*grid_);
     grid_->setModel(&model_);
-    connect(&model_, &QAbstractItemModel::modelReset, this,
-            [this] { grid_->horizontalHeader()->setVisible(model_.HasFixedRow()); });
+    // Every new listing or layout starts at its first row.
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        grid_->horizontalHeader()->setVisible(model_.HasFixedRow());
+        grid_->scrollToTop();
+    });
+    connect(grid_, &QAbstractItemView::activated, this, &MainWindow::ShowEntry);
+    // The viewport narrows when the vertical scroll bar appears.
+    grid_->viewport()->installEventFilter(this);
     layout()->addWidget(grid_);
+}
+
+void MainWindow::FitLastColumn() {
+    constexpr int kLast = DirectoryTable::kColumnCount - 1;
+    int rest = grid_->viewport()->width();
+    for (int column = 0; column < kLast; ++column) rest -= grid_->columnWidth(column);
+    grid_->setColumnWidth(kLast, std::max(rest, 0));
+}
+
+void MainWindow::CreateShortcuts() {
+    const auto add = [this](QKeySequence keys, auto handler) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::OnOpen);
+    add(QKeySequence(Qt::CTRL | Qt::Key_R), &MainWindow::OnRepack);
+    add(QKeySequence(Qt::Key_F1), &MainWindow::OnAbout);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Q), &QWidget::close);
 }
 
 bool MainWindow::CheckGraphicsFolder() {
@@ -146,9 +190,10 @@ void MainWindow::ApplyColumnLayout() {
     RunHandler(ui_, [this] {
         for (int column = 0; column < DirectoryTable::kColumnCount; ++column) {
             const auto at = static_cast<std::size_t>(column);
-            grid_->setColumnWidth(column, kColumnWidths[at]);
+            if (at < kColumnWidths.size()) grid_->setColumnWidth(column, kColumnWidths[at]);
             workspace_.table.SetCell(column, 0, kColumnTitles[at]);
         }
+        FitLastColumn();
         model_.Refresh();
     });
 }
@@ -167,6 +212,24 @@ void MainWindow::OnAbout() {
         const ModalCursorPause pause;
         about->exec();
     });
+}
+
+void MainWindow::OpenFile(const QString& path) {
+    if (operationRunning_) return;
+    const bool manifest = QFileInfo(path).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0;
+    // Whole, as the dialog answers: the unpack changes the current folder.
+    ui_.AnswerNextOpenQuestion(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+    RunOperation(manifest ? actions_.repack : actions_.open);
+    ui_.AnswerNextOpenQuestion(std::nullopt);
+}
+
+void MainWindow::ShowEntry(const QModelIndex& index) {
+    const DirectoryTable& table = workspace_.table;
+    const int row = index.row() + table.FixedRowCount();
+    if (!index.isValid() || row < 1 || workspace_.listedArchivePath.empty()) return;
+    const EntryCells entry{table.Cell(DirectoryTable::NameColumn, row), table.Cell(DirectoryTable::OffsetColumn, row),
+                           table.Cell(DirectoryTable::SizeColumn, row)};
+    (new PreviewWindow(workspace_.listedArchivePath, entry, *this))->show();  // deletes itself on close
 }
 
 void MainWindow::RunOperation(const ToolbarActions::Action& action) {
@@ -199,6 +262,24 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         ui_.CloseRequested();
     }
     event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_->viewport() && event->type() == QEvent::Resize) FitLastColumn();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    // Once the drop is over, so that the program the file came from need not
+    // wait for the questions that follow.
+    QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
 }
 
 }  // namespace quelm::shell

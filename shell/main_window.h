@@ -1,7 +1,7 @@
 // The main window: the toolbar with the open, repack and about buttons above
 // the directory table, the owner of the Open and Save dialogs while a file
-// question is shown, and the state that the toolbar's actions share for the
-// whole run.
+// question is shown and of the entries' picture windows, and the state that
+// the toolbar's actions share for the whole run.
 #pragma once
 
 #include <QPixmap>
@@ -14,6 +14,7 @@
 #include "shell/directory_table_model.h"
 #include "shell/qt_user_interface.h"
 
+class QModelIndex;
 class QTableView;
 class QToolButton;
 
@@ -42,16 +43,28 @@ public:
     void OnOpen();
     void OnRepack();
     void OnAbout();
+    // Runs the open button's action with the file as the archive chosen, or
+    // the repack button's with it as the manifest chosen when its extension
+    // is ".txt". Nothing happens while an operation runs.
+    void OpenFile(const QString& path);
+    // Opens a picture window for the entry in the grid's row, when the table
+    // holds the directory of an archive.
+    void ShowEntry(const QModelIndex& index);
 
     Workspace& State() { return workspace_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateToolBar();
     void CreateGrid();
+    void CreateShortcuts();
+    void FitLastColumn();
     QToolButton* AddToolButton(const char* name, const QPixmap& picture, const char* hint);
     void RunOperation(const ToolbarActions::Action& action);
     void SetOperationRunning(bool running);

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 #include "actions/graphics_folder.h"
 #include "shell/centring.h"
@@ -44,6 +45,10 @@ void ShowBox(const std::string& text, QMessageBox::Icon icon, const std::string&
 }  // namespace
 
 std::optional<std::string> QtUserInterface::AskFileToOpen(DialogSettings& open) {
+    if (nextOpenAnswer_) {
+        open.fileName = *std::exchange(nextOpenAnswer_, std::nullopt);
+        return open.fileName;
+    }
     return AskFile(owner_, FileQuestion::Open, open);
 }
 

@@ -3,6 +3,9 @@
 // error report and the progress window.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "actions/user_interface.h"
 
 class QWidget;
@@ -22,12 +25,18 @@ public:
     void ShowErrorReport(const std::string& text) override;
     std::unique_ptr<ProgressWindow> CreateProgress() override;
 
+    // The next open question is answered with the path, without a dialog, as
+    // if the user had chosen it there; nullopt withdraws an answer that no
+    // question took.
+    void AnswerNextOpenQuestion(std::optional<std::string> path) { nextOpenAnswer_ = std::move(path); }
+
     // The program is ending once the running operation is done: the boxes it
     // still asks for close again at once, unseen.
     void CloseRequested() { closing_ = true; }
 
 private:
     QWidget& owner_;
+    std::optional<std::string> nextOpenAnswer_;
     bool closing_ = false;
 };
 

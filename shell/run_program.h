@@ -2,14 +2,16 @@
 // message loop.
 #pragma once
 
+#include <QString>
 #include <string>
 
 namespace quelm::shell {
 
 // Runs the program with the given graphics folder (with its trailing
 // separator) and answers its exit code. When the folder is missing the user is
-// told so and the program ends without showing the main window. Needs a
+// told so and the program ends without showing the main window. A file given
+// is opened once the window shows, as if it had been dropped on it. Needs a
 // QApplication.
-int RunProgram(const std::string& graphicsFolder);
+int RunProgram(const std::string& graphicsFolder, const QString& fileToOpen = {});
 
 }  // namespace quelm::shell

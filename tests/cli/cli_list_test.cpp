@@ -57,7 +57,8 @@ TEST(CliList, FailureGoesToStandardErrorWithExitOne) {
     CliResult result = RunCli({"list", missing});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Error opening Azp file " + missing + ": Cannot open file " + missing + "\n");
+    EXPECT_EQ(result.err, "Error opening Azp file " + missing + ": Cannot open file " + missing +
+                              ": No such file or directory\n");
 
     CliResult verbose = RunCli({"-v", "list", missing});
     EXPECT_EQ(verbose.err, result.err) << "-v is kept for older scripts";

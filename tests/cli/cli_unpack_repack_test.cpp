@@ -67,7 +67,8 @@ TEST_F(CliUnpackRepack, FailuresExitOneWithTheSystemsWords) {
     const std::string missing = folder_ / "Missing.azp";
     CliResult unpack = RunCli({"unpack", missing, folder_ / "out"});
     EXPECT_EQ(unpack.exitCode, 1);
-    EXPECT_EQ(unpack.err, "Error opening Azp file " + missing + ": Cannot open file " + missing + "\n");
+    EXPECT_EQ(unpack.err, "Error opening Azp file " + missing + ": Cannot open file " + missing +
+                              ": No such file or directory\n");
     EXPECT_FALSE(fs::exists(folder_ / "out")) << "nothing is made for an archive that cannot be listed";
 
     const std::string shortManifest = folder_ / "short.txt";
@@ -84,6 +85,7 @@ TEST_F(CliUnpackRepack, FailuresExitOneWithTheSystemsWords) {
     CliResult layout = RunCli({"repack", manifest, folder_ / "new.azp"});
     EXPECT_EQ(layout.exitCode, 1);
     EXPECT_EQ(layout.err, "Error Calculating nnt size with gone: Cannot open file " + folder_ / "gone" +
+                              ": No such file or directory" +
                               "\nError building Azp " + manifest +
                               ": The directory was not laid out for every entry\n");
     EXPECT_FALSE(fs::exists(folder_ / "new.azp"));

@@ -116,36 +116,37 @@ TEST_F(ImageBlockTest, ExtractWritesHeaderAndPixelsOfSlotZeroSize) {
         WriteWholeFile(EntryPath(), c.block);
         WriteWholeFile(PicturePath(), Pattern(300000, 9));  // an older, longer picture is replaced
 
-        WritePictureOfEntry(Folder(), "hull");
+        WritePictureOfEntry(platform::Folder(Folder()), "hull");
 
         EXPECT_EQ(ReadWholeFile(PicturePath()), c.picture);
         EXPECT_EQ(ReadWholeFile(EntryPath()), c.block);
     }
 }
 
-TEST_F(ImageBlockTest, ExtractThrowsPixelCopyErrorWhenThePixelsCannotBeHeld) {
+TEST_F(ImageBlockTest, ExtractThrowsPixelCopyErrorNamingThePictureWhenThePixelsCannotBeHeld) {
+    WriteWholeFile(PicturePath(), "earlier picture");
     for (std::int32_t height : {16385, 65535}) {  // 2 x 65535 x 16385 is just past 2^31
         SCOPED_TRACE(height);
         WriteWholeFile(EntryPath(), GameBlockHeader(65535, height) + Pattern(64));
 
-        EXPECT_THROW(WritePictureOfEntry(Folder(), "hull"), PixelCopyError);
+        ExpectFailure([&] { WritePictureOfEntry(platform::Folder(Folder()), "hull"); },
+                      PicturePath() + ": Cannot obtain memory for " +
+                          std::to_string(PixelByteCount(65535, static_cast<std::uint16_t>(height))) + " pixel bytes");
 
-        EXPECT_EQ(ReadWholeFile(PicturePath()), TgaHeader(65535, static_cast<std::uint16_t>(height)));
+        EXPECT_EQ(ReadWholeFile(PicturePath()), "earlier picture") << "kept until a new picture is whole";
     }
 }
 
 TEST_F(ImageBlockTest, ExtractLetsOpenAndCreateFailuresThrough) {
-    ExpectFailure([&] { WritePictureOfEntry(Folder(), "hull"); }, "Cannot open file " + EntryPath());
+    ExpectFailure([&] { WritePictureOfEntry(platform::Folder(Folder()), "hull"); }, "Cannot open file " + EntryPath());
     EXPECT_FALSE(fs::exists(PicturePath()));
 
     WriteWholeFile(EntryPath(), GameBlockHeader(1, 1) + "px");
     WriteWholeFile(PicturePath(), "old picture");
     MakeReadOnly(PicturePath());
-    ExpectFailure([&] { WritePictureOfEntry(Folder(), "hull"); }, "Cannot create file " + PicturePath());
+    ExpectFailure([&] { WritePictureOfEntry(platform::Folder(Folder()), "hull"); },
+                  "Cannot create file " + PicturePath());
     EXPECT_EQ(ReadWholeFile(PicturePath()), "old picture");
-
-    const std::string missingFolder = folder_ / "missing/";
-    ExpectFailure([&] { WritePictureOfEntry(missingFolder, "hull"); }, "Cannot open file " + missingFolder + "hull");
 }
 
 TEST_F(ImageBlockTest, ImportBuildsTheBlockFromThePicture) {
@@ -182,7 +183,7 @@ TEST_F(ImageBlockTest, BlockToPictureAndBackKeepsSlotZeroAndPixels) {
     const AnchorRecord slot0{5, -6, 7, -8};
     WriteWholeFile(EntryPath(), GameBlockHeader(3, 2, slot0) + Pattern(12) + "TAIL");
 
-    WritePictureOfEntry(Folder(), "hull");
+    WritePictureOfEntry(platform::Folder(Folder()), "hull");
     RebuildEntryFromPicture(Folder(), "hull", slot0);
 
     EXPECT_EQ(ReadWholeFile(EntryPath()), RebuiltBlock(slot0, 3, 2, Pattern(12)));
@@ -252,8 +253,8 @@ TEST_F(ImageBlockTest, AFailedWriteIsNoticed) {
     WriteWholeFile(EntryPath(), GameBlockHeader(100, 100) + Pattern(20000));
     {
         FileSizeLimit fullDisk(1000);
-        EXPECT_THROW(WritePictureOfEntry(Folder(), "hull"), PixelCopyError);
-        EXPECT_EQ(ReadWholeFile(PicturePath()).size(), 1000u);
+        EXPECT_THROW(WritePictureOfEntry(platform::Folder(Folder()), "hull"), PixelCopyError);
+        EXPECT_FALSE(fs::exists(PicturePath())) << "a cut picture is never put in place";
     }
     WriteWholeFile(PicturePath(), TgaHeader(100, 100) + Pattern(20000, 3));
     {

@@ -190,7 +190,8 @@ TEST_F(Unpack, AManifestThatCannotBeCreatedStopsWithOneMessage) {
     }
 }
 
-TEST_F(Unpack, APictureThatCannotBeCreatedEndsTheUnpackInTheGeneralErrorReport) {
+TEST_F(Unpack, APictureThatCannotBeCreatedEndsTheUnpackInTheGeneralErrorReportAndKeepsTheEarlierManifest) {
+    WriteWholeFile(out_ + "Tanks.txt", "an earlier manifest, edited");
     WriteWholeFile(out_ + "second.tga", "old");
     MakeReadOnly(out_ + "second.tga");
     const std::string block = ImageBlock({1, 2, 3, 4}, 1, 1, "\x01\x02");
@@ -198,13 +199,23 @@ TEST_F(Unpack, APictureThatCannotBeCreatedEndsTheUnpackInTheGeneralErrorReport) 
 
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_EQ(ui_.errorReports, std::vector<std::string>{"Cannot create file " + out_ + "second.tga."});
-    EXPECT_EQ(Manifest(), kManifestHeaderLine + "first,1,2,3,4,1\r\nsecond,1,2,3,4,1\r\n");
+    EXPECT_EQ(Manifest(), "an earlier manifest, edited") << "a manifest is put in place only when whole";
     EXPECT_TRUE(CanOpenExclusively(out_ + "Tanks.txt")) << "the manifest is closed";
     EXPECT_TRUE(CanOpenExclusively(archive_)) << "the archive is closed";
     EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "first", "first.tga", "second", "second.tga"}));
     EXPECT_EQ(Out("second.tga"), "old");
     EXPECT_EQ(ui_.progress.calls,
               (std::vector<std::string>{"create", "show Unpacking Azp", "max 4", "step", "remove"}));
+}
+
+TEST_F(Unpack, ACancelEndsItAfterTheEntryInHandAndKeepsWhatWasUnpacked) {
+    ui_.progress.cancelAfterFirstStep = true;
+    OpenAndUnpack(DirectoryBytes(2, {{"a_spr", 532, 2}, {"b_spr", 534, 2}}) + "abcd");
+
+    EXPECT_EQ(Manifest(), kManifestHeaderLine + "a_spr,0,0,0,0,1\r\n");
+    EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "a_spr"}));
+    EXPECT_EQ(ui_.progress.calls,
+              (std::vector<std::string>{"create", "show Unpacking Azp", "max 3", "step", "remove"}));
 }
 
 TEST_F(Unpack, AnArchiveThatCannotBeOpenedEndsTheUnpackInTheGeneralErrorReport) {
@@ -251,29 +262,51 @@ TEST_F(Unpack, ACancelledOpenDialogOffersTheListedArchiveAgain) {
     EXPECT_EQ(Manifest(), kManifestHeaderLine + "a_spr,0,0,0,0,1\r\nb_spr,0,0,0,0,1\r\n");
 }
 
-// The table keeps an earlier archive's directory when a listing fails; the
-// hand-over that follows must not read the failed file by that directory.
-TEST_F(Unpack, NeverUnpacksAnArchiveByAnotherArchivesDirectory) {
+// A failed listing leaves an earlier directory in the table: the action ends
+// with the listing's message, and no later cancel offers to unpack the file
+// that failed by that directory.
+TEST_F(Unpack, AFailedListingAsksNoFurtherQuestion) {
     const std::string listed = DirectoryBytes(2, {{"hull_spr", 532, 4}, {"turret_spr", 536, 4}}) + "HHHHTTTT";
     OpenAndUnpack(listed);
     const std::string earlier = Out("hull_spr");
     const std::string other = folder_ / "Other.azp";
-    const std::string refusal = "The table does not hold the directory of " + other + ": open it again to unpack it.";
-
-    WriteWholeFile(other, Int32Bytes(5) + std::string(1000, 'x'));  // too short for five entries
-    ui_.openAnswers.push_back(other);
-    ui_.saveAnswers.push_back(out_ + "Other.txt");
-    RunHandler(ui_, [&] { actions::OpenAndUnpack(state_, ui_); });
-    EXPECT_EQ(ui_.messages, std::vector<std::string>{"Error opening Azp file " + other});
-
+    struct Case {
+        const char* what;
+        std::string path;
+        std::function<std::optional<platform::File>()> prepare;  // what stays held meanwhile
+    };
+    const Case cases[] = {
+        {"a missing file", folder_ / "Missing.azp", [] { return std::nullopt; }},
+        {"the listed archive, held by another program", archive_,
+         [&] { return std::optional<platform::File>(std::in_place, archive_, platform::OpenMode::ReadExclusive); }},
+        {"too short for its five entries", other,
+         [&] {
+             WriteWholeFile(other, Int32Bytes(5) + std::string(1000, 'x'));
+             return std::nullopt;
+         }},
+    };
+    for (const Case& c : cases) {
+        ui_ = ScriptedUi{};
+        const std::optional<platform::File> held = c.prepare();
+        ui_.openAnswers.push_back(c.path);
+        RunHandler(ui_, [&] { actions::OpenAndUnpack(state_, ui_); });
+        EXPECT_EQ(ui_.messages, std::vector<std::string>{"Error opening Azp file " + c.path}) << c.what;
+        EXPECT_TRUE(ui_.saveQuestions.empty()) << c.what;
+        EXPECT_TRUE(ui_.errorReports.empty()) << c.what;
+    }
+    // The table does not hold the directory of the file that failed last.
     WriteWholeFile(other, listed + "more bytes");
-    ui_.openAnswers.push_back(std::nullopt);  // the hand-over after a cancel offers the same unpack
-    ui_.saveAnswers.push_back(out_ + "Other.txt");
+    ui_.openAnswers.push_back(std::nullopt);
     RunHandler(ui_, [&] { actions::OpenAndUnpack(state_, ui_); });
-
-    EXPECT_EQ(ui_.errorReports, (std::vector<std::string>{refusal, refusal}));
+    EXPECT_TRUE(ui_.saveQuestions.empty());
     EXPECT_EQ(Out("hull_spr"), earlier);
-    EXPECT_FALSE(fs::exists(out_ + "Other.txt"));
+    EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "hull_spr", "turret_spr"}));
+
+    // Called on its own, the unpack still refuses a table of another archive.
+    ui_.saveAnswers.push_back(out_ + "Other.txt");
+    RunHandler(ui_, [&] { actions::UnpackListedArchive(state_, ui_, "Other"); });
+    EXPECT_EQ(ui_.errorReports, std::vector<std::string>{"The table does not hold the directory of " + other +
+                                                         ": open it again to unpack it."});
 }
 
 }  // namespace

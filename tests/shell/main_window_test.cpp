@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -134,13 +135,13 @@ TEST_F(MainWindowTest, GridStartsWithTheHeaderRowAndOneEmptyRow) {
     EXPECT_TRUE(header->isVisible());
     EXPECT_EQ(header->height(), 20);
     const QStringList titles = {"Name", "Offset", "Size"};
-    const int widths[] = {190, 80, 80};
     ASSERT_EQ(model->columnCount(), 3);
     for (int column = 0; column < 3; ++column) {
         EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(), titles[column]);
-        EXPECT_EQ(grid->columnWidth(column), widths[column]);
         EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::Fixed);
     }
+    EXPECT_EQ(grid->columnWidth(0), 190);
+    EXPECT_EQ(grid->columnWidth(1), 80);
     EXPECT_EQ(Table().Cell(DirectoryTable::SizeColumn, 0), "Size");
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QString());
@@ -191,6 +192,108 @@ TEST_F(MainWindowTest, GridListsAMillionRows) {
     EXPECT_EQ(grid->model()->data(grid->model()->index(999'999, 0)).toString(), QStringLiteral("last"));
     EXPECT_EQ(grid->rowHeight(999'999), 20);
     EXPECT_EQ(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
+}
+
+// The columns fill the grid beside its scroll bar, shown or not: no part of a
+// column hides under the bar, and nothing scrolls sideways.
+TEST_F(MainWindowTest, LastColumnEndsAtTheViewportsEdge) {
+    Show();
+    QTableView* grid = Grid();
+    QHeaderView* header = grid->horizontalHeader();
+    for (const int rows : {2, 1000}) {
+        Table().SetRowCount(rows);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->verticalScrollBar()->isVisible() == (rows > 2); }));
+        EXPECT_EQ(header->sectionViewportPosition(2) + header->sectionSize(2), grid->viewport()->width()) << rows;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 2));
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << rows;
+        EXPECT_EQ(header->sectionViewportPosition(0), 0) << rows;
+    }
+}
+
+TEST_F(MainWindowTest, EveryNewListingStartsAtTheTop) {
+    Show();
+    QTableView* grid = Grid();
+    Table().SetRowCount(3000);
+    QCoreApplication::processEvents();
+    grid->scrollToBottom();
+    ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+    Table().SetRowCount(100'000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(grid->rowAt(0), 0);
+}
+
+TEST_F(MainWindowTest, ANameShowsWholeInItsTooltip) {
+    Show();
+    const std::string name = std::string(60, 'n') + "_spr";
+    Table().SetCell(DirectoryTable::NameColumn, 1, name);
+    Table().SetCell(DirectoryTable::SizeColumn, 1, "12");
+    const QAbstractItemModel* model = Grid()->model();
+    EXPECT_EQ(model->data(model->index(0, 0), Qt::ToolTipRole).toString(), FromLocal(name));
+    EXPECT_FALSE(model->data(model->index(0, 2), Qt::ToolTipRole).isValid());
+}
+
+TEST_F(MainWindowTest, ShortcutsRunTheToolbarsActionsAndCtrlQCloses) {
+    int opened = 0;
+    int repacked = 0;
+    Show({[&](Workspace&, UserInterface&) { ++opened; }, [&](Workspace&, UserInterface&) { ++repacked; }});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(opened, 1);
+    QTest::keyClick(window_.get(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(repacked, 1);
+    QString shown;
+    const ModalAnswerer answerer([&](QWidget* modal) {
+        shown = modal->objectName();
+        modal->close();
+    });
+    QTest::keyClick(window_.get(), Qt::Key_F1);
+    EXPECT_EQ(shown, QStringLiteral("frmAbout"));
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(window_.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MainWindowTest, TabGivesTheGridTheFocusAndTheArrowsMoveInIt) {
+    Show();
+    Table().SetRowCount(4);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTableView* grid = Grid();
+    grid->clearFocus();
+    QTest::keyClick(window_.get(), Qt::Key_Tab);
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+}
+
+// The answer a file from outside gives is for the first open question only.
+TEST_F(MainWindowTest, AFileFromOutsideAnswersTheOpenQuestionOfTheActionForItsKind) {
+    std::vector<std::string> opened;
+    std::vector<std::string> repacked;
+    bool ask = false;
+    const auto asking = [&](std::vector<std::string>& answers) {
+        return [&](Workspace& state, UserInterface& ui) {
+            if (ask) answers.push_back(ui.AskFileToOpen(state.openDialog).value_or("(cancelled)"));
+        };
+    };
+    Show({asking(opened), asking(repacked)});
+    const ScriptedUser user({QString(), QString()});
+    window_->OpenFile(QStringLiteral("/nowhere/Unasked.azp"));  // taken by no question
+    ask = true;
+    window_->OnOpen();
+    window_->OpenFile(QStringLiteral("/nowhere/Tanks.azp"));
+    window_->OpenFile(QStringLiteral("Relative.azp"));
+    window_->OpenFile(QStringLiteral("/nowhere/Tanks.TXT"));
+    window_->OnRepack();
+
+    const std::string relative = QFile::encodeName(QDir::current().filePath("Relative.azp")).toStdString();
+    EXPECT_EQ(opened, (std::vector<std::string>{"(cancelled)", "/nowhere/Tanks.azp", relative}));
+    EXPECT_EQ(repacked, (std::vector<std::string>{"/nowhere/Tanks.TXT", "(cancelled)"}));
+    EXPECT_EQ(user.Questions().size(), 2U);
 }
 
 // What the buttons allowed while an action ran.

@@ -129,7 +129,8 @@ TEST_F(RepackButton, AFailedRebuildShowsItsCauseAsTheBoxsDetails) {
     ASSERT_EQ(user.Boxes().size(), 1U);
     EXPECT_EQ(user.Boxes()[0].text, QStringLiteral("Error Building Azp file.") + Path("out/Tanks.txt"));
     EXPECT_EQ(user.Boxes()[0].buttons, QStringList{QStringLiteral("OK")});
-    EXPECT_EQ(user.Boxes()[0].details, QStringLiteral("Cannot open file ") + Path("out/hull.tga"));
+    EXPECT_EQ(user.Boxes()[0].details,
+              QStringLiteral("Cannot open file ") + Path("out/hull.tga") + QStringLiteral(": No such file or directory"));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "Rebuilt.azp"));
     ExpectIdle();
 }

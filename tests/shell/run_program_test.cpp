@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -9,10 +10,13 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <filesystem>
 
 #include "quelm_version.h"
 #include "shell/run_program.h"
 #include "shell_test_support.h"
+#include "support/archive_fixtures.h"
+#include "support/test_support.h"
 
 namespace quelm::testing {
 namespace {
@@ -86,6 +90,31 @@ TEST(StartUp, PresentGraphicsFolderShowsTheMainWindowWithoutAMessage) {
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(header, QStringList({"Name", "Offset", "Size"}));
     EXPECT_EQ(rows, 1);
+}
+
+TEST(StartUp, AFileNamedAtStartIsListedAsIfChosen) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path() / "graphics");
+    const std::string archive = folder / "Tanks.azp";
+    WriteWholeFile(archive, PackedArchive({{"hull_spr", "1234"}, {"turret_spr", "5678"}}));
+    const ScriptedUser user({QString()});  // the unpack question, cancelled
+    QStringList names;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* mainWindow = FindTopLevel(QStringLiteral("frmMain"));
+        if (user.Questions().empty() || QApplication::activeModalWidget() != nullptr) return;
+        const QAbstractItemModel* grid = mainWindow->findChild<QTableView*>(QStringLiteral("StringGrid"))->model();
+        for (int row = 0; row < grid->rowCount(); ++row) names.append(grid->data(grid->index(row, 0)).toString());
+        mainWindow->close();
+    });
+    poll.start(10);
+    const Watchdog watchdog;
+
+    EXPECT_EQ(shell::RunProgram(folder / "graphics/", FromLocal(archive)), 0);
+
+    EXPECT_EQ(names, QStringList({"hull_spr", "turret_spr"}));
+    ASSERT_EQ(user.Questions().size(), 1U);
+    EXPECT_EQ(user.Questions()[0].dialog, QStringLiteral("Save"));
 }
 
 }  // namespace

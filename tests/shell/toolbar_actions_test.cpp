@@ -2,8 +2,11 @@
 // questions it asks, and a whole unpack with its progress window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +111,33 @@ TEST_F(OpenButton, UnpacksIntoTheChosenFolderAndLeavesTheArrowCursor) {
     EXPECT_EQ(shell::ProgramCursor(), Qt::ArrowCursor);
     EXPECT_EQ(FindTopLevel(QStringLiteral("frmProgress")), nullptr);
     EXPECT_TRUE(window_.findChild<QToolButton*>(QStringLiteral("ToolButton2"))->isEnabled());
+}
+
+TEST_F(OpenButton, ADroppedArchiveIsListedAndOfferedForTheUnpackAsIfChosen) {
+    Answer({QString()});
+    window_.show();
+    QMimeData text;
+    text.setText(QStringLiteral("Tanks.azp"));
+    QDragEnterEvent refused(QPoint(100, 100), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window_, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(folder_.filePath(QStringLiteral("Tanks.azp")))});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window_, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window_, &drop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Questions().empty(); }));
+
+    ASSERT_EQ(Questions().size(), 1U);
+    EXPECT_EQ(Questions()[0].dialog, QStringLiteral("Save"));
+    EXPECT_EQ(Questions()[0].name, QStringLiteral("Tanks.txt"));
+    QAbstractItemModel* grid = window_.findChild<QTableView*>(QStringLiteral("StringGrid"))->model();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->data(grid->index(0, 0)).toString(), QStringLiteral("hull_spr"));
+    EXPECT_EQ(window_.State().openDialog.fileName, QFile::encodeName(folder_.filePath("Tanks.azp")).toStdString());
 }
 
 TEST_F(OpenButton, CancelledOpenOfAFreshWindowAsksNothingMore) {

@@ -17,9 +17,9 @@ std::string ShellQuoted(const std::string& word) {
 
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& arguments) {
+CliResult RunCli(const std::vector<std::string>& arguments, const std::string& shellSetup) {
     TempFolder capture;
-    std::string command = ShellQuoted(QUELM_CLI_PATH);
+    std::string command = shellSetup + ShellQuoted(QUELM_CLI_PATH);
     for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
     command += " >" + ShellQuoted(capture / "out") + " 2>" + ShellQuoted(capture / "err") + " </dev/null";
     int status = std::system(command.c_str());

@@ -12,7 +12,8 @@ struct CliResult {
     std::string err;
 };
 
-// Runs quelm-cli with the arguments, each passed as one word.
-CliResult RunCli(const std::vector<std::string>& arguments);
+// Runs quelm-cli with the arguments, each passed as one word, after the
+// shell commands of shellSetup (e.g. "ulimit -f 64; ").
+CliResult RunCli(const std::vector<std::string>& arguments, const std::string& shellSetup = {});
 
 }  // namespace quelm::testing

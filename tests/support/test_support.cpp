@@ -10,6 +10,8 @@
 #include <system_error>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quelm::testing {
 
@@ -90,6 +92,15 @@ FileSizeLimit::~FileSizeLimit() {
 
 std::string Uint16Bytes(std::uint16_t value) {
     return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+
+int RunInChildProcess(const std::function<int()>& work) {
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("cannot start a child process");
+    if (child == 0) ::_exit(work());
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) throw std::runtime_error("cannot wait for the child process");
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
 std::string Int32Bytes(std::int32_t value) {

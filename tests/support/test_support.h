@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -64,6 +65,12 @@ private:
 
 // Little-endian integers as 2 or 4 bytes of text.
 std::string Uint16Bytes(std::uint16_t value);
+
+// Runs WORK in a child process of this one and waits for it: WORK's result
+// as the child's exit code, or 128 + the number of the signal that ended it.
+int RunInChildProcess(const std::function<int()>& work);
+
+// Little-endian 32-bit integer as 4 bytes of text.
 std::string Int32Bytes(std::int32_t value);
 
 }  // namespace quelm::testing

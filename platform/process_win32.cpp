@@ -1,0 +1,7 @@
+#include "platform/process.h"
+
+namespace quelm::platform {
+
+void IgnoreFileSizeSignal() {}
+
+}  // namespace quelm::platform

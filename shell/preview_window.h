@@ -1,0 +1,55 @@
+// The picture window of one archive entry: its picture at a chosen zoom, its
+// size, its width and height and its slot-0 anchors, or why it has no
+// picture. It reads the entry once, when it opens, and changes nothing.
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "images/block_view.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QScrollArea;
+
+namespace quelm::shell {
+
+class PictureView;
+
+// Where an entry lies: its name and its table cells, as the listing wrote them.
+struct EntryCells {
+    std::string name;
+    std::string offset;
+    std::string size;
+};
+
+class PreviewWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // A window of the owner's, deleted when it is closed, placed beside the
+    // owner. An entry that cannot be read gives a message in the window.
+    PreviewWindow(const std::string& archivePath, const EntryCells& entry, QWidget& owner);
+
+private:
+    // Reads and views the entry; answers why it could not, or nothing.
+    std::string ReadEntry(const std::string& archivePath, const EntryCells& entry);
+    QWidget* CreateControls();
+    QWidget* CreatePictureArea();
+    QWidget* CreateFacts(const EntryCells& entry);
+    // The text in place of the picture, whose controls go out of use.
+    void ShowInsteadOfPicture(const std::string& text);
+    // Draws the picture anew, with or without the attribute checkerboard.
+    void ShowPicture();
+    void PlaceBesideOwner(const QWidget& owner);
+
+    images::EntryView view_;
+    QComboBox* zoom_ = nullptr;
+    QCheckBox* showAttribute_ = nullptr;
+    QLabel* message_ = nullptr;
+    QScrollArea* area_ = nullptr;
+    PictureView* picture_ = nullptr;
+};
+
+}  // namespace quelm::shell

@@ -1,0 +1,194 @@
+// What an unpack or a repack must never do, whatever stands in its folder and
+// however it ends: write outside the folder, or lose what an earlier run wrote.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+#include "support/archive_fixtures.h"
+#include "support/cli_runner.h"
+#include "support/image_fixtures.h"
+#include "support/test_support.h"
+
+extern char** environ;
+
+namespace quelm::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file below the folder with its bytes; links by where they lead.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(item.path(), folder).string();
+        if (item.is_symlink()) files[name] = "-> " + fs::read_symlink(item.path()).string();
+        else if (item.is_regular_file()) files[name] = ReadWholeFile(item.path());
+    }
+    return files;
+}
+
+std::string Block(char shade, std::uint16_t side = 2) {
+    return ImageBlock({1, 2, 3, 4}, side, side, std::string(2u * side * side, shade));
+}
+
+// Each file of the folder as one of the two unpacks wrote it, whole, and no
+// file that neither wrote.
+void ExpectEachFileOldOrNew(const fs::path& folder, const std::map<std::string, std::string>& before,
+                            const std::map<std::string, std::string>& after) {
+    const auto now = Snapshot(folder);
+    EXPECT_EQ(now.size(), before.size());
+    for (const auto& [name, bytes] : now) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(before.contains(name)) << "no temporary file is left";
+        EXPECT_TRUE(bytes == before.at(name) || bytes == after.at(name));
+    }
+}
+
+class CliReliability : public ::testing::Test {
+protected:
+    CliReliability() {
+        fs::create_directories(out_);
+        fs::create_directories(outside_);
+        WriteWholeFile(outside_ / "precious", "not to be touched");
+    }
+    CliResult Unpack(const std::vector<std::pair<std::string, std::string>>& entries,
+                     const std::string& shellSetup = {}) {
+        WriteWholeFile(archive_, PackedArchive(entries));
+        return RunCli({"-q", "unpack", archive_, out_}, shellSetup);
+    }
+    // What an unpack of the archive writes when nothing stops it.
+    std::map<std::string, std::string> ReferenceUnpack() {
+        const fs::path reference = folder_.Path() / "reference";
+        EXPECT_EQ(RunCli({"-q", "unpack", archive_, reference}).exitCode, 0);
+        auto files = Snapshot(reference);
+        fs::remove_all(reference);
+        return files;
+    }
+
+    TempFolder folder_;
+    const std::string archive_ = folder_ / "Tanks.azp";
+    const fs::path out_ = folder_.Path() / "out";
+    const fs::path outside_ = folder_.Path() / "outside";
+};
+
+TEST_F(CliReliability, AnUnpackReplacesLinksInItsFolderAndNeverWritesThroughThem) {
+    const struct {
+        const char* what;
+        std::string link;    // planted in the folder
+        std::string target;  // where it leads, outside
+    } cases[] = {
+        {"a link named like an entry", "hull", "precious"},
+        {"a link named like a picture", "hull.tga", "precious"},
+        {"a link named like the manifest", "Tanks.txt", "precious"},
+        {"a dangling link", "hull", "not_yet_there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(out_);
+        fs::create_directories(out_);
+        fs::create_symlink(outside_ / c.target, out_ / c.link);
+        const auto before = Snapshot(outside_);
+
+        CliResult result = Unpack({{"hull", Block('\x11')}, {"turret", Block('\x22')}});
+
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(Snapshot(outside_), before);
+        EXPECT_FALSE(fs::is_symlink(out_ / c.link));
+        EXPECT_EQ(ReadWholeFile(out_ / "hull"), Block('\x11'));
+    }
+}
+
+TEST_F(CliReliability, AnEntryWhoseFolderPartCrossesALinkIsRefused) {
+    fs::create_directory_symlink(outside_, out_ / "sub");
+    const auto before = Snapshot(outside_);
+
+    CliResult result = Unpack({{"hull", Block('\x11')}, {"sub/evil", Block('\x22')}});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.starts_with("Error saving image block sub/evil: ")) << result.err;
+    EXPECT_NE(result.err.find("link"), std::string::npos) << result.err;
+    EXPECT_EQ(Snapshot(outside_), before);
+    EXPECT_EQ(ReadWholeFile(out_ / "hull"), Block('\x11'));
+}
+
+TEST_F(CliReliability, AFileSizeLimitFailsWithAMessageAndLeavesTheEarlierUnpackWhole) {
+    // Sprites of long names: 200 small entry files, a manifest of about 26 KB.
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < 200; ++i) entries.emplace_back(std::string(120, 'n') + std::to_string(i) + "_spr", "data");
+    ASSERT_EQ(Unpack(entries).exitCode, 0);
+    const auto earlier = Snapshot(out_);
+    for (auto& entry : entries) entry.second = "DATA";
+
+    // 16 KiB (32 blocks of 512 bytes): every entry file fits, the manifest does not.
+    CliResult result = Unpack(entries, "ulimit -f 32; ");
+
+    EXPECT_EQ(result.exitCode, 1) << "not killed by the signal";
+    EXPECT_NE(result.err.find("File too large"), std::string::npos) << result.err;
+    ExpectEachFileOldOrNew(out_, earlier, ReferenceUnpack());
+    EXPECT_EQ(ReadWholeFile(out_ / "Tanks.txt"), earlier.at("Tanks.txt")) << "never cut";
+}
+
+TEST_F(CliReliability, ARepackUnderAFileSizeLimitFailsAndWritesNoArchive) {
+    ASSERT_EQ(Unpack({{"hull", Block('\x11', 64)}, {"turret", Block('\x22', 64)}}).exitCode, 0);
+    WriteWholeFile(folder_ / "New.azp", "earlier archive");
+
+    CliResult result = RunCli({"-q", "repack", (out_ / "Tanks.txt").string(), folder_ / "New.azp"}, "ulimit -f 16; ");  // 8 KiB
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("File too large"), std::string::npos) << result.err;
+    EXPECT_EQ(ReadWholeFile(folder_ / "New.azp"), "earlier archive");
+    EXPECT_EQ(FilesIn(folder_.Path()), (std::set<std::string>{"New.azp", "Tanks.azp", "out", "outside"}));
+}
+
+// Killed at any moment, an unpack over an earlier one leaves each file as the
+// earlier or the new unpack wrote it, whole, and no temporary file.
+TEST_F(CliReliability, AKilledUnpackLeavesEveryFileWholeOldOrNew) {
+    std::vector<std::pair<std::string, std::string>> earlier, later;
+    for (int i = 0; i < 200; ++i) {
+        earlier.emplace_back("hull" + std::to_string(i), Block('\x11', 160));
+        later.emplace_back("hull" + std::to_string(i), Block('\x22', 160));
+    }
+    ASSERT_EQ(Unpack(earlier).exitCode, 0);
+    const auto before = Snapshot(out_);
+    WriteWholeFile(archive_, PackedArchive(later));
+    const auto after = ReferenceUnpack();
+
+    for (int delayMs : {5, 20, 60}) {
+        SCOPED_TRACE(delayMs);
+        const std::string cli = QUELM_CLI_PATH, out = out_.string();
+        const char* argv[] = {cli.c_str(), "-q", "unpack", archive_.c_str(), out.c_str(), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, cli.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        ExpectEachFileOldOrNew(out_, before, after);
+    }
+}
+
+TEST_F(CliReliability, ARepackKeepsTheOutputsPermissionBitsAndWritesThroughALinkedOutput) {
+    ASSERT_EQ(Unpack({{"hull", Block('\x11')}, {"turret", Block('\x22')}}).exitCode, 0);
+    const std::string manifest = (out_ / "Tanks.txt").string();
+
+    WriteWholeFile(folder_ / "Private.azp", "earlier");
+    fs::permissions(folder_ / "Private.azp", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(RunCli({"-q", "repack", manifest, folder_ / "Private.azp"}).exitCode, 0);
+    EXPECT_EQ(ReadWholeFile(folder_ / "Private.azp"), ReadWholeFile(archive_));
+    EXPECT_EQ(fs::status(folder_ / "Private.azp").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    WriteWholeFile(outside_ / "Real.azp", "earlier");
+    fs::create_symlink(outside_ / "Real.azp", folder_ / "Linked.azp");
+    ASSERT_EQ(RunCli({"-q", "repack", manifest, folder_ / "Linked.azp"}).exitCode, 0);
+    EXPECT_TRUE(fs::is_symlink(folder_ / "Linked.azp"));
+    EXPECT_EQ(ReadWholeFile(outside_ / "Real.azp"), ReadWholeFile(archive_));
+}
+
+}  // namespace
+}  // namespace quelm::testing

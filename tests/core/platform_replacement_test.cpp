@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/test_support.h"
+#include "platform/file.h"
+#include "platform/process.h"
+
+namespace quelm::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FilesIn;
+using testing::MakeReadOnly;
+using testing::ReadWholeFile;
+using testing::RunInChildProcess;
+using testing::TempFolder;
+using testing::WriteWholeFile;
+using Names = std::set<std::string>;
+using FinalLink = ReplacementFile::FinalLink;
+
+const std::string kMissing = std::strerror(ENOENT);
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+fs::perms Permissions(const std::string& path) { return fs::symlink_status(path).permissions(); }
+
+// Why reading PATH is refused; "" when it is not.
+std::string ReadRefusal(const std::string& path) {
+    try {
+        File file(path, OpenMode::ReadShared);
+        return "";
+    } catch (const FileError& failure) {
+        return failure.Reason();
+    }
+}
+
+// What writing "new" as a new version of PATH ends in: "" for success, else
+// the failure with its reason.
+std::string ReplacementOutcome(const std::string& path, FinalLink link = FinalLink::Replace) {
+    try {
+        ReplacementFile replacement(path, ReplacementFile::Durability::Synced, link);
+        replacement.Stream().Write("new", 3);
+        replacement.Commit();
+        return "";
+    } catch (const FileError& failure) {
+        return TextWithReason(failure);
+    }
+}
+
+// A replacement over an existing file, or where no file was.
+class ReplacementOverTarget : public ::testing::TestWithParam<bool> {
+protected:
+    ReplacementOverTarget() {
+        if (Existed()) WriteWholeFile(path_, "old bytes");
+    }
+    bool Existed() const { return GetParam(); }
+    // The folder as it was before the replacement.
+    void ExpectUnchanged() const {
+        EXPECT_EQ(FilesIn(folder_.Path()), Existed() ? Names{"target"} : Names{});
+        if (Existed()) {
+            EXPECT_EQ(ReadWholeFile(path_), "old bytes");
+        }
+    }
+
+    TempFolder folder_;
+    const std::string path_ = folder_ / "target";
+};
+
+TEST_P(ReplacementOverTarget, CommitPutsTheNewBytesInPlace) {
+    {
+        ReplacementFile replacement(path_);
+        // An existing target stays held while its replacement is written.
+        EXPECT_EQ(ReadRefusal(path_), Existed() ? "Another program has the file open" : kMissing);
+        replacement.Stream().Write("new", 3);
+        EXPECT_EQ(replacement.Stream().Path(), path_);
+        replacement.Commit();
+    }
+    EXPECT_EQ(ReadWholeFile(path_), "new");
+    EXPECT_EQ(FilesIn(folder_.Path()), Names{"target"});
+    // Made with the usual permissions, not the private ones of a temporary file.
+    EXPECT_EQ(Permissions(path_), static_cast<fs::perms>(0666 & ~CurrentUmask()));
+}
+
+TEST_P(ReplacementOverTarget, WithoutCommitNothingChanges) {
+    {
+        ReplacementFile replacement(path_);
+        replacement.Stream().Write("new", 3);
+    }
+    ExpectUnchanged();
+    EXPECT_EQ(ReadRefusal(path_), Existed() ? "" : kMissing);  // the hold has ended
+}
+
+// The new file lies in no name while it is written: a process killed then
+// leaves no file behind.
+TEST_P(ReplacementOverTarget, AKilledWriterLeavesNothingBehind) {
+    const int outcome = RunInChildProcess([&] {
+        ReplacementFile replacement(path_);
+        const std::string bytes(1 << 20, 'x');
+        replacement.Stream().Write(bytes.data(), bytes.size());
+        ::raise(SIGKILL);
+        return 0;
+    });
+    EXPECT_EQ(outcome, 128 + SIGKILL);
+    ExpectUnchanged();
+}
+
+TEST_P(ReplacementOverTarget, ReadsTheFileBeingReplacedNotTheNewOne) {
+    ReplacementFile replacement(path_);
+    replacement.Stream().Write("new", 3);
+    char bytes[8] = {};
+    const std::size_t got = replacement.ReadTarget(4, bytes, sizeof bytes);
+    EXPECT_EQ(std::string(bytes, got), Existed() ? "bytes" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ReplacementFile, ReplacementOverTarget, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "OverAnExistingFile" : "AsANewFile";
+                         });
+
+TEST(ReplacementFile, RefusedTargetLeavesEverythingAsItWas) {
+    using Holder = std::optional<File>;
+    const struct {
+        const char* name;
+        Holder (*prepare)(const std::string& path);
+        const char* reason;
+    } cases[] = {
+        {"read-only",
+         [](const std::string& path) -> Holder {
+             MakeReadOnly(path);
+             return {};
+         },
+         "The file is read-only"},
+        {"held", [](const std::string& path) { return Holder(std::in_place, path, OpenMode::ReadShared); },
+         "Another program has the file open"},
+        {"a folder",
+         [](const std::string& path) -> Holder {
+             fs::remove(path);
+             fs::create_directory(path);
+             return {};
+         },
+         "It is a folder"},
+    };
+    for (const auto& [name, prepare, reason] : cases) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        const std::string path = folder / "target";
+        WriteWholeFile(path, "old bytes");
+        {
+            Holder holder = prepare(path);
+            EXPECT_EQ(ReplacementOutcome(path), "Cannot create file " + path + ": " + reason);
+        }
+        EXPECT_EQ(FilesIn(folder.Path()), Names{"target"});
+        if (fs::is_regular_file(path)) {
+            EXPECT_EQ(ReadWholeFile(path), "old bytes");
+        }
+    }
+    TempFolder folder;
+    const std::string inMissingFolder = folder / "no-folder/target";
+    EXPECT_EQ(ReplacementOutcome(inMissingFolder), "Cannot create file " + inMissingFolder + ": " + kMissing);
+}
+
+TEST(ReplacementFile, NameOfTheLongestLengthIsReplaced) {
+    TempFolder folder;
+    const std::string name(255, 'n');
+    const std::string path = folder / name;
+    WriteWholeFile(path, "old bytes");
+    EXPECT_EQ(ReplacementOutcome(path), "");
+    EXPECT_EQ(ReadWholeFile(path), "new");
+    EXPECT_EQ(FilesIn(folder.Path()), Names{name});
+}
+
+TEST(ReplacementFile, TheNewFileKeepsThePermissionBitsOfTheOld) {
+    for (const auto mode : {fs::perms(0600), fs::perms(0640), fs::perms(0751)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        TempFolder folder;
+        const std::string path = folder / "target";
+        WriteWholeFile(path, "old bytes");
+        fs::permissions(path, mode);
+        EXPECT_EQ(ReplacementOutcome(path), "");
+        EXPECT_EQ(ReadWholeFile(path), "new");
+        EXPECT_EQ(Permissions(path), mode);
+    }
+}
+
+// A folder with the file "real" and links to it: "link" to "real", "chain"
+// to "link", "dangling" to the missing "gone", "loop" to itself.
+class LinkedTarget : public ::testing::Test {
+protected:
+    LinkedTarget() {
+        WriteWholeFile(folder_ / "real", "old bytes");
+        fs::permissions(folder_ / "real", fs::perms(0640));
+        fs::create_symlink("real", folder_ / "link");
+        fs::create_symlink(folder_ / "link", folder_ / "chain");  // a link by its full path
+        fs::create_symlink("gone", folder_ / "dangling");
+        fs::create_symlink("loop", folder_ / "loop");
+    }
+    bool IsLink(const char* name) const { return fs::is_symlink(fs::symlink_status(folder_ / name)); }
+
+    TempFolder folder_;
+    const Names names_{"real", "link", "chain", "dangling", "loop"};
+};
+
+TEST_F(LinkedTarget, WritingThroughALinkReplacesTheFileItLeadsTo) {
+    for (const char* name : {"link", "chain"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReplacementOutcome(folder_ / name, FinalLink::WriteThrough), "");
+        EXPECT_TRUE(IsLink(name));
+        EXPECT_EQ(ReadWholeFile(folder_ / "real"), "new");
+        EXPECT_EQ(Permissions(folder_ / "real"), fs::perms(0640));
+        EXPECT_EQ(FilesIn(folder_.Path()), names_);
+        WriteWholeFile(folder_ / "real", "old bytes");
+    }
+    // A link that leads nowhere yet: the file is made where it leads.
+    EXPECT_EQ(ReplacementOutcome(folder_ / "dangling", FinalLink::WriteThrough), "");
+    EXPECT_TRUE(IsLink("dangling"));
+    EXPECT_EQ(ReadWholeFile(folder_ / "gone"), "new");
+    const std::string loop = folder_ / "loop";
+    EXPECT_EQ(ReplacementOutcome(loop, FinalLink::WriteThrough),
+              "Cannot create file " + loop + ": " + std::strerror(ELOOP));
+}
+
+TEST_F(LinkedTarget, ReplacingALinkLeavesTheFileItLeadsTo) {
+    for (const char* name : {"link", "dangling"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReplacementOutcome(folder_ / name), "");
+        EXPECT_FALSE(IsLink(name));
+        EXPECT_EQ(ReadWholeFile(folder_ / name), "new");
+    }
+    EXPECT_EQ(ReadWholeFile(folder_ / "real"), "old bytes");
+    EXPECT_EQ(FilesIn(folder_.Path()), names_);
+}
+
+// The number of a process that has ended.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(ReplacementFile, StaleTemporariesOfEndedProcessesAreRemoved) {
+    TempFolder folder;
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(::getpid());
+    const std::string stale = "~quelm-" + ended + "-0.tmp";
+    const Names kept = {"~quelm-" + ended + "-1.tmp",    // held by a running process
+                        "~quelm-" + running + "-2.tmp",  // made by a running process
+                        "~quelm-" + ended + "-3.tmp",    // a link
+                        "~quelm-" + ended + "-4.tmpx", "~quelm-x-5.tmp", "~quelm0123456789abcdef.tmp", "target"};
+    for (const std::string& name : kept) WriteWholeFile(folder / name, "x");
+    WriteWholeFile(folder / stale, "x");
+    fs::remove(folder / ("~quelm-" + ended + "-3.tmp"));
+    fs::create_symlink(folder / stale, folder / ("~quelm-" + ended + "-3.tmp"));
+    File holder(folder / ("~quelm-" + ended + "-1.tmp"), OpenMode::ReadShared);
+
+    EXPECT_EQ(ReplacementOutcome(folder / "target"), "");
+    EXPECT_EQ(FilesIn(folder.Path()), kept);
+}
+
+// A file size limit stands in for a full disk. With the signal of the limit
+// ignored, as the programs do, a write past it fails with EFBIG and the
+// process goes on.
+TEST(ReplacementFile, FullDiskFailsTheWriteAndKeepsTheOldFile) {
+    TempFolder folder;
+    const std::string path = folder / "target";
+    WriteWholeFile(path, "old bytes");
+    constexpr int kExpectedFailure = 0, kOtherOutcome = 1, kNoLimit = 2;
+    const int outcome = RunInChildProcess([&] {
+        constexpr rlim_t kRoom = 64 * 1024;
+        IgnoreFileSizeSignal();
+        const rlimit limit{kRoom, kRoom};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return kNoLimit;
+        try {
+            ReplacementFile replacement(path);
+            const std::string bytes(4 * kRoom, 'x');
+            replacement.Stream().Write(bytes.data(), bytes.size());
+            replacement.Commit();
+        } catch (const FileError& failure) {
+            const std::string expected = "Cannot write file " + path + ": " + std::strerror(EFBIG);
+            return TextWithReason(failure) == expected ? kExpectedFailure : kOtherOutcome;
+        }
+        return kOtherOutcome;
+    });
+    EXPECT_EQ(outcome, kExpectedFailure);
+    EXPECT_EQ(ReadWholeFile(path), "old bytes");
+    EXPECT_EQ(FilesIn(folder.Path()), Names{"target"});
+}
+
+}  // namespace
+}  // namespace quelm::platform
