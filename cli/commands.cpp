@@ -70,11 +70,12 @@ char* PutDecimal(char* out, std::int32_t value) {
     return std::copy(first, digits + sizeof digits, out);
 }
 
-// The listing's output: lines are formatted in place and go to standard
-// output in large writes.
+// The listing's output: lines are formatted in place and go to the stream
+// in large writes.
 class ListingOutput {
 public:
-    ListingOutput() : buffer_(new char[kOutputFlushSize + kEntriesPerBlock * kLongestLine]), end_(buffer_.get()) {}
+    explicit ListingOutput(std::FILE* stream)
+        : stream_(stream), buffer_(new char[kOutputFlushSize + kEntriesPerBlock * kLongestLine]), end_(buffer_.get()) {}
 
     // NAME TAB OFFSET TAB SIZE LF for every entry of the block.
     void Append(const archive::Directory& block) {
@@ -92,13 +93,14 @@ public:
         if (Pending() >= kOutputFlushSize) Flush();
     }
     void Flush() {
-        std::fwrite(buffer_.get(), 1, Pending(), stdout);
+        std::fwrite(buffer_.get(), 1, Pending(), stream_);
         end_ = buffer_.get();
     }
 
 private:
     std::size_t Pending() const { return static_cast<std::size_t>(end_ - buffer_.get()); }
 
+    std::FILE* stream_;
     std::unique_ptr<char[]> buffer_;
     char* end_;
 };
@@ -106,7 +108,7 @@ private:
 }  // namespace
 
 int List(const std::string& archivePath, TerminalUi::Options options) {
-    ListingOutput out;
+    ListingOutput out(options.output);
     try {
         platform::File archive(archivePath, platform::OpenMode::ReadExclusive);
         archive::Directory block;
@@ -121,8 +123,8 @@ int List(const std::string& archivePath, TerminalUi::Options options) {
         ui.ShowFailure("Error opening Azp file " + archivePath, platform::TextWithReason(failure));
         return 1;
     }
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-    std::fputs("quelm-cli: cannot write the listing to standard output\n", stderr);
+    if (std::fflush(options.output) == 0 && !std::ferror(options.output)) return 0;
+    std::fputs("quelm-cli: cannot write the listing to standard output\n", options.messages);
     return 1;
 }
 

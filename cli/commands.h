@@ -1,5 +1,6 @@
 // The command line's three commands. Each returns the process's exit code:
-// 0 when nothing failed, 1 when anything did.
+// 0 when nothing failed, 1 when anything did. The listing goes to the
+// options' output, the messages to their messages' stream.
 #pragma once
 
 #include <string>

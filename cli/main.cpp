@@ -6,6 +6,7 @@
 
 #include "quelm_version.h"
 #include "cli/check_command.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "platform/console.h"
 #include "platform/process.h"
@@ -40,43 +41,37 @@ int Usage(std::FILE* stream, int code) {
     return code;
 }
 
-int UsageError(const char* problem, const char* word) {
-    std::fprintf(stderr, "quelm-cli: %s%s\n", problem, word);
+int UsageError(const std::string& problem) {
+    if (!problem.empty()) std::fprintf(stderr, "quelm-cli: %s\n", problem.c_str());
     return Usage(stderr, kUsageError);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    using Request = quelm::cli::CommandLine::Request;
     quelm::platform::IgnoreFileSizeSignal();
-    std::vector<std::string> words;
+    const std::vector<std::string_view> words(argv + 1, argv + argc);
+    const quelm::cli::CommandLine line = quelm::cli::ReadCommandLine(words);
+    const std::vector<std::string>& operands = line.operands;
     quelm::cli::TerminalUi::Options options;
-    bool quiet = false;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view word = argv[i];
-        if (optionsEnded || word.size() < 2 || word.front() != '-') {
-            if (word.empty()) return UsageError("an argument is empty", "");
-            words.emplace_back(word);
-        } else if (word == "--") {
-            optionsEnded = true;
-        } else if (word == "-h" || word == "--help") {
+    options.showProgress = !line.quiet && quelm::platform::StandardErrorIsTerminal();
+    switch (line.request) {
+        case Request::List:
+            return quelm::cli::List(operands[0], options);
+        case Request::Unpack:
+            return quelm::cli::Unpack(operands[0], operands[1], options);
+        case Request::Repack:
+            return quelm::cli::Repack(operands[0], operands[1], options);
+        case Request::Check:
+            return quelm::cli::Check(operands[0]);
+        case Request::Help:
             return Usage(stdout, 0);
-        } else if (word == "--version") {
+        case Request::Version:
             std::printf("quelm-cli %s\n", QUELM_VERSION);
             return 0;
-        } else if (word == "-q") {
-            quiet = true;
-        } else if (word == "-v" || word == "--verbose") {
-            // Causes are always shown; kept so that older scripts still run.
-        } else {
-            return UsageError("unknown option ", argv[i]);
-        }
+        case Request::UsageError:
+            break;
     }
-    options.showProgress = !quiet && quelm::platform::StandardErrorIsTerminal();
-    if (words.size() == 2 && words[0] == "list") return quelm::cli::List(words[1], options);
-    if (words.size() == 3 && words[0] == "unpack") return quelm::cli::Unpack(words[1], words[2], options);
-    if (words.size() == 3 && words[0] == "repack") return quelm::cli::Repack(words[1], words[2], options);
-    if (words.size() == 2 && words[0] == "check") return quelm::cli::Check(words[1]);
-    return Usage(stderr, kUsageError);
+    return UsageError(line.problem);
 }

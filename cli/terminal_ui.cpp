@@ -11,9 +11,10 @@ namespace {
 class TerminalProgress : public ProgressWindow {
 public:
     // barOnLine tells the messages that the bar's line is still open.
-    TerminalProgress(bool visible, bool& barOnLine) : visible_(visible), barOnLine_(barOnLine) {}
+    TerminalProgress(bool visible, std::FILE* stream, bool& barOnLine)
+        : visible_(visible), stream_(stream), barOnLine_(barOnLine) {}
     ~TerminalProgress() override {
-        if (barOnLine_) std::fputs("\n", stderr);
+        if (barOnLine_) std::fputs("\n", stream_);
         barOnLine_ = false;
     }
     void ShowProgress(const std::string& caption) override {
@@ -34,13 +35,14 @@ private:
         if (!visible_) return;
         int percent = maximum_ > 0 ? static_cast<int>(100LL * position_ / maximum_) : 0;
         if (barOnLine_ && percent == drawnPercent_) return;
-        std::fprintf(stderr, "\r%s %3d%%", caption_.c_str(), percent);
-        std::fflush(stderr);
+        std::fprintf(stream_, "\r%s %3d%%", caption_.c_str(), percent);
+        std::fflush(stream_);
         barOnLine_ = true;
         drawnPercent_ = percent;
     }
 
     bool visible_;
+    std::FILE* stream_;
     bool& barOnLine_;
     std::string caption_;
     int position_ = 0;
@@ -68,18 +70,19 @@ void TerminalUi::ShowMessage(const std::string& text) { ShowFailure(text, {}); }
 
 void TerminalUi::ShowFailure(const std::string& text, const std::string& cause) {
     failed_ = true;
-    std::fflush(stdout);
-    if (barOnLine_) std::fputs("\n", stderr);  // the message gets a line of its own
+    std::fflush(options_.output);
+    std::FILE* messages = options_.messages;
+    if (barOnLine_) std::fputs("\n", messages);  // the message gets a line of its own
     barOnLine_ = false;
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    if (!cause.empty() && cause != text) std::fprintf(stderr, ": %s", cause.c_str());
-    std::fputs("\n", stderr);
+    std::fwrite(text.data(), 1, text.size(), messages);
+    if (!cause.empty() && cause != text) std::fprintf(messages, ": %s", cause.c_str());
+    std::fputs("\n", messages);
 }
 
 void TerminalUi::ShowErrorReport(const std::string& text) { ShowFailure(text, {}); }
 
 std::unique_ptr<ProgressWindow> TerminalUi::CreateProgress() {
-    return std::make_unique<TerminalProgress>(options_.showProgress, barOnLine_);
+    return std::make_unique<TerminalProgress>(options_.showProgress, options_.messages, barOnLine_);
 }
 
 }  // namespace quelm::cli

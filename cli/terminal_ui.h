@@ -1,8 +1,9 @@
 // The user-interface operations on a terminal: file questions are answered
-// from the command line, messages go to standard error, each failure with
-// its cause behind it on the same line.
+// from the command line, messages go to standard error (or the stream the
+// options name), each failure with its cause behind it on the same line.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -13,7 +14,9 @@ namespace quelm::cli {
 class TerminalUi : public UserInterface {
 public:
     struct Options {
-        bool showProgress = false;  // a progress bar on standard error
+        bool showProgress = false;  // a progress bar on the messages' stream
+        std::FILE* output = stdout;     // what a command prints as its result
+        std::FILE* messages = stderr;   // the messages and the progress bar
     };
 
     TerminalUi(std::optional<std::string> openAnswer, std::optional<std::string> saveAnswer, Options options);

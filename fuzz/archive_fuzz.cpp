@@ -1,55 +1,21 @@
-// Feeds any bytes to the archive check, the listing and the unpack as an
-// archive file, then checks and repacks what was unpacked: no crash, no hang,
-// no leak on any archive.
+// Feeds any bytes to the listing, the check and the unpack as an archive file,
+// then checks and repacks what was unpacked: no crash, no hang, no leak on any
+// archive.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
 
-#include <unistd.h>
-
-#include "actions/list_archive.h"
 #include "actions/failures.h"
-#include "actions/workspace.h"
+#include "actions/list_archive.h"
 #include "actions/repack.h"
 #include "actions/unpack.h"
+#include "actions/workspace.h"
 #include "archive/archive_check.h"
+#include "fuzz/harness.h"
 #include "images/manifest_check.h"
 #include "platform/file.h"
+#include "support/scripted_ui.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-class QuietProgress : public quelm::ProgressWindow {
-public:
-    void ShowProgress(const std::string&) override {}
-    void SetProgressMax(int) override {}
-    void StepProgress() override {}
-    bool Cancelled() const override { return false; }
-};
-
-// Answers every open question with one path and every save question with another.
-class FixedAnswers : public quelm::UserInterface {
-public:
-    FixedAnswers(std::string open, std::string save) : open_(std::move(open)), save_(std::move(save)) {}
-    std::optional<std::string> AskFileToOpen(quelm::DialogSettings&) override { return open_; }
-    std::optional<std::string> AskFileToSave(quelm::DialogSettings&) override { return save_; }
-    void ShowMessage(const std::string&) override {}
-    void ShowErrorReport(const std::string&) override {}
-    std::unique_ptr<quelm::ProgressWindow> CreateProgress() override { return std::make_unique<QuietProgress>(); }
-
-private:
-    std::string open_;
-    std::string save_;
-};
-
-const fs::path& WorkFolder() {
-    static const fs::path folder = fs::temp_directory_path() / ("quelm-fuzz-" + std::to_string(::getpid()));
-    return folder;
-}
 
 std::uint32_t Uint16At(const std::uint8_t* data, std::size_t size, std::size_t at) {
     return at + 2 <= size ? std::uint32_t{data[at]} | std::uint32_t{data[at + 1]} << 8 : 0;
@@ -78,26 +44,28 @@ bool DeclaresLargeFiles(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quelm;
     if (DeclaresLargeFiles(data, size)) return 0;
-    const fs::path work = WorkFolder();
-    fs::remove_all(work);
-    fs::create_directories(work / "out");
-    const std::string archive = (work / "Tanks.azp").string();
-    std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const fuzzing::ScratchRun run;
+    const std::string archive = run.Write("Tanks.azp", fuzzing::AsText(data, size));
+    const std::string manifest = run / "Tanks.txt";  // the unpack's folder is the archive's
 
-    (void)quelm::archive::CheckArchive(archive);
-    quelm::Workspace state;
-    FixedAnswers unpackAnswers(archive, (work / "out" / "Tanks.txt").string());
-    quelm::RunHandler(unpackAnswers, [&] {
-        quelm::actions::ListChosenArchive(state, unpackAnswers);
-        quelm::actions::UnpackListedArchive(state, unpackAnswers, "Tanks", {.anyEntryCount = true});
+    (void)archive::CheckArchive(archive);
+    Workspace state;
+    testing::ScriptedUi unpackUi;
+    unpackUi.openAnswers = {archive};
+    unpackUi.saveAnswers = {manifest};
+    RunHandler(unpackUi, [&] {
+        actions::ListChosenArchive(state, unpackUi);
+        actions::UnpackListedArchive(state, unpackUi, "Tanks", {.anyEntryCount = true});
     });
     try {
-        (void)quelm::images::CheckManifest((work / "out" / "Tanks.txt").string());
-    } catch (const quelm::platform::FileError&) {  // no manifest: the unpack stopped before it
+        (void)images::CheckManifest(manifest);
+    } catch (const platform::FileError&) {  // no manifest: the unpack stopped before it
     }
-    FixedAnswers repackAnswers((work / "out" / "Tanks.txt").string(), (work / "New.azp").string());
-    quelm::RunHandler(repackAnswers, [&] { quelm::actions::RepackFromManifest(state, repackAnswers); });
-    fs::current_path(fs::temp_directory_path());
+    testing::ScriptedUi repackUi;
+    repackUi.openAnswers = {manifest};
+    repackUi.saveAnswers = {run / "New.azp"};
+    RunHandler(repackUi, [&] { actions::RepackFromManifest(state, repackUi); });
     return 0;
 }
