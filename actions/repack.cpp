@@ -33,7 +33,7 @@ std::int32_t AnchorField(const std::vector<std::string>& fields, std::size_t ind
 
 // Handles one data line: rebuilds its entry file unless it is a sprite's or
 // its switch keeps the file. Gives the line's entry name.
-std::string RebuildLine(std::string_view line, const std::string& folder) {
+std::string RebuildLine(std::string_view line, const std::string& folder, images::EntryRebuilder& rebuilder) {
     std::vector<std::string> fields = images::SplitFields(line);
     if (fields.empty()) throw std::runtime_error("A data line holds no fields");
     const std::string& name = fields[0];
@@ -42,7 +42,7 @@ std::string RebuildLine(std::string_view line, const std::string& folder) {
     if (images::KeepsEntryFile(fields[5])) return name;
     images::AnchorRecord anchors{AnchorField(fields, 1), AnchorField(fields, 2), AnchorField(fields, 3),
                          AnchorField(fields, 4)};
-    images::RebuildEntryFromPicture(folder, name, anchors);
+    rebuilder.Rebuild(folder, name, anchors);
     return name;
 }
 
@@ -63,10 +63,11 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
     }
     platform::SetCurrentFolder(folder);
     std::vector<std::string> names;
+    images::EntryRebuilder rebuilder;
     lines.Next();  // the header, whatever it holds
     while (std::optional<std::string_view> line = lines.Next()) {
         progress->StepProgress();
-        names.push_back(RebuildLine(*line, folder));
+        names.push_back(RebuildLine(*line, folder, rebuilder));
     }
     manifest.reset();
     progress->StepProgress();

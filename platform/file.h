@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -34,6 +35,11 @@ private:
 // The failure's text and, for a FileError, its reason behind it on the same
 // line ("TEXT: REASON"); a text that ends in its reason already is left so.
 std::string TextWithReason(const std::exception& failure);
+
+// The size of the pieces in which files are copied and compared through the
+// program's memory: small enough for the processor's cache, large enough
+// that the system calls cost little next to the bytes they move.
+inline constexpr std::size_t kPieceSize = 128 * 1024;
 
 enum class OpenMode {
     ReadExclusive,       // read only; no other holder, before or during
@@ -176,8 +182,9 @@ public:
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     // True when the file being replaced already holds exactly these bytes,
-    // so that there is nothing to replace.
-    bool TargetHolds(const void* data, std::size_t size);
+    // so that there is nothing to replace. Its bytes are read for the
+    // comparison through buffer (not empty), one piece at a time.
+    bool TargetHolds(const void* data, std::size_t size, std::span<unsigned char> buffer);
     // Reads up to count bytes of the file being replaced from position on;
     // fewer where it ends, none when there is no such file.
     std::size_t ReadTarget(std::int64_t position, void* buffer, std::size_t count);
