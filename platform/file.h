@@ -123,6 +123,12 @@ public:
     void ReadPadded(void* buffer, std::size_t count);
     // Writes all count bytes or throws FileError (a full disk, say).
     void Write(const void* data, std::size_t count);
+    // Writes count bytes of source, read from its current position on, as
+    // Write does; those past the end of source are written as zeros, as
+    // ReadPadded reads them. The system copies them itself where it can,
+    // without their passing through the program; the rest pass through
+    // buffer (not empty; kPieceSize bytes, say) one piece at a time.
+    void CopyFrom(File& source, std::int64_t count, std::span<unsigned char> buffer);
     // Forces the written bytes to the disk.
     void Sync();
 
@@ -134,6 +140,12 @@ private:
     std::size_t ReadSome(void* buffer, std::size_t count);
     // One system write of at least one byte, or FileError.
     std::size_t WriteSome(const void* data, std::size_t count);
+    // Has the system copy up to count bytes of source to this file within
+    // itself, from both current positions on. Returns how many it copied:
+    // fewer where source ends, where the system or its file systems cannot
+    // copy so, or where it failed, which the caller's own reads and writes
+    // then meet and report.
+    std::int64_t CopyInSystem(File& source, std::int64_t count) noexcept;
     // Has the system start writing the count bytes just written to the disk
     // now, so that a later Sync() finds little left to wait for.
     void StartWritingOut(std::size_t count) noexcept;

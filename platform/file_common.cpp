@@ -161,6 +161,16 @@ void File::Write(const void* data, std::size_t count) {
     if (writesOutEarly_) StartWritingOut(count);
 }
 
+void File::CopyFrom(File& source, std::int64_t count, std::span<unsigned char> buffer) {
+    std::int64_t done = CopyInSystem(source, count);
+    while (done < count) {
+        const auto piece = static_cast<std::size_t>(std::min(count - done, static_cast<std::int64_t>(buffer.size())));
+        source.ReadPadded(buffer.data(), piece);
+        Write(buffer.data(), piece);
+        done += static_cast<std::int64_t>(piece);
+    }
+}
+
 namespace {
 
 // The open folder of PATH and the name of PATH in it.

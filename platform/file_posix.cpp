@@ -2,6 +2,7 @@
 // flock() on the open file description: an exclusive open takes LOCK_EX, a
 // shared read LOCK_SH, both without waiting, so a second open of the same file
 // conflicts also within one process (fcntl() locks would not).
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -127,6 +128,24 @@ std::size_t File::WriteSome(const void* data, std::size_t count) {
         const int error = put == 0 ? ENOSPC : errno;
         if (error != EINTR) throw FileError(internal::WriteFailure(path_, SystemReason(error)), SystemReason(error));
     }
+}
+
+std::int64_t File::CopyInSystem([[maybe_unused]] File& source, [[maybe_unused]] std::int64_t count) noexcept {
+    std::int64_t done = 0;
+#ifdef __linux__
+    // In pieces, so that the writing out starts behind each as with Write.
+    while (done < count) {
+        const auto piece = static_cast<std::size_t>(std::min(count - done, static_cast<std::int64_t>(kPieceSize)));
+        const ssize_t copied = ::copy_file_range(source.handle_, nullptr, handle_, nullptr, piece, 0);
+        if (copied < 0 && errno == EINTR) continue;
+        // 0: the end of source, or a file system that only says so; the
+        // reads of the caller find out which.
+        if (copied <= 0) break;
+        done += copied;
+        if (writesOutEarly_) StartWritingOut(static_cast<std::size_t>(copied));
+    }
+#endif
+    return done;
 }
 
 void File::StartWritingOut([[maybe_unused]] std::size_t count) noexcept {
