@@ -146,8 +146,9 @@ private:
     // copy so, or where it failed, which the caller's own reads and writes
     // then meet and report.
     std::int64_t CopyInSystem(File& source, std::int64_t count) noexcept;
-    // Has the system start writing the count bytes just written to the disk
-    // now, so that a later Sync() finds little left to wait for.
+    // Has the system start writing to the disk now what the count bytes just
+    // written complete of the file's stretches of a few MiB, so that a later
+    // Sync() finds little left to wait for.
     void StartWritingOut(std::size_t count) noexcept;
 
 #ifdef _WIN32
