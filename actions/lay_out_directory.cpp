@@ -27,7 +27,7 @@ void ClearRows(DirectoryTable& table) {
 }  // namespace
 
 Layout LayOutDirectory(DirectoryTable& table, UserInterface& ui, const std::vector<std::string>& names,
-              const std::string& manifestPath) {
+                       const std::string& manifestPath, const KnownSizes& knownSizes) {
     const std::string folder = platform::FolderPart(manifestPath);
     const auto count = static_cast<std::int64_t>(names.size());
     table.SetRowCount(2);
@@ -37,7 +37,8 @@ Layout LayOutDirectory(DirectoryTable& table, UserInterface& ui, const std::vect
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         try {
-            std::int64_t size = EntryFileSize(folder, name);
+            const bool known = i < knownSizes.size() && knownSizes[i];
+            const std::int64_t size = known ? *knownSizes[i] : EntryFileSize(folder, name);
             // The running offset must stay within the directory's signed 32-bit fields.
             if (offset + size > archive::kLargestArchiveSize) throw std::overflow_error("The archive would reach 2 GiB");
             const int row = static_cast<int>(i) + 1;

@@ -6,6 +6,8 @@
 // and ends the layout there; nothing is passed on.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,14 @@ struct Layout {
     bool complete = false;  // every row was filled; otherwise the rest are empty
 };
 
+// The sizes of the entry files that the caller has just written or compared
+// whole, by the index of their names; none for the others.
+using KnownSizes = std::vector<std::optional<std::int64_t>>;
+
 // One row per name, in order, with the packed offsets and the sizes of the
-// entry files in the manifest's folder.
+// entry files in the manifest's folder. An entry file whose size is known is
+// not opened again: it was open for writing a moment ago.
 Layout LayOutDirectory(DirectoryTable& table, UserInterface& ui, const std::vector<std::string>& names,
-                       const std::string& manifestPath);
+                       const std::string& manifestPath, const KnownSizes& knownSizes = {});
 
 }  // namespace quelm::actions

@@ -1,7 +1,9 @@
 #include "actions/repack.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions/lay_out_directory.h"
@@ -30,18 +32,20 @@ std::int32_t AnchorField(const std::vector<std::string>& fields, std::size_t ind
 }
 
 // Handles one data line: rebuilds its entry file unless it is a sprite's or
-// its switch keeps the file. Gives the line's entry name.
-std::string RebuildLine(std::string_view line, const std::string& folder) {
+// its switch keeps the file. Gives the line's entry name, and the size of its
+// entry file where it was rebuilt.
+std::pair<std::string, std::optional<std::int64_t>> RebuildLine(std::string_view line, const std::string& folder,
+                                                                images::EntryRebuilder& rebuilder) {
     std::vector<std::string> fields = images::SplitFields(line);
     if (fields.empty()) throw std::runtime_error("A data line holds no fields");
-    const std::string& name = fields[0];
-    if (IsSpriteEntry(name)) return name;
+    std::string& name = fields[0];
+    if (IsSpriteEntry(name)) return {std::move(name), std::nullopt};
     if (fields.size() < 6) throw std::runtime_error("The line of " + name + " has fewer than six fields");
-    if (images::KeepsEntryFile(fields[5])) return name;
+    if (images::KeepsEntryFile(fields[5])) return {std::move(name), std::nullopt};
     images::AnchorRecord anchors{AnchorField(fields, 1), AnchorField(fields, 2), AnchorField(fields, 3),
                          AnchorField(fields, 4)};
-    images::RebuildEntryFromPicture(folder, name, anchors);
-    return name;
+    const std::int64_t size = rebuilder.Rebuild(folder, name, anchors);
+    return {std::move(name), size};
 }
 
 // Everything up to the layout. Nothing when the manifest is too short to hold
@@ -61,15 +65,19 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
     }
     platform::SetCurrentFolder(folder);
     std::vector<std::string> names;
+    KnownSizes rebuiltSizes;
+    images::EntryRebuilder rebuilder;
     lines.Next();  // the header, whatever it holds
     while (std::optional<std::string_view> line = lines.Next()) {
         progress->StepProgress();
-        names.push_back(RebuildLine(*line, folder));
+        auto [name, size] = RebuildLine(*line, folder, rebuilder);
+        names.push_back(std::move(name));
+        rebuiltSizes.push_back(size);
     }
     manifest.reset();
     progress->StepProgress();
     workspace.listedArchivePath.clear();  // the table is to hold an archive not yet written
-    const Layout layout = LayOutDirectory(workspace.table, ui, names, manifestPath);
+    const Layout layout = LayOutDirectory(workspace.table, ui, names, manifestPath, rebuiltSizes);
     progress->StepProgress();
     return layout;
 }

@@ -1,6 +1,6 @@
 #include "actions/write_archive.h"
 
-#include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -26,20 +26,19 @@ std::vector<archive::DirectoryEntry> TableEntries(const DirectoryTable& table) {
     return entries;
 }
 
-// Each entry file whole, through one buffer of its own length.
-void CopyEntryFile(const std::string& path, platform::File& archive) {
+// Each entry file whole, as long as it is when opened; the buffer carries
+// what the system does not copy itself.
+void CopyEntryFile(const std::string& path, platform::File& archive, std::span<unsigned char> buffer) {
     platform::File entry(path, platform::OpenMode::ReadExclusive);
-    const auto length = static_cast<std::size_t>(entry.Size());
-    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(length);
-    entry.ReadPadded(bytes.get(), length);
-    archive.Write(bytes.get(), length);
+    archive.CopyFrom(entry, entry.Size(), buffer);
 }
 
 void WriteArchive(const DirectoryTable& table, const std::string& folder, platform::File& archive) {
     const std::vector<unsigned char> directory = archive::EncodeDirectory(TableEntries(table));
     archive.Write(directory.data(), directory.size());
+    std::vector<unsigned char> buffer(platform::kPieceSize);
     for (int row = 1; row < table.RowCount(); ++row)
-        CopyEntryFile(EntryPath(folder, table.Cell(DirectoryTable::NameColumn, row)), archive);
+        CopyEntryFile(EntryPath(folder, table.Cell(DirectoryTable::NameColumn, row)), archive, buffer);
 }
 
 }  // namespace

@@ -35,42 +35,35 @@ def in_child(function, *arguments):
 
 
 def run_once(command, stdout=subprocess.DEVNULL, cwd=None):
-    """Seconds of wall time and the peak resident memory in bytes of one run.
-    GNU time reports the peak: it is small itself, so what its child inherits
-    at fork does not count (a child of this Python process would inherit
-    Python's memory in its peak)."""
+    """Seconds of wall time, seconds of CPU time (user and system) and the
+    peak resident memory in bytes of one run. GNU time reports the peak: it
+    is small itself, so what its child inherits at fork does not count (a
+    child of this Python process would inherit Python's memory in its peak)."""
     if not os.path.exists(GNU_TIME):
         sys.exit(f"{GNU_TIME} is missing: apt-get install time")
     start = time.perf_counter()
-    result = subprocess.run([GNU_TIME, "-f", "%M", *command], stdout=stdout, stderr=subprocess.PIPE, cwd=cwd)
+    result = subprocess.run([GNU_TIME, "-f", "%U %S %M", *command], stdout=stdout, stderr=subprocess.PIPE, cwd=cwd)
     seconds = time.perf_counter() - start
     if result.returncode != 0:
         sys.exit(f"failed: {' '.join(command)}\n{result.stderr.decode(errors='replace')}")
-    return seconds, int(result.stderr.split()[-1]) * 1024
-
-
-def measure(command, runs, prepare=None, cwd=None):
-    """Median seconds and largest peak memory over the runs; prepare() runs
-    before each, untimed."""
-    times, peaks = [], []
-    for _ in range(runs):
-        if prepare:
-            prepare()
-        seconds, peak = run_once(command, cwd=cwd)
-        times.append(seconds)
-        peaks.append(peak)
-    return statistics.median(times), max(peaks)
+    user, system, peak = result.stderr.split()[-3:]
+    return seconds, float(user) + float(system), int(peak) * 1024
 
 
 class Timing:
-    """The runs of one command: wall seconds and peak memory of each."""
+    """The runs of one command: wall seconds, CPU seconds and peak memory of
+    each."""
 
     def __init__(self):
-        self.times, self.peaks = [], []
+        self.times, self.cpu_times, self.peaks = [], [], []
 
     @property
     def median(self):
         return statistics.median(self.times)
+
+    @property
+    def cpu_median(self):
+        return statistics.median(self.cpu_times)
 
     @property
     def peak(self):
@@ -79,14 +72,16 @@ class Timing:
 
 def measure_pair(first, second, runs, prepare=None):
     """Times two commands alternately, so that both meet the same state of the
-    disk, its cache and the machine's load. Gives a Timing for each."""
+    disk, its cache and the machine's load; prepare() runs before each,
+    untimed. Gives a Timing for each."""
     results = Timing(), Timing()
     for _ in range(runs):
         for command, timing in zip((first, second), results):
             if prepare:
                 prepare()
-            seconds, peak = run_once(command)
+            seconds, cpu, peak = run_once(command)
             timing.times.append(seconds)
+            timing.cpu_times.append(cpu)
             timing.peaks.append(peak)
     return results
 
@@ -95,10 +90,12 @@ def report_pair(label, mine, theirs, anchor, target_ratio):
     """Both medians, the ratio of the medians, the spread of the per-run
     ratios and the load average the runs met."""
     ratios = sorted(m / t for m, t in zip(mine.times, theirs.times))
-    print(f"{label:<16} median {mine.median * 1000:6.0f} ms, peak {mib(mine.peak)}")
-    print(f"{anchor:<16} median {theirs.median * 1000:6.0f} ms, peak {mib(theirs.peak)}")
+    for name, timing in ((label, mine), (anchor, theirs)):
+        print(f"{name:<16} median {timing.median * 1000:6.0f} ms (CPU {timing.cpu_median * 1000:.0f} ms), "
+              f"peak {mib(timing.peak)}")
     print(f"ratio {mine.median / theirs.median:.2f} (per run {ratios[0]:.2f} to {ratios[-1]:.2f}, "
-          f"{len(ratios)} runs; target <= {target_ratio}); load average {os.getloadavg()[0]:.1f}")
+          f"{len(ratios)} runs; target <= {target_ratio}); CPU ratio {mine.cpu_median / theirs.cpu_median:.2f}; "
+          f"load average {os.getloadavg()[0]:.1f}")
 
 
 def report(label, mine, theirs, target_ratio, largest_entry):

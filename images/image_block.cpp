@@ -62,11 +62,21 @@ void ReadPixels(File& from, std::int64_t position, HeaderAndPixels& buffer, std:
     from.ReadPadded(buffer.bytes.get() + leading, buffer.size - leading);
 }
 
-// The entry file that the new block replaces, as far as the new block reaches.
-std::vector<unsigned char> ReplacedBytes(platform::ReplacementFile& entry, std::size_t count) {
-    std::vector<unsigned char> bytes(count);
-    bytes.resize(entry.ReadTarget(0, bytes.data(), bytes.size()));
-    return bytes;
+// TakeAttributeBits from the entry file that the new block replaces, read
+// through piece one piece at a time.
+void TakeReplacedAttributeBits(platform::ReplacementFile& entry, const TgaLayout& layout,
+                               std::span<unsigned char> words, std::span<unsigned char> piece) {
+    std::array<unsigned char, kBlockHeaderSize> header{};
+    const std::size_t got = entry.ReadTarget(0, header.data(), header.size());
+    if (!HoldsBlockOfSize(std::span(header).first(got), layout.width, layout.height)) return;
+    for (std::size_t done = 0; done < words.size();) {
+        const std::size_t wanted = std::min(piece.size(), words.size() - done);
+        const std::size_t read =
+            entry.ReadTarget(static_cast<std::int64_t>(kBlockHeaderSize + done), piece.data(), wanted);
+        TakeAttributeBitsOfWords(piece.first(read), words.subspan(done));
+        if (read < wanted) return;
+        done += read;
+    }
 }
 
 void WritePicture(File& block, File& picture, std::uint16_t width, std::uint16_t height) {
@@ -141,6 +151,11 @@ void WritePictureOfEntry(const platform::Folder& folder, const std::string& name
 }
 
 void RebuildEntryFromPicture(const std::string& folder, const std::string& name, const AnchorRecord& anchors) {
+    EntryRebuilder().Rebuild(folder, name, anchors);
+}
+
+std::int64_t EntryRebuilder::Rebuild(const std::string& folder, const std::string& name,
+                                     const AnchorRecord& anchors) {
     // Opened for writing too although only read: a read-only picture, or one
     // that another program holds, is refused before the entry file is touched.
     const std::string entryPath = EntryPath(folder, name);
@@ -149,18 +164,32 @@ void RebuildEntryFromPicture(const std::string& folder, const std::string& name,
     // thousands of entries wait on the disk thousands of times.
     platform::ReplacementFile entry(entryPath, platform::ReplacementFile::Durability::Unsynced);
     const TgaLayout layout = ReadTgaLayout(picture, name + kPictureExtension);
-    HeaderAndPixels block = AllocateHeaderAndPixels(kBlockHeaderSize, PixelByteCount(layout.width, layout.height));
+    const std::span<unsigned char> block = Block(PixelByteCount(layout.width, layout.height));
     const auto header = EncodeBlockHeader(anchors, layout.width, layout.height);
-    std::copy(header.begin(), header.end(), block.bytes.get());
-    const std::span words(block.bytes.get() + kBlockHeaderSize, block.size - kBlockHeaderSize);
-    ReadTgaPixels(picture, layout, words);
-    if (layout.NeedsAttributeBits())
-        TakeAttributeBits(ReplacedBytes(entry, block.size), layout.width, layout.height, words);
+    std::copy(header.begin(), header.end(), block.begin());
+    const std::span<unsigned char> words = block.subspan(kBlockHeaderSize);
+    ReadTgaPixels(picture, layout, words, pictureBytes_);
+    if (layout.NeedsAttributeBits()) TakeReplacedAttributeBits(entry, layout, words, piece_);
     // An entry whose picture was not edited comes out as it was: its file is
     // left in place, which spares a repack rewriting every untouched entry.
-    if (entry.TargetHolds(block.bytes.get(), block.size)) return;
-    entry.Stream().Write(block.bytes.get(), block.size);
-    entry.Commit();
+    if (!entry.TargetHolds(block.data(), block.size(), piece_)) {
+        entry.Stream().Write(block.data(), block.size());
+        entry.Commit();
+    }
+    return static_cast<std::int64_t>(block.size());
+}
+
+std::span<unsigned char> EntryRebuilder::Block(std::uint64_t pixelBytes) {
+    const std::uint64_t size = kBlockHeaderSize + pixelBytes;
+    if (size > blockCapacity_) {
+        // The smaller buffer goes first, so that the two are never held at once.
+        block_.reset();
+        blockCapacity_ = 0;
+        HeaderAndPixels grown = AllocateHeaderAndPixels(kBlockHeaderSize, pixelBytes);
+        block_ = std::move(grown.bytes);
+        blockCapacity_ = grown.size;
+    }
+    return {block_.get(), static_cast<std::size_t>(size)};
 }
 
 }  // namespace quelm::images

@@ -8,8 +8,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/file.h"
 
@@ -72,5 +75,24 @@ void WritePictureOfEntry(const platform::Folder& folder, const std::string& name
 // that would leave the folder among them, and the entry file is replaced only
 // once the new block is whole.
 void RebuildEntryFromPicture(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
+
+// Rebuilds entry files as RebuildEntryFromPicture does, one after another,
+// through memory that it keeps from one to the next: a repack of thousands
+// of entries takes its memory once, not once for every entry.
+class EntryRebuilder {
+public:
+    // Gives the size of the entry file as it now stands.
+    std::int64_t Rebuild(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
+
+private:
+    // The first kBlockHeaderSize + pixelBytes bytes of the block buffer,
+    // which grows to hold them; throws PixelBufferError.
+    std::span<unsigned char> Block(std::uint64_t pixelBytes);
+
+    std::unique_ptr<unsigned char[]> block_;
+    std::size_t blockCapacity_ = 0;
+    std::vector<unsigned char> pictureBytes_;  // a picture's bytes where they need decoding
+    std::vector<unsigned char> piece_ = std::vector<unsigned char>(platform::kPieceSize);  // of the replaced file
+};
 
 }  // namespace quelm::images

@@ -158,7 +158,8 @@ private:
             const TgaLayout layout = ReadTgaLayout(picture, pictureName);
             if (PixelsCanBeRefused(layout)) {
                 std::vector<unsigned char> words(static_cast<std::size_t>(PixelByteCount(layout.width, layout.height)));
-                ReadTgaPixels(picture, layout, words);
+                std::vector<unsigned char> fileBytes;
+                ReadTgaPixels(picture, layout, words, fileBytes);
             }
             return layout;
         } catch (const PictureError& refusal) {

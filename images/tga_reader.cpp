@@ -227,12 +227,6 @@ private:
     const unsigned char* repeated_ = nullptr;  // the pixel of a repeat packet
 };
 
-bool HoldsBlockOfSize(std::span<const unsigned char> block, std::uint16_t width, std::uint16_t height) {
-    return block.size() >= kBlockHeaderSize &&
-           static_cast<std::uint32_t>(GetInt32(&block[kSizeTableOffset])) == width &&
-           static_cast<std::uint32_t>(GetInt32(&block[kSizeTableOffset + 4])) == height;
-}
-
 }  // namespace
 
 bool TgaLayout::HoldsBlockWords() const {
@@ -314,23 +308,32 @@ void DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> pic
     }
 }
 
-void ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<unsigned char> words) {
+void ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<unsigned char> words,
+                   std::vector<unsigned char>& fileBytes) {
     if (layout.HoldsBlockWords()) {
         picture.Seek(static_cast<std::int64_t>(layout.pixelDataOffset));
         if (picture.Read(words.data(), words.size()) < words.size()) RefuseEndedFile(layout);
         return;
     }
     const auto fileSize = static_cast<std::uint64_t>(picture.Size());
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(std::min(fileSize, layout.LargestUsefulSize())));
+    fileBytes.resize(static_cast<std::size_t>(std::min(fileSize, layout.LargestUsefulSize())));
     picture.Seek(0);
-    bytes.resize(picture.Read(bytes.data(), bytes.size()));
-    DecodeTgaPixels(layout, bytes, words);
+    fileBytes.resize(picture.Read(fileBytes.data(), fileBytes.size()));
+    DecodeTgaPixels(layout, fileBytes, words);
+}
+
+bool HoldsBlockOfSize(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height) {
+    return blockStart.size() >= kBlockHeaderSize &&
+           static_cast<std::uint32_t>(GetInt32(&blockStart[kSizeTableOffset])) == width &&
+           static_cast<std::uint32_t>(GetInt32(&blockStart[kSizeTableOffset + 4])) == height;
 }
 
 void TakeAttributeBits(std::span<const unsigned char> oldBlock, std::uint16_t width, std::uint16_t height,
                        std::span<unsigned char> words) {
-    if (!HoldsBlockOfSize(oldBlock, width, height)) return;
-    const std::span<const unsigned char> oldWords = oldBlock.subspan(kBlockHeaderSize);
+    if (HoldsBlockOfSize(oldBlock, width, height)) TakeAttributeBitsOfWords(oldBlock.subspan(kBlockHeaderSize), words);
+}
+
+void TakeAttributeBitsOfWords(std::span<const unsigned char> oldWords, std::span<unsigned char> words) {
     const std::size_t reach = std::min(words.size(), oldWords.size() / 2 * 2);
     for (std::size_t high = 1; high < reach; high += 2)
         words[high] = static_cast<unsigned char>(words[high] | (oldWords[high] & kAttributeBitOfHighByte));

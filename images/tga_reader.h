@@ -20,6 +20,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/file.h"
 
@@ -80,13 +81,22 @@ void DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> pic
 
 // Reads the pixels of the open picture into words (2 x width x height bytes):
 // a picture that holds block words in one read straight into them, any other
-// through DecodeTgaPixels.
-void ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<unsigned char> words);
+// through DecodeTgaPixels, its bytes read into fileBytes, which the caller
+// keeps for the next picture.
+void ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<unsigned char> words,
+                   std::vector<unsigned char>& fileBytes);
 
 // Gives each word whose attribute bit is clear that of the word at the same
 // place in oldBlock, the entry file that the picture replaces, when that holds
 // an image block of the same width and height and reaches that word.
 void TakeAttributeBits(std::span<const unsigned char> oldBlock, std::uint16_t width, std::uint16_t height,
                        std::span<unsigned char> words);
+
+// The two steps of TakeAttributeBits, for an old block read piece by piece:
+// whether its start (the block header, or as much as there is) is that of an
+// image block of width x height, and then, for each piece of its pixel
+// words, the bits of the words that the piece reaches.
+bool HoldsBlockOfSize(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height);
+void TakeAttributeBitsOfWords(std::span<const unsigned char> oldWords, std::span<unsigned char> words);
 
 }  // namespace quelm::images

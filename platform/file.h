@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -34,6 +35,11 @@ private:
 // The failure's text and, for a FileError, its reason behind it on the same
 // line ("TEXT: REASON"); a text that ends in its reason already is left so.
 std::string TextWithReason(const std::exception& failure);
+
+// The size of the pieces in which files are copied and compared through the
+// program's memory: small enough for the processor's cache, large enough
+// that the system calls cost little next to the bytes they move.
+inline constexpr std::size_t kPieceSize = 128 * 1024;
 
 enum class OpenMode {
     ReadExclusive,       // read only; no other holder, before or during
@@ -117,6 +123,12 @@ public:
     void ReadPadded(void* buffer, std::size_t count);
     // Writes all count bytes or throws FileError (a full disk, say).
     void Write(const void* data, std::size_t count);
+    // Writes count bytes of source, read from its current position on, as
+    // Write does; those past the end of source are written as zeros, as
+    // ReadPadded reads them. The system copies them itself where it can,
+    // without their passing through the program; the rest pass through
+    // buffer (not empty; kPieceSize bytes, say) one piece at a time.
+    void CopyFrom(File& source, std::int64_t count, std::span<unsigned char> buffer);
     // Forces the written bytes to the disk.
     void Sync();
 
@@ -128,8 +140,15 @@ private:
     std::size_t ReadSome(void* buffer, std::size_t count);
     // One system write of at least one byte, or FileError.
     std::size_t WriteSome(const void* data, std::size_t count);
-    // Has the system start writing the count bytes just written to the disk
-    // now, so that a later Sync() finds little left to wait for.
+    // Has the system copy up to count bytes of source to this file within
+    // itself, from both current positions on. Returns how many it copied:
+    // fewer where source ends, where the system or its file systems cannot
+    // copy so, or where it failed, which the caller's own reads and writes
+    // then meet and report.
+    std::int64_t CopyInSystem(File& source, std::int64_t count) noexcept;
+    // Has the system start writing to the disk now what the count bytes just
+    // written complete of the file's stretches of a few MiB, so that a later
+    // Sync() finds little left to wait for.
     void StartWritingOut(std::size_t count) noexcept;
 
 #ifdef _WIN32
@@ -176,8 +195,9 @@ public:
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     // True when the file being replaced already holds exactly these bytes,
-    // so that there is nothing to replace.
-    bool TargetHolds(const void* data, std::size_t size);
+    // so that there is nothing to replace. Its bytes are read for the
+    // comparison through buffer (not empty), one piece at a time.
+    bool TargetHolds(const void* data, std::size_t size, std::span<unsigned char> buffer);
     // Reads up to count bytes of the file being replaced from position on;
     // fewer where it ends, none when there is no such file.
     std::size_t ReadTarget(std::int64_t position, void* buffer, std::size_t count);

@@ -1,9 +1,9 @@
 // The parts of the file layer that are the same on every platform.
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -161,6 +161,16 @@ void File::Write(const void* data, std::size_t count) {
     if (writesOutEarly_) StartWritingOut(count);
 }
 
+void File::CopyFrom(File& source, std::int64_t count, std::span<unsigned char> buffer) {
+    std::int64_t done = CopyInSystem(source, count);
+    while (done < count) {
+        const auto piece = static_cast<std::size_t>(std::min(count - done, static_cast<std::int64_t>(buffer.size())));
+        source.ReadPadded(buffer.data(), piece);
+        Write(buffer.data(), piece);
+        done += static_cast<std::int64_t>(piece);
+    }
+}
+
 namespace {
 
 // The open folder of PATH and the name of PATH in it.
@@ -201,11 +211,17 @@ File& ReplacementFile::Stream() {
     return temporary_;
 }
 
-bool ReplacementFile::TargetHolds(const void* data, std::size_t size) {
+bool ReplacementFile::TargetHolds(const void* data, std::size_t size, std::span<unsigned char> buffer) {
     if (!target_.IsOpen() || target_.Size() != static_cast<std::int64_t>(size)) return false;
-    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(size);
     target_.Seek(0);
-    return target_.Read(bytes.get(), size) == size && std::memcmp(bytes.get(), data, size) == 0;
+    const auto* expected = static_cast<const unsigned char*>(data);
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t piece = std::min(buffer.size(), size - done);
+        if (target_.Read(buffer.data(), piece) != piece || std::memcmp(buffer.data(), expected + done, piece) != 0)
+            return false;
+        done += piece;
+    }
+    return true;
 }
 
 std::size_t ReplacementFile::ReadTarget(std::int64_t position, void* buffer, std::size_t count) {

@@ -2,6 +2,7 @@
 // flock() on the open file description: an exclusive open takes LOCK_EX, a
 // shared read LOCK_SH, both without waiting, so a second open of the same file
 // conflicts also within one process (fcntl() locks would not).
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -129,11 +130,34 @@ std::size_t File::WriteSome(const void* data, std::size_t count) {
     }
 }
 
+std::int64_t File::CopyInSystem([[maybe_unused]] File& source, [[maybe_unused]] std::int64_t count) noexcept {
+    std::int64_t done = 0;
+#ifdef __linux__
+    // In pieces, behind which the writing out goes on as behind Write.
+    while (done < count) {
+        const auto piece = static_cast<std::size_t>(std::min(count - done, static_cast<std::int64_t>(kPieceSize)));
+        const ssize_t copied = ::copy_file_range(source.handle_, nullptr, handle_, nullptr, piece, 0);
+        if (copied < 0 && errno == EINTR) continue;
+        // 0: the end of source, or a file system that only says so; the
+        // reads of the caller find out which.
+        if (copied <= 0) break;
+        done += copied;
+        if (writesOutEarly_) StartWritingOut(static_cast<std::size_t>(copied));
+    }
+#endif
+    return done;
+}
+
 void File::StartWritingOut([[maybe_unused]] std::size_t count) noexcept {
 #ifdef __linux__
+    // In whole stretches, each once the write that completes it is done: a
+    // system call for every write of an entry's size costs more CPU time than
+    // the final sync saves.
+    constexpr off_t kWriteOutStretch = off_t{4} << 20;
     const off_t end = ::lseek(handle_, 0, SEEK_CUR);
-    const auto length = static_cast<off_t>(count);
-    if (end >= length) ::sync_file_range(handle_, end - length, length, SYNC_FILE_RANGE_WRITE);
+    const off_t from = (end - static_cast<off_t>(count)) / kWriteOutStretch * kWriteOutStretch;
+    const off_t to = end / kWriteOutStretch * kWriteOutStretch;
+    if (end >= 0 && to > from) ::sync_file_range(handle_, from, to - from, SYNC_FILE_RANGE_WRITE);
 #endif
 }
 

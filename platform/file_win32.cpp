@@ -153,6 +153,9 @@ std::size_t File::WriteSome(const void* data, std::size_t count) {
     return put;
 }
 
+// Every copy passes through the program's buffer.
+std::int64_t File::CopyInSystem(File&, std::int64_t) noexcept { return 0; }
+
 // Windows writes a file out in its own time; Sync() flushes it.
 void File::StartWritingOut(std::size_t) noexcept {}
 
