@@ -44,6 +44,7 @@ int UsageError(const char* problem, const char* word) {
 
 int main(int argc, char** argv) {
     quelm::platform::IgnoreFileSizeSignal();
+    quelm::platform::WriteStandardStreamsAsBytes();
     std::vector<std::string> words;
     quelm::cli::TerminalUi::Options options;
     bool quiet = false;

@@ -29,6 +29,11 @@ bool IsReadOnly(const std::string& path);
 // Throws FileError "Cannot change to folder PATH".
 void SetCurrentFolder(const std::string& path);
 std::string CurrentFolder();
+// PATH as it stands on its own, whatever the current folder becomes: joined to
+// the current folder unless it is absolute (on Windows also made whole from a
+// drive-relative or root-relative path, with "." and ".." parts resolved).
+// Throws FileError "Cannot read the current folder".
+std::string AbsolutePath(const std::string& path);
 // Creates the folder and any missing parents; throws FileError.
 void CreateFolders(const std::string& path);
 

@@ -47,6 +47,12 @@ std::string CurrentFolder() {
     return folder;
 }
 
+std::string AbsolutePath(const std::string& path) {
+    if (!path.empty() && IsPathSeparator(path.front())) return path;
+    std::string folder = CurrentFolder();
+    return IsPathSeparator(folder.back()) ? folder + path : folder + kPathSeparator + path;
+}
+
 void CreateFolders(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);

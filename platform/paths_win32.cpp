@@ -76,6 +76,24 @@ void SetCurrentFolder(const std::string& path) {
         throw FileError(internal::FolderChangeFailure(path), internal::SystemReason(GetLastError()));
 }
 
+std::string AbsolutePath(const std::string& path) {
+    const std::wstring wide = WidePath(path);
+    std::wstring absolute(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetFullPathNameW(wide.c_str(), static_cast<DWORD>(absolute.size()), absolute.data(), nullptr);
+        if (length == 0) throw FileError(internal::kCurrentFolderFailure, internal::SystemReason(GetLastError()));
+        if (length < absolute.size()) {
+            absolute.resize(length);
+            break;
+        }
+        absolute.resize(length);  // the size asked for, with its closing NUL
+    }
+    std::optional<std::string> ansi = internal::AnsiPath(absolute);
+    if (!ansi) throw FileError(internal::kCurrentFolderFailure, internal::kNotInCodePage);
+    return *ansi;
+}
+
 std::string CurrentFolder() {
     std::wstring folder;
     for (;;) {
@@ -91,7 +109,7 @@ std::string CurrentFolder() {
         // Another thread changed to a longer folder in between: ask again.
     }
     std::optional<std::string> ansi = internal::AnsiPath(folder);
-    if (!ansi) throw FileError(internal::kCurrentFolderFailure);
+    if (!ansi) throw FileError(internal::kCurrentFolderFailure, internal::kNotInCodePage);
     return *ansi;
 }
 
