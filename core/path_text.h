@@ -15,7 +15,8 @@ std::string BaseName(std::string_view path);
 bool EscapesFolder(std::string_view name);
 
 // FOLDER followed by NAME; throws std::runtime_error for a name that escapes
-// the folder.
+// the folder or that a part of cannot be a file name on this system (see
+// platform::CanBeFileName).
 std::string EntryPath(const std::string& folder, const std::string& name);
 
 // True when the text contains "spr": lower case, case-sensitive, anywhere.

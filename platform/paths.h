@@ -40,4 +40,13 @@ void CreateFolders(const std::string& path);
 // The folder of the running executable, with its trailing separator.
 std::string ExecutableFolder();
 
+// False for a name (one part of a path, between separators) that no file on
+// this system can have. On Windows: the device names CON, PRN, AUX, NUL,
+// COM1 to COM9, LPT1 to LPT9 (also with the digits 1, 2 and 3 raised),
+// CONIN$ and CONOUT$, in any case and also with an extension; names that end
+// in a dot or a blank, which Windows drops, so that the file would be another
+// one's; names with a control character or one of <>:"|?*; and names that are
+// no text of the code page. On POSIX every such name can.
+bool CanBeFileName(std::string_view name);
+
 }  // namespace quelm::platform

@@ -60,6 +60,8 @@ void CreateFolders(const std::string& path) {
     if (!FolderExists(path)) throw FileError(internal::FolderCreateFailure(path), internal::kNotAFolder);
 }
 
+bool CanBeFileName(std::string_view) { return true; }
+
 std::string ExecutableFolder() {
     std::error_code error;
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
