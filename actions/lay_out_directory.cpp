@@ -1,7 +1,6 @@
 #include "actions/lay_out_directory.h"
 
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 
 #include "archive/archive_format.h"
@@ -12,8 +11,6 @@
 namespace quelm::actions {
 
 namespace {
-
-constexpr std::int64_t kLargestOffset = std::numeric_limits<std::int32_t>::max();
 
 // The entry file is opened for reading and writing although only its length
 // is wanted: a read-only or otherwise held entry file stops the layout here.
@@ -42,7 +39,7 @@ Layout LayOutDirectory(DirectoryTable& table, UserInterface& ui, const std::vect
         try {
             std::int64_t size = EntryFileSize(folder, name);
             // The running offset must stay within the directory's signed 32-bit fields.
-            if (offset + size > kLargestOffset) throw std::overflow_error("The archive would reach 2 GiB");
+            if (offset + size > archive::kLargestArchiveSize) throw std::overflow_error("The archive would reach 2 GiB");
             const int row = static_cast<int>(i) + 1;
             table.SetCell(DirectoryTable::NameColumn, row, name);
             table.SetCell(DirectoryTable::OffsetColumn, row, std::to_string(offset));

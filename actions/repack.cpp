@@ -17,8 +17,6 @@ namespace quelm::actions {
 
 namespace {
 
-constexpr std::int64_t kSmallestManifest = 128;
-
 std::string ReadWhole(platform::File& file) {
     std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
     bytes.resize(file.Read(bytes.data(), bytes.size()));
@@ -57,8 +55,8 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
     std::unique_ptr<ProgressWindow> progress = ui.CreateProgress();
     progress->ShowProgress("Repacking Images");
     progress->SetProgressMax(static_cast<int>(lines.Count()) + 2);
-    if (static_cast<std::int64_t>(bytes.size()) < kSmallestManifest) {  // the file's length, whatever it holds
-        ui.ShowMessage("No image data found in text file.");
+    if (bytes.size() < images::kSmallestManifestSize) {
+        ui.ShowMessage(images::kNoImageData);
         return std::nullopt;
     }
     platform::SetCurrentFolder(folder);

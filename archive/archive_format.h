@@ -18,6 +18,9 @@ inline constexpr std::size_t kCountSize = 4;
 inline constexpr std::size_t kNameFieldSize = 256;
 inline constexpr std::size_t kDirectoryEntrySize = 264;
 inline constexpr std::size_t kMaximumNameLength = kNameFieldSize - 1;
+// Offsets are signed 32-bit fields, so no byte of an archive may lie beyond
+// this many bytes from its start.
+inline constexpr std::int64_t kLargestArchiveSize = 0x7FFFFFFF;
 
 // What the file dialogs offer for archives.
 inline constexpr const char* kArchiveExtension = "*.azp";

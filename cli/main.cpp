@@ -1,10 +1,11 @@
-// quelm-cli: lists, unpacks and repacks archives without a window.
+// quelm-cli: lists, unpacks, repacks and checks archives without a window.
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "quelm_version.h"
+#include "cli/check_command.h"
 #include "cli/commands.h"
 #include "platform/console.h"
 #include "platform/process.h"
@@ -21,6 +22,9 @@ constexpr const char* kUsage =
     "                            manifest BASENAME.txt into FOLDER (created if missing)\n"
     "  repack MANIFEST ARCHIVE   rebuild the marked entries from their pictures and\n"
     "                            write ARCHIVE from the manifest's entries\n"
+    "  check FILE                print what is wrong with an archive, or with a\n"
+    "                            manifest (FILE ending in .txt) and the files it\n"
+    "                            names, one finding a line; reads only\n"
     "\n"
     "  -q             no progress bar\n"
     "  -v, --verbose  accepted for older scripts: causes are always shown\n"
@@ -28,7 +32,8 @@ constexpr const char* kUsage =
     "  --version      the program's version\n"
     "  --             the words after it are no options\n"
     "\n"
-    "Exit status: 0 when everything succeeded, 1 when anything failed, 2 for usage errors.\n";
+    "Exit status: 0 when everything succeeded, 1 when anything failed (for check:\n"
+    "when anything is wrong), 2 for usage errors.\n";
 
 int Usage(std::FILE* stream, int code) {
     std::fputs(kUsage, stream);
@@ -73,5 +78,6 @@ int main(int argc, char** argv) {
     if (words.size() == 2 && words[0] == "list") return quelm::cli::List(words[1], options);
     if (words.size() == 3 && words[0] == "unpack") return quelm::cli::Unpack(words[1], words[2], options);
     if (words.size() == 3 && words[0] == "repack") return quelm::cli::Repack(words[1], words[2], options);
+    if (words.size() == 2 && words[0] == "check") return quelm::cli::Check(words[1]);
     return Usage(stderr, kUsageError);
 }

@@ -1,5 +1,6 @@
-// Feeds any bytes to the listing and the unpack as an archive file, then
-// repacks what was unpacked: no crash, no hang, no leak on any archive.
+// Feeds any bytes to the archive check, the listing and the unpack as an
+// archive file, then checks and repacks what was unpacked: no crash, no hang,
+// no leak on any archive.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +15,9 @@
 #include "actions/workspace.h"
 #include "actions/repack.h"
 #include "actions/unpack.h"
+#include "archive/archive_check.h"
+#include "images/manifest_check.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -81,12 +85,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string archive = (work / "Tanks.azp").string();
     std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
+    (void)quelm::archive::CheckArchive(archive);
     quelm::Workspace state;
     FixedAnswers unpackAnswers(archive, (work / "out" / "Tanks.txt").string());
     quelm::RunHandler(unpackAnswers, [&] {
         quelm::actions::ListChosenArchive(state, unpackAnswers);
         quelm::actions::UnpackListedArchive(state, unpackAnswers, "Tanks", {.anyEntryCount = true});
     });
+    try {
+        (void)quelm::images::CheckManifest((work / "out" / "Tanks.txt").string());
+    } catch (const quelm::platform::FileError&) {  // no manifest: the unpack stopped before it
+    }
     FixedAnswers repackAnswers((work / "out" / "Tanks.txt").string(), (work / "New.azp").string());
     quelm::RunHandler(repackAnswers, [&] { quelm::actions::RepackFromManifest(state, repackAnswers); });
     fs::current_path(fs::temp_directory_path());

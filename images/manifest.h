@@ -17,6 +17,9 @@ inline constexpr std::string_view kManifestHeader =
     "Temp Name,Hull x,Hull Y,Turret X, Turret Y,Recompile switch 0=Do not build from Tgas "
     "(uses original *.nnt file for azp)) 1=Build image from Tgas";
 inline constexpr std::string_view kLineEnd = "\r\n";
+// A manifest of fewer bytes holds no image data for the repack, whatever it holds.
+inline constexpr std::size_t kSmallestManifestSize = 128;
+inline constexpr const char* kNoImageData = "No image data found in text file.";
 // What the file dialogs offer for manifests.
 inline constexpr const char* kManifestExtension = "*.txt";
 inline constexpr const char* kManifestFilter = "*.txt|*.txt";

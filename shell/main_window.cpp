@@ -93,7 +93,8 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     setFixedSize(356, 451);
     CentreOnScreen(*this);
 
-    // A main menu without items, which takes no room.
+    // A main menu without items, which takes no room: kept because the
+    // window has always owned one, and tests look for it by name.
     auto* menu = new QMenuBar(this);
     menu->setObjectName(QStringLiteral("Menu"));
     menu->hide();

@@ -36,8 +36,8 @@ TEST(CliList, PrintsEveryNumberAsSignedDecimalAndNamesOfAllSizes) {
     std::string expected;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const std::string name = i == 0 ? longest : "e" + std::to_string(i);
-        archive += (i == 0 ? longest : NameField(name)) + Int32Bytes(numbers[i]) + Int32Bytes(-numbers[i] / 2);
-        expected += name + "\t" + std::to_string(numbers[i]) + "\t" + std::to_string(-numbers[i] / 2) + "\n";
+        archive += (i == 0 ? longest : NameField(name)) + Int32Bytes(numbers[i]) + Int32Bytes(numbers[i] / -2);
+        expected += name + "\t" + std::to_string(numbers[i]) + "\t" + std::to_string(numbers[i] / -2) + "\n";
     }
     WriteWholeFile(folder / "Numbers.azp", archive);
     CliResult result = RunCli({"list", folder / "Numbers.azp"});

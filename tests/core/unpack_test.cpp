@@ -212,6 +212,16 @@ TEST_F(Unpack, APictureThatCannotBeCreatedEndsTheUnpackInTheGeneralErrorReportAn
               (std::vector<std::string>{"create", "show Unpacking Azp", "max 4", "step", "remove"}));
 }
 
+TEST_F(Unpack, ACancelEndsItAfterTheEntryInHandAndKeepsWhatWasUnpacked) {
+    ui_.progress.cancelAfterFirstStep = true;
+    OpenAndUnpack(DirectoryBytes(2, {{"a_spr", 532, 2}, {"b_spr", 534, 2}}) + "abcd");
+
+    EXPECT_EQ(Manifest(), kManifestHeaderLine + "a_spr,0,0,0,0,1\r\n");
+    EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "a_spr"}));
+    EXPECT_EQ(ui_.progress.calls,
+              (std::vector<std::string>{"create", "show Unpacking Azp", "max 3", "step", "remove"}));
+}
+
 TEST_F(Unpack, AnArchiveThatCannotBeOpenedEndsTheUnpackInTheGeneralErrorReport) {
     OpenAndUnpack(DirectoryBytes(2, {{"a_spr", 532, 4}, {"b_spr", 532, 4}}) + "data", std::nullopt);
     platform::File holder(archive_, platform::OpenMode::ReadShared);

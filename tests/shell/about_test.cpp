@@ -80,32 +80,43 @@ TEST_F(AboutWindow, HasItsFixedFrameAndContents) {
     EXPECT_EQ(shell::AboutPicture().format(), QImage::Format_RGB888);
 
     for (QLabel* label : panel->findChildren<QLabel*>()) EXPECT_EQ(label->parentWidget(), panel);
+    // Each label at its place, with its text where the text is fixed.
+    const struct {
+        const char* name;
+        QPoint place;
+        const char* text;
+    } labels[] = {
+        {"Label3", {208, 24}, nullptr},  // the picture's credit
+        {"Label4", {12, 124}, "Credits :"},
+        {"Label5", {28, 152}, nullptr},
+        {"Label6", {92, 152}, "Quelm"},
+        {"URLLabel1", {28, 172}, "https://quelm.example/"},
+        {"Label1", {12, 196}, "Support :"},
+        {"Label2", {92, 196}, "support@quelm.example"},
+    };
+    for (const auto& label : labels) {
+        SCOPED_TRACE(label.name);
+        EXPECT_EQ(Place(label.name).topLeft(), label.place);
+        if (label.text) {
+            EXPECT_EQ(Find<QLabel>(label.name)->text(), QString::fromLatin1(label.text));
+        }
+    }
+
     auto* pictureCredit = Find<QLabel>("Label3");
-    EXPECT_EQ(pictureCredit->pos(), QPoint(208, 24));
     EXPECT_EQ(pictureCredit->font().pixelSize(), 8);
     EXPECT_EQ(pictureCredit->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_FALSE(pictureCredit->autoFillBackground());
-    EXPECT_EQ(Find<QLabel>("Label4")->text(), QStringLiteral("Credits :"));
-    EXPECT_EQ(Place("Label4").topLeft(), QPoint(12, 124));
     EXPECT_TRUE(Find<QLabel>("Label5")->text().endsWith(QStringLiteral(" :")));
-    EXPECT_EQ(Place("Label5").topLeft(), QPoint(28, 152));
     EXPECT_EQ(Place("Label5").width(), 60);
-    EXPECT_EQ(Find<QLabel>("Label6")->text(), QStringLiteral("Quelm"));
-    EXPECT_EQ(Place("Label6").topLeft(), QPoint(92, 152));
-    EXPECT_EQ(Find<QLabel>("Label1")->text(), QStringLiteral("Support :"));
-    EXPECT_EQ(Place("Label1"), QRect(12, 196, 60, Place("Label1").height()));
+    EXPECT_EQ(Place("Label1").width(), 60);
     EXPECT_TRUE(Find<QLabel>("Label1")->alignment().testFlag(Qt::AlignRight));
 
     auto* url = Find<QLabel>("URLLabel1");
-    EXPECT_EQ(url->text(), QStringLiteral("https://quelm.example/"));
-    EXPECT_EQ(url->pos(), QPoint(28, 172));
     EXPECT_EQ(url->palette().color(QPalette::WindowText), QColor(Qt::blue));
     EXPECT_TRUE(url->font().underline());
     EXPECT_TRUE(url->autoFillBackground());
     EXPECT_EQ(url->cursor().shape(), Qt::BusyCursor);
     auto* support = Find<QLabel>("Label2");
-    EXPECT_EQ(support->text(), QStringLiteral("support@quelm.example"));
-    EXPECT_EQ(support->pos(), QPoint(92, 196));
     EXPECT_LE(url->text().size(), 79);
     EXPECT_LE(support->text().size(), 79);
 }

@@ -14,8 +14,7 @@ namespace quelm::testing {
 
 struct ProgressLog {
     std::vector<std::string> calls;  // "show CAPTION", "max N", "step", "remove"
-    int position = 0;
-    int maximum = 0;
+    // The window's cancel button is never enabled; this stands in for it.
     bool cancelAfterFirstStep = false;
 };
 
@@ -25,17 +24,13 @@ public:
     ~ScriptedProgress() override { log_.calls.push_back("remove"); }
     void ShowProgress(const std::string& caption) override {
         log_.calls.push_back("show " + caption);
-        log_.position = 0;
-        log_.maximum = 100;
         cancelled_ = false;
     }
     void SetProgressMax(int maximum) override {
         log_.calls.push_back("max " + std::to_string(maximum));
-        log_.maximum = maximum;
     }
     void StepProgress() override {
         log_.calls.push_back("step");
-        ++log_.position;
         if (log_.cancelAfterFirstStep) cancelled_ = true;
     }
     bool Cancelled() const override { return cancelled_; }

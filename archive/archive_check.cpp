@@ -1,0 +1,231 @@
+#include "archive/archive_check.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "archive/archive_format.h"
+#include "core/little_endian.h"
+#include "core/path_text.h"
+#include "images/image_block.h"
+#include "images/manifest.h"
+#include "platform/file.h"
+
+namespace quelm::archive {
+
+namespace {
+
+using std::to_string;
+
+constexpr std::size_t kEntriesPerRead = 4096;
+// Of a block header the check needs the block size and slot 0 of the size table.
+constexpr std::size_t kBlockSizeAt = 4;
+constexpr std::size_t kNeededHeader = images::kSizeTableOffset + 8;
+constexpr std::uint32_t kLargestPictureSide = 0xFFFF;
+
+struct Entry {
+    std::string name;
+    bool nameEnded = true;  // a NUL ends the name inside its field
+    std::int64_t offset = 0;
+    std::int64_t size = 0;
+
+    std::int64_t End() const { return offset + size; }
+    bool Negative() const { return offset < 0 || size < 0; }
+};
+
+struct Archive {
+    platform::File& file;
+    std::int64_t fileSize;
+    std::int64_t dataStart;
+    std::vector<Entry> entries;
+};
+
+// A finding with the directory index of its entry, to put them in order.
+struct EntryFinding {
+    std::size_t index;
+    std::string text;
+};
+using EntryFindings = std::vector<EntryFinding>;
+
+// The entry count, or nothing after a finding about the archive as a whole.
+std::optional<std::size_t> EntryCount(platform::File& file, const std::string& path, Findings& findings) {
+    const std::int64_t fileSize = file.Size();
+    if (fileSize < static_cast<std::int64_t>(kCountSize)) {
+        findings.push_back({path, to_string(fileSize) + " bytes, too short to hold an entry count"});
+        return std::nullopt;
+    }
+    std::array<unsigned char, kCountSize> bytes{};
+    file.Read(bytes.data(), bytes.size());
+    const std::int32_t count = GetInt32(bytes.data());
+    if (count < 0) {
+        findings.push_back({path, "an entry count of " + to_string(count) + ": the listing shows no entries"});
+        return std::nullopt;
+    }
+    if (DataAreaStart(count) > fileSize) {
+        findings.push_back({path, "the directory of " + to_string(count) + " entries needs " +
+                                      to_string(DataAreaStart(count)) + " bytes, but the file has only " +
+                                      to_string(fileSize)});
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(count);
+}
+
+std::vector<Entry> ReadEntries(platform::File& file, std::size_t count) {
+    std::vector<Entry> entries;
+    entries.reserve(count);
+    Directory block;
+    for (std::size_t left = count; left > 0; left -= block.Count()) {
+        block.Read(file, std::min(left, kEntriesPerRead));
+        for (std::size_t i = 0; i < block.Count(); ++i) {
+            const std::string_view name = block.Name(i);
+            entries.push_back({std::string(name), name.size() < kNameFieldSize, block.Offset(i), block.Size(i)});
+        }
+    }
+    return entries;
+}
+
+std::string Numbered(std::size_t index) { return "entry " + to_string(index + 1); }
+
+std::string Subject(const std::vector<Entry>& entries, std::size_t index) {
+    return entries[index].name.empty() ? Numbered(index) : entries[index].name;
+}
+
+// Another entry, as a finding's text names it.
+std::string Reference(const std::vector<Entry>& entries, std::size_t index) {
+    const std::string& name = entries[index].name;
+    return name.empty() ? Numbered(index) : Numbered(index) + " (" + name + ")";
+}
+
+void CheckName(const Archive& archive, std::size_t index, std::unordered_map<std::string_view, std::size_t>& firsts,
+               EntryFindings& out) {
+    const Entry& entry = archive.entries[index];
+    if (entry.name.empty()) out.push_back({index, "an empty name"});
+    if (!entry.nameEnded) out.push_back({index, "the name fills its 256-byte field without a NUL to end it"});
+    if (EscapesFolder(entry.name))
+        out.push_back({index, "the name would place its entry file outside the unpack's folder"});
+    if (!images::ManifestReadsBack(entry.name))
+        out.push_back({index, "the manifest cannot hold the name (line breaks, commas, blanks, quotes and control "
+                              "characters do not read back): the unpack refuses the entry"});
+    const auto [first, added] = firsts.try_emplace(entry.name, index);
+    if (!added) out.push_back({index, "the same name as " + Numbered(first->second)});
+}
+
+void CheckNegatives(const Entry& entry, std::size_t index, EntryFindings& out) {
+    if (entry.offset < 0)
+        out.push_back({index, "a negative offset, " + to_string(entry.offset) + ": the unpack refuses the entry"});
+    if (entry.size < 0)
+        out.push_back({index, "a negative size, " + to_string(entry.size) + ": the unpack refuses the entry"});
+}
+
+// Where the entry's bytes lie against the end of the file and the directory.
+void CheckPlace(const Archive& archive, std::size_t index, EntryFindings& out) {
+    const Entry& entry = archive.entries[index];
+    const std::string at = " at offset " + to_string(entry.offset);
+    const std::string fileEnd = " the end of the file (" + to_string(archive.fileSize) + " bytes)";
+    if (entry.size > 0 && entry.offset >= archive.fileSize) {
+        out.push_back({index, "its " + to_string(entry.size) + " bytes" + at + " lie past" + fileEnd +
+                                  ": the unpack would write them as zeros"});
+    } else if (entry.End() > archive.fileSize && entry.size > 0) {
+        out.push_back({index, "its " + to_string(entry.size) + " bytes" + at + " run " +
+                                  to_string(entry.End() - archive.fileSize) + " bytes past" + fileEnd +
+                                  ": the unpack would write those as zeros"});
+    } else if (entry.offset > archive.fileSize) {
+        out.push_back({index, "its offset " + to_string(entry.offset) + " lies past" + fileEnd});
+    }
+    if (entry.size > 0 && entry.offset < archive.dataStart)
+        out.push_back({index, "its bytes" + at + " overlap the directory, which takes the first " +
+                                  to_string(archive.dataStart) + " bytes of the file"});
+}
+
+// Each entry whose bytes begin inside those of an entry before it in the
+// file is reported once, against the one that reaches furthest.
+void CheckOverlaps(const Archive& archive, EntryFindings& out) {
+    const std::vector<Entry>& entries = archive.entries;
+    std::vector<std::size_t> byOffset;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!entries[i].Negative() && entries[i].size > 0) byOffset.push_back(i);
+    std::stable_sort(byOffset.begin(), byOffset.end(),
+                     [&](std::size_t a, std::size_t b) { return entries[a].offset < entries[b].offset; });
+    std::optional<std::size_t> furthest;
+    for (std::size_t index : byOffset) {
+        if (furthest && entries[index].offset < entries[*furthest].End())
+            out.push_back({index, "its bytes at offset " + to_string(entries[index].offset) + " overlap those of " +
+                                      Reference(entries, *furthest) + " at offset " +
+                                      to_string(entries[*furthest].offset)});
+        if (!furthest || entries[index].End() > entries[*furthest].End()) furthest = index;
+    }
+}
+
+// The header of an image block against its entry, with the 16-bit width and
+// height that the unpack's picture takes.
+void CheckBlockHeader(std::span<const unsigned char> header, std::int64_t size, std::size_t index,
+                      EntryFindings& out) {
+    const auto width = static_cast<std::uint32_t>(GetInt32(&header[images::kSizeTableOffset]));
+    const auto height = static_cast<std::uint32_t>(GetInt32(&header[images::kSizeTableOffset + 4]));
+    const auto width16 = static_cast<std::uint16_t>(width), height16 = static_cast<std::uint16_t>(height);
+    if (width > kLargestPictureSide || height > kLargestPictureSide)
+        out.push_back({index, "a block of " + to_string(width) + " x " + to_string(height) +
+                                  " pixels, more than a picture's 65535 a side: the unpack's picture takes " +
+                                  to_string(width16) + " x " + to_string(height16)});
+    const std::uint64_t pixelBytes = images::PixelByteCount(width16, height16);
+    const auto held = static_cast<std::uint64_t>(size) - images::kBlockHeaderSize;
+    if (pixelBytes > held)
+        out.push_back({index, "its " + to_string(width16) + " x " + to_string(height16) + " pixels need " +
+                                  to_string(pixelBytes) + " bytes behind the header, but the entry holds " +
+                                  to_string(held) + ": the unpack would write the rest as zeros"});
+    const std::int32_t blockSize = GetInt32(&header[kBlockSizeAt]);
+    if (blockSize != size)
+        out.push_back({index, "the block-size field says " + to_string(blockSize) + ", but the entry holds " +
+                                  to_string(size) + " bytes"});
+}
+
+// Image entries that lie whole in the file; the others have been reported.
+void CheckImageBlock(const Archive& archive, std::size_t index, EntryFindings& out) {
+    const Entry& entry = archive.entries[index];
+    if (IsSpriteEntry(entry.name) || entry.Negative() || entry.End() > archive.fileSize) return;
+    if (entry.size < static_cast<std::int64_t>(images::kBlockHeaderSize)) {
+        out.push_back({index, "an image block of " + to_string(entry.size) + " bytes, shorter than its " +
+                                  to_string(images::kBlockHeaderSize) + "-byte header"});
+        return;
+    }
+    std::array<unsigned char, kNeededHeader> header{};
+    archive.file.Seek(entry.offset);
+    if (archive.file.Read(header.data(), header.size()) < header.size())
+        throw platform::FileError("Cannot read the entry " + entry.name + " of " + archive.file.Path());
+    CheckBlockHeader(header, entry.size, index, out);
+}
+
+Findings InDirectoryOrder(const std::vector<Entry>& entries, EntryFindings found) {
+    std::stable_sort(found.begin(), found.end(),
+                     [](const EntryFinding& a, const EntryFinding& b) { return a.index < b.index; });
+    Findings findings;
+    findings.reserve(found.size());
+    for (EntryFinding& each : found) findings.push_back({Subject(entries, each.index), std::move(each.text)});
+    return findings;
+}
+
+}  // namespace
+
+Findings CheckArchive(const std::string& path) {
+    platform::File file(path, platform::OpenMode::ReadShared);
+    Findings whole;
+    const std::optional<std::size_t> count = EntryCount(file, path, whole);
+    if (!count) return whole;
+    Archive archive{file, file.Size(), DataAreaStart(static_cast<std::int64_t>(*count)), ReadEntries(file, *count)};
+    EntryFindings found;
+    std::unordered_map<std::string_view, std::size_t> firsts;
+    for (std::size_t i = 0; i < archive.entries.size(); ++i) {
+        CheckName(archive, i, firsts, found);
+        CheckNegatives(archive.entries[i], i, found);
+        if (!archive.entries[i].Negative()) CheckPlace(archive, i, found);
+    }
+    CheckOverlaps(archive, found);
+    for (std::size_t i = 0; i < archive.entries.size(); ++i) CheckImageBlock(archive, i, found);
+    return InDirectoryOrder(archive.entries, std::move(found));
+}
+
+}  // namespace quelm::archive

@@ -1,0 +1,67 @@
+#include "cli/check_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string_view>
+
+#include "archive/archive_check.h"
+#include "core/finding.h"
+#include "images/manifest_check.h"
+
+namespace quelm::cli {
+
+namespace {
+
+bool NamesManifest(std::string_view path) {
+    constexpr std::string_view kManifestEnding = ".txt";
+    if (path.size() < kManifestEnding.size()) return false;
+    const std::string_view ending = path.substr(path.size() - kManifestEnding.size());
+    return std::equal(ending.begin(), ending.end(), kManifestEnding.begin(), [](char c, char lower) {
+        return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == lower;
+    });
+}
+
+// Control bytes in names would break the report's one finding a line: they
+// are shown as \xNN.
+std::string Printable(std::string_view text) {
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    std::string shown;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += kHexDigits[byte >> 4];
+            shown += kHexDigits[byte & 0xF];
+        }
+    }
+    return shown;
+}
+
+void Print(const Finding& finding) {
+    const std::string line =
+        Printable(finding.subject) + ": " + (finding.note ? "note: " : "") + Printable(finding.text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+}  // namespace
+
+int Check(const std::string& path) {
+    Findings findings;
+    try {
+        findings = NamesManifest(path) ? images::CheckManifest(path) : archive::CheckArchive(path);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "Error checking %s: %s\n", path.c_str(), failure.what());
+        return 1;
+    }
+    for (const Finding& finding : findings) Print(finding);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("quelm-cli: cannot write the report to standard output\n", stderr);
+        return 1;
+    }
+    return AnythingWrong(findings) ? 1 : 0;
+}
+
+}  // namespace quelm::cli

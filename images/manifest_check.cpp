@@ -1,0 +1,219 @@
+#include "images/manifest_check.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "archive/archive_format.h"
+#include "core/little_endian.h"
+#include "core/path_text.h"
+#include "images/image_block.h"
+#include "images/manifest.h"
+#include "images/tga_reader.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+
+namespace quelm::images {
+
+namespace {
+
+using std::to_string;
+
+constexpr const char* kAnchorNames[] = {"hull x", "hull y", "turret x", "turret y"};
+constexpr std::size_t kSwitchField = 5;
+
+std::string ReadWhole(const std::string& path) {
+    platform::File file(path, platform::OpenMode::ReadShared);
+    std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+    bytes.resize(file.Read(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+// The entry names that the repack hands to the layout: one per line after the
+// header that holds any field.
+std::int64_t CountEntries(std::string_view text) {
+    ManifestLines lines(text);
+    lines.Next();
+    std::int64_t count = 0;
+    while (std::optional<std::string_view> line = lines.Next()) count += SplitFields(*line).empty() ? 0 : 1;
+    return count;
+}
+
+// Pictures whose pixels are compressed or colour indices can still be refused
+// while they are decoded; the others are decided by their header and length.
+bool PixelsCanBeRefused(const TgaLayout& layout) {
+    return layout.runLength || layout.colours == TgaColours::Mapped;
+}
+
+class ManifestCheck {
+public:
+    ManifestCheck(const std::string& path, std::string_view text)
+        : folder_(platform::FolderPart(path)), end_(archive::DataAreaStart(CountEntries(text))) {}
+
+    void CheckHeaderLine(std::string_view line) {
+        subject_ = "LINE 1";
+        CheckLineEnds(line);
+    }
+
+    void CheckDataLine(std::size_t number, std::string_view line) {
+        const std::vector<std::string> fields = SplitFields(line);
+        subject_ = "LINE " + to_string(number);
+        if (!fields.empty() && !fields[0].empty()) subject_ += " (" + fields[0] + ")";
+        CheckLineEnds(line);
+        if (fields.empty()) {
+            Add("no fields (an empty line, or blanks only): the repack stops here");
+            return;
+        }
+        CheckRepeatedName(number, fields[0]);
+        CheckArchiveSize(CheckEntry(fields));
+    }
+
+    Findings Result() { return std::move(findings_); }
+
+private:
+    void Add(std::string text, bool note = false) { findings_.push_back({subject_, std::move(text), note}); }
+    // A fault that leaves the size of the line's entry file unknown.
+    std::int64_t Unknown(std::string text) {
+        Add(std::move(text));
+        return 0;
+    }
+
+    void CheckLineEnds(std::string_view line) {
+        if (line.find('\n') != std::string_view::npos)
+            Add("an LF without a CR before it, which ends no line: the repack reads the text after it as part of "
+                "this line");
+    }
+
+    void CheckRepeatedName(std::size_t number, const std::string& name) {
+        const auto [first, added] = firstLines_.try_emplace(name, number);
+        if (!added)
+            Add("the same name as LINE " + to_string(first->second) + ": the new archive would hold the entry twice");
+    }
+
+    // The layout stops at the entry that takes the archive past 2 GiB.
+    void CheckArchiveSize(std::int64_t entrySize) {
+        end_ += entrySize;
+        if (end_ <= archive::kLargestArchiveSize || passedLimit_) return;
+        passedLimit_ = true;
+        Add("with this entry the new archive would reach " + to_string(end_) +
+            " bytes, more than an archive can hold (2 GiB): the layout stops here");
+    }
+
+    // Checks what the repack does with the line's entry; gives the size of its
+    // entry file after the repack, 0 where that cannot be known.
+    std::int64_t CheckEntry(const std::vector<std::string>& fields) {
+        const std::string& name = fields[0];
+        if (name.empty()) return Unknown("an empty name");
+        if (EscapesFolder(name)) return Unknown("the name would place its files outside the manifest's folder");
+        if (IsSpriteEntry(name)) return CheckKeptEntryFile(name);
+        if (fields.size() <= kSwitchField)
+            return Unknown(to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
+                           ", fewer than the six that an image entry's line needs");
+        if (KeepsEntryFile(fields[kSwitchField])) return CheckKeptEntryFile(name);
+        return CheckRebuiltEntry(fields);
+    }
+
+    std::int64_t CheckKeptEntryFile(const std::string& name) {
+        const std::string path = folder_ + name;
+        if (!platform::FileExists(path)) return Unknown("the entry file " + name + " is missing");
+        if (platform::IsReadOnly(path))
+            Add("the entry file " + name + " is read-only, and the layout opens it for writing");
+        try {
+            return platform::File(path, platform::OpenMode::ReadShared).Size();
+        } catch (const platform::FileError& failure) {
+            return Unknown(failure.what());
+        }
+    }
+
+    std::int64_t CheckRebuiltEntry(const std::vector<std::string>& fields) {
+        for (std::size_t i = 0; i < std::size(kAnchorNames); ++i) {
+            if (!ParseNumber(fields[i + 1]))
+                Add(std::string("the ") + kAnchorNames[i] + " '" + fields[i + 1] + "' is not a number");
+        }
+        const std::string& name = fields[0];
+        const std::string entryPath = folder_ + name;
+        if (platform::IsReadOnly(entryPath))
+            Add("the entry file " + name + " is read-only, and the repack replaces it");
+        const std::optional<TgaLayout> picture = CheckPicture(name);
+        if (!picture) return 0;
+        CompareWithReplacedBlock(entryPath, *picture);
+        return static_cast<std::int64_t>(kBlockHeaderSize + PixelByteCount(picture->width, picture->height));
+    }
+
+    // The picture's layout, or nothing where the repack could not read it.
+    std::optional<TgaLayout> CheckPicture(const std::string& name) {
+        const std::string pictureName = name + kPictureExtension;
+        const std::string path = folder_ + pictureName;
+        if (!platform::FileExists(path)) {
+            Add("the picture " + pictureName + " is missing");
+            return std::nullopt;
+        }
+        if (platform::IsReadOnly(path))
+            Add("the picture " + pictureName + " is read-only, and the repack opens it for writing");
+        try {
+            platform::File picture(path, platform::OpenMode::ReadShared);
+            const TgaLayout layout = ReadTgaLayout(picture, pictureName);
+            if (PixelsCanBeRefused(layout)) {
+                std::vector<unsigned char> words(static_cast<std::size_t>(PixelByteCount(layout.width, layout.height)));
+                ReadTgaPixels(picture, layout, words);
+            }
+            return layout;
+        } catch (const PictureError& refusal) {
+            Add(refusal.what());
+        } catch (const platform::FileError& failure) {
+            Add(failure.what());
+        }
+        return std::nullopt;
+    }
+
+    // A picture of another size than the block it replaces is fine, but the
+    // modder may not have meant it, and its pixels cannot take the block's
+    // attribute bits.
+    void CompareWithReplacedBlock(const std::string& entryPath, const TgaLayout& picture) {
+        if (!platform::FileExists(entryPath)) return;
+        std::array<unsigned char, 8> size{};
+        try {
+            platform::File entry(entryPath, platform::OpenMode::ReadShared);
+            entry.Seek(static_cast<std::int64_t>(kSizeTableOffset));
+            if (entry.Read(size.data(), size.size()) < size.size()) return;
+        } catch (const platform::FileError& failure) {
+            Add(failure.what());
+            return;
+        }
+        const auto width = static_cast<std::uint32_t>(GetInt32(&size[0]));
+        const auto height = static_cast<std::uint32_t>(GetInt32(&size[4]));
+        if (width == picture.width && height == picture.height) return;
+        Add("the picture's " + to_string(picture.width) + " x " + to_string(picture.height) +
+                " pixels differ from the " + to_string(width) + " x " + to_string(height) +
+                " of the block it replaces" +
+                (picture.NeedsAttributeBits() ? ", so its pixels take no attribute bits from it" : ""),
+            true);
+    }
+
+    std::string folder_;
+    std::int64_t end_;  // of the new archive so far: its directory and the entries up to this line
+    bool passedLimit_ = false;
+    std::string subject_;
+    std::unordered_map<std::string, std::size_t> firstLines_;
+    Findings findings_;
+};
+
+}  // namespace
+
+Findings CheckManifest(const std::string& path) {
+    const std::string bytes = ReadWhole(path);
+    if (bytes.size() < kSmallestManifestSize)
+        return {{path, to_string(bytes.size()) + " bytes, fewer than " + to_string(kSmallestManifestSize) +
+                           ": the repack reports \"" + kNoImageData + "\""}};
+    ManifestCheck check(path, bytes);
+    ManifestLines lines(bytes);
+    if (std::optional<std::string_view> header = lines.Next()) check.CheckHeaderLine(*header);
+    std::size_t number = 1;
+    while (std::optional<std::string_view> line = lines.Next()) check.CheckDataLine(++number, *line);
+    return check.Result();
+}
+
+}  // namespace quelm::images
