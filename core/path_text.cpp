@@ -37,10 +37,13 @@ bool EscapesFolder(std::string_view name) {
     return AnyPart(name, [](std::string_view part) { return part == ".."; });
 }
 
+bool EveryPartCanBeAFileName(std::string_view name) {
+    return !AnyPart(name, [](std::string_view part) { return !part.empty() && !platform::CanBeFileName(part); });
+}
+
 std::string EntryPath(const std::string& folder, const std::string& name) {
     if (EscapesFolder(name)) throw std::runtime_error("The name " + name + " would place a file outside " + folder);
-    // Empty parts are the doubled separators that paths may hold.
-    if (AnyPart(name, [](std::string_view part) { return !part.empty() && !platform::CanBeFileName(part); }))
+    if (!EveryPartCanBeAFileName(name))
         throw std::runtime_error("The name " + name + " cannot be a file name on this system");
     return folder + name;
 }
