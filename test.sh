@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test. Non-zero on any failure.
+# UndefinedBehaviorSanitizer and runs every test, then cross-builds the
+# Windows programs and runs their tests under Wine. Non-zero on any failure.
 set -euo pipefail
 QUELM_ROOT="$(cd "$(dirname "$0")" && pwd)"
 source "$QUELM_ROOT/scripts/setup.sh"
@@ -11,3 +12,6 @@ quelm_build "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DQUELM_SANITIZE=ON -DCMAKE_COMPIL
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1
 ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
+
+# The Windows build, cross-compiled, packed and tested under Wine.
+"$QUELM_ROOT/tests/windows/build_and_test.sh" "$QUELM_ROOT" "$BUILD/windows"

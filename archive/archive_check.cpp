@@ -105,11 +105,13 @@ void CheckName(const Archive& archive, std::size_t index, std::unordered_map<std
     const Entry& entry = archive.entries[index];
     if (entry.name.empty()) out.push_back({index, "an empty name"});
     if (!entry.nameEnded) out.push_back({index, "the name fills its 256-byte field without a NUL to end it"});
-    if (EscapesFolder(entry.name))
-        out.push_back({index, "the name would place its entry file outside the unpack's folder"});
+    const bool escapes = EscapesFolder(entry.name);
+    if (escapes) out.push_back({index, "the name would place its entry file outside the unpack's folder"});
     if (!images::ManifestReadsBack(entry.name))
         out.push_back({index, "the manifest cannot hold the name (line breaks, commas, blanks, quotes and control "
                               "characters do not read back): the unpack refuses the entry"});
+    else if (!escapes && !EveryPartCanBeAFileName(entry.name))  // said only where the unpack would come to it
+        out.push_back({index, "the name cannot be a file name on this system: the unpack refuses the entry"});
     const auto [first, added] = firsts.try_emplace(entry.name, index);
     if (!added) out.push_back({index, "the same name as " + Numbered(first->second)});
 }

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
-#include <system_error>
 
 #include "actions/failures.h"
 #include "actions/list_archive.h"
@@ -34,11 +33,15 @@ constexpr std::size_t kOutputFlushSize = 256 << 10;
 constexpr std::size_t kLongestLine = archive::kNameFieldSize + 2 + 2 * 11 + 1;
 
 // The actions make their target folder the current one, so every path they
-// are given must stand on its own.
-std::string Absolute(const std::string& path) {
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.string();
+// are given must stand on its own; nothing, said on standard error, when the
+// current folder cannot be read.
+std::optional<std::string> Absolute(const std::string& path) {
+    try {
+        return platform::AbsolutePath(path);
+    } catch (const platform::FileError& failure) {
+        std::fprintf(stderr, "quelm-cli: %s\n", platform::TextWithReason(failure).c_str());
+        return std::nullopt;
+    }
 }
 
 // Writes the decimal digits of value at out, two at a time from a table, and
@@ -130,7 +133,9 @@ int List(const std::string& archivePath, TerminalUi::Options options) {
 
 int Unpack(const std::string& archivePath, const std::string& folder, TerminalUi::Options options) {
     Workspace state;
-    const std::string target = Absolute(folder);
+    const std::optional<std::string> absolute = Absolute(folder);
+    if (!absolute) return 1;
+    const std::string& target = *absolute;
     // The save question's answer: only its folder part counts.
     const bool separated = !target.empty() && platform::IsPathSeparator(target.back());
     TerminalUi ui(archivePath, separated ? target : target + platform::kPathSeparator, options);
@@ -145,7 +150,10 @@ int Unpack(const std::string& archivePath, const std::string& folder, TerminalUi
 
 int Repack(const std::string& manifestPath, const std::string& archivePath, TerminalUi::Options options) {
     Workspace state;
-    TerminalUi ui(Absolute(manifestPath), Absolute(archivePath), options);
+    const std::optional<std::string> manifest = Absolute(manifestPath);
+    const std::optional<std::string> archive = manifest ? Absolute(archivePath) : std::nullopt;
+    if (!archive) return 1;
+    TerminalUi ui(*manifest, *archive, options);
     RunHandler(ui, [&] { actions::RepackFromManifest(state, ui); });
     return ui.Failed() ? 1 : 0;
 }

@@ -51,6 +51,7 @@ int UsageError(const std::string& problem) {
 int main(int argc, char** argv) {
     using Request = quelm::cli::CommandLine::Request;
     quelm::platform::IgnoreFileSizeSignal();
+    quelm::platform::WriteStandardStreamsAsBytes();
     const std::vector<std::string_view> words(argv + 1, argv + argc);
     const quelm::cli::CommandLine line = quelm::cli::ReadCommandLine(words);
     const std::vector<std::string>& operands = line.operands;

@@ -12,23 +12,39 @@ std::string BaseName(std::string_view path) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-bool EscapesFolder(std::string_view name) {
-    if (!name.empty() && platform::IsPathSeparator(name.front())) return true;
-#ifdef _WIN32
-    if (name.find(':') != std::string_view::npos) return true;
-#endif
+namespace {
+
+// True when TEST holds for one of the parts of NAME between its separators.
+template <typename Test>
+bool AnyPart(std::string_view name, Test test) {
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t end = start;
         while (end < name.size() && !platform::IsPathSeparator(name[end])) ++end;
-        if (name.substr(start, end - start) == "..") return true;
+        if (test(name.substr(start, end - start))) return true;
         start = end + 1;
     }
     return false;
 }
 
+}  // namespace
+
+bool EscapesFolder(std::string_view name) {
+    if (!name.empty() && platform::IsPathSeparator(name.front())) return true;
+#ifdef _WIN32
+    if (name.find(':') != std::string_view::npos) return true;
+#endif
+    return AnyPart(name, [](std::string_view part) { return part == ".."; });
+}
+
+bool EveryPartCanBeAFileName(std::string_view name) {
+    return !AnyPart(name, [](std::string_view part) { return !part.empty() && !platform::CanBeFileName(part); });
+}
+
 std::string EntryPath(const std::string& folder, const std::string& name) {
     if (EscapesFolder(name)) throw std::runtime_error("The name " + name + " would place a file outside " + folder);
+    if (!EveryPartCanBeAFileName(name))
+        throw std::runtime_error("The name " + name + " cannot be a file name on this system");
     return folder + name;
 }
 

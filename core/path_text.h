@@ -14,8 +14,12 @@ std::string BaseName(std::string_view path);
 // a leading separator, a ".." component, or on Windows a drive designator.
 bool EscapesFolder(std::string_view name);
 
+// True when each part of NAME between its separators can be a file name on
+// this system (see platform::CanBeFileName); doubled separators are no part.
+bool EveryPartCanBeAFileName(std::string_view name);
+
 // FOLDER followed by NAME; throws std::runtime_error for a name that escapes
-// the folder.
+// the folder or that a part of cannot be a file name on this system.
 std::string EntryPath(const std::string& folder, const std::string& name);
 
 // True when the text contains "spr": lower case, case-sensitive, anywhere.

@@ -108,6 +108,7 @@ private:
         const std::string& name = fields[0];
         if (name.empty()) return Unknown("an empty name");
         if (EscapesFolder(name)) return Unknown("the name would place its files outside the manifest's folder");
+        if (!EveryPartCanBeAFileName(name)) return Unknown("the name cannot be a file name on this system");
         if (IsSpriteEntry(name)) return CheckKeptEntryFile(name);
         if (fields.size() <= kSwitchField)
             return Unknown(to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +

@@ -39,6 +39,7 @@ inline constexpr const char* kEmptyName = "The name is empty";
 inline constexpr const char* kThroughLink = "The name passes through a link";
 inline constexpr const char* kOutOfFolder = "The name leads out of the folder";
 inline constexpr const char* kNotAFolder = "A part of the name is not a folder";
+inline constexpr const char* kNotInCodePage = "A character of the path has no place in the system's code page";
 
 // True for the modes that open for writing, which a read-only file refuses.
 bool Writes(OpenMode mode);

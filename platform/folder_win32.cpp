@@ -92,8 +92,10 @@ std::pair<Folder, std::string> Folder::Below(const std::string& name, const std:
     Folder parent;
     parent.path_ = path_;
     for (const std::string& part : internal::PathParts(parts.folder)) {
+        // Named without a separator behind it, a file opens too, and is
+        // refused as no folder: with one, Windows says only "invalid name".
+        HANDLE handle = OpenFolderHandle(parent.path_ + part, FILE_FLAG_OPEN_REPARSE_POINT);
         parent.path_ += part + kPathSeparator;
-        HANDLE handle = OpenFolderHandle(parent.path_, FILE_FLAG_OPEN_REPARSE_POINT);
         if (handle == INVALID_HANDLE_VALUE) throw FileError(failureText, SystemReason(GetLastError()));
         parent.handles_.push_back(handle);
         if (const auto refusal = FolderRefusal(handle)) throw FileError(failureText, *refusal);

@@ -29,10 +29,24 @@ bool IsReadOnly(const std::string& path);
 // Throws FileError "Cannot change to folder PATH".
 void SetCurrentFolder(const std::string& path);
 std::string CurrentFolder();
+// PATH as it stands on its own, whatever the current folder becomes: joined to
+// the current folder unless it is absolute (on Windows also made whole from a
+// drive-relative or root-relative path, with "." and ".." parts resolved).
+// Throws FileError "Cannot read the current folder".
+std::string AbsolutePath(const std::string& path);
 // Creates the folder and any missing parents; throws FileError.
 void CreateFolders(const std::string& path);
 
 // The folder of the running executable, with its trailing separator.
 std::string ExecutableFolder();
+
+// False for a name (one part of a path, between separators) that no file on
+// this system can have. On Windows: the device names CON, PRN, AUX, NUL,
+// COM1 to COM9, LPT1 to LPT9 (also with the digits 1, 2 and 3 raised),
+// CONIN$ and CONOUT$, in any case and also with an extension; names that end
+// in a dot or a blank, which Windows drops, so that the file would be another
+// one's; names with a control character or one of <>:"|?*; and names that are
+// no text of the code page. On POSIX every such name can.
+bool CanBeFileName(std::string_view name);
 
 }  // namespace quelm::platform

@@ -47,12 +47,20 @@ std::string CurrentFolder() {
     return folder;
 }
 
+std::string AbsolutePath(const std::string& path) {
+    if (!path.empty() && IsPathSeparator(path.front())) return path;
+    std::string folder = CurrentFolder();
+    return IsPathSeparator(folder.back()) ? folder + path : folder + kPathSeparator + path;
+}
+
 void CreateFolders(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error) throw FileError(internal::FolderCreateFailure(path), error.message());
     if (!FolderExists(path)) throw FileError(internal::FolderCreateFailure(path), internal::kNotAFolder);
 }
+
+bool CanBeFileName(std::string_view) { return true; }
 
 std::string ExecutableFolder() {
     std::error_code error;

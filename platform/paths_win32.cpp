@@ -2,7 +2,10 @@
 // text in the system's ANSI code page, handed to the wide Windows API.
 #include "platform/windows_api.h"
 
+#include <algorithm>
 #include <climits>
+#include <cwctype>
+#include <string_view>
 
 #include "platform/file.h"
 #include "platform/file_internal.h"
@@ -58,6 +61,19 @@ bool HasAttribute(const std::string& path, DWORD attribute) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & attribute) != 0;
 }
 
+// A name that Windows takes for a device in every folder: what it compares
+// is the part before the first dot, less the blanks at its end.
+bool IsDeviceName(std::wstring_view name) {
+    std::wstring base(name.substr(0, name.find(L'.')));
+    while (!base.empty() && base.back() == L' ') base.pop_back();
+    std::transform(base.begin(), base.end(), base.begin(), [](wchar_t c) { return std::towupper(c); });
+    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
+        if (base == device) return true;
+    if (base.size() != 4 || (!base.starts_with(L"COM") && !base.starts_with(L"LPT"))) return false;
+    const wchar_t number = base.back();
+    return (number >= L'1' && number <= L'9') || number == L'\u00B9' || number == L'\u00B2' || number == L'\u00B3';
+}
+
 }  // namespace
 
 bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
@@ -76,6 +92,24 @@ void SetCurrentFolder(const std::string& path) {
         throw FileError(internal::FolderChangeFailure(path), internal::SystemReason(GetLastError()));
 }
 
+std::string AbsolutePath(const std::string& path) {
+    const std::wstring wide = WidePath(path);
+    std::wstring absolute(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetFullPathNameW(wide.c_str(), static_cast<DWORD>(absolute.size()), absolute.data(), nullptr);
+        if (length == 0) throw FileError(internal::kCurrentFolderFailure, internal::SystemReason(GetLastError()));
+        if (length < absolute.size()) {
+            absolute.resize(length);
+            break;
+        }
+        absolute.resize(length);  // the size asked for, with its closing NUL
+    }
+    std::optional<std::string> ansi = internal::AnsiPath(absolute);
+    if (!ansi) throw FileError(internal::kCurrentFolderFailure, internal::kNotInCodePage);
+    return *ansi;
+}
+
 std::string CurrentFolder() {
     std::wstring folder;
     for (;;) {
@@ -91,7 +125,7 @@ std::string CurrentFolder() {
         // Another thread changed to a longer folder in between: ask again.
     }
     std::optional<std::string> ansi = internal::AnsiPath(folder);
-    if (!ansi) throw FileError(internal::kCurrentFolderFailure);
+    if (!ansi) throw FileError(internal::kCurrentFolderFailure, internal::kNotInCodePage);
     return *ansi;
 }
 
@@ -127,6 +161,14 @@ std::string ExecutableFolder() {
     std::optional<std::string> folder = internal::AnsiPath(executable.substr(0, separator + 1));
     if (!folder) throw FileError(internal::kExecutableFolderFailure);
     return *folder;
+}
+
+bool CanBeFileName(std::string_view name) {
+    const std::wstring wide = WidePath(std::string(name));
+    if (wide.empty() || wide.back() == L'.' || wide.back() == L' ') return false;
+    for (wchar_t c : wide)
+        if (c < L' ' || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos) return false;
+    return !IsDeviceName(wide);
 }
 
 }  // namespace quelm::platform

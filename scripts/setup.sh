@@ -2,10 +2,11 @@
 # missing and builds. Sourced, not run.
 
 QUELM_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev xvfb xauth)
-# The tests also check that the Windows side compiles, with a cross compiler,
-# drive the built program in a virtual display, build and check the Debian
-# package, and repack pictures saved by Pillow and netpbm.
-QUELM_TEST_PACKAGES=(g++-mingw-w64-x86-64-win32 xdotool
+# The tests also cross-build the Windows programs and run their tests under
+# Wine (with a compiled Russian locale for code page 1251), drive the built
+# program in a virtual display, build and check the Debian package, and
+# repack pictures saved by Pillow and netpbm.
+QUELM_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 locales xdotool
                      dpkg-dev librsvg2-bin desktop-file-utils libxml2-utils shared-mime-info groff-base
                      python3-pil netpbm)
 

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include "platform/windows_api.h"
+#endif
+
 #include "quelm_version.h"
 #include "support/cli_runner.h"
 #include "support/test_support.h"
@@ -57,8 +61,8 @@ TEST(CliList, FailureGoesToStandardErrorWithExitOne) {
     CliResult result = RunCli({"list", missing});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Error opening Azp file " + missing + ": Cannot open file " + missing +
-                              ": No such file or directory\n");
+    EXPECT_EQ(result.err, "Error opening Azp file " + missing + ": Cannot open file " + missing + ": " +
+                              MissingFileReason() + "\n");
 
     CliResult verbose = RunCli({"-v", "list", missing});
     EXPECT_EQ(verbose.err, result.err) << "-v is kept for older scripts";
@@ -75,6 +79,28 @@ TEST(CliList, UsageErrorsExitTwo) {
     EXPECT_EQ(RunCli({"--help"}).exitCode, 0);
     EXPECT_EQ(RunCli({"--version"}).out, "quelm-cli " QUELM_VERSION "\n");
 }
+
+#ifdef _WIN32
+// The version that Windows shows in the program file's properties.
+TEST(CliList, TheProgramFileCarriesItsVersion) {
+    const std::string program = CliProgram();
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(program.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<char> information(size);
+    ASSERT_TRUE(GetFileVersionInfoA(program.c_str(), 0, size, information.data()));
+    void* value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(information.data(), "\\StringFileInfo\\040904B0\\FileVersion", &value, &length));
+    EXPECT_STREQ(static_cast<const char*>(value), QUELM_VERSION);
+    ASSERT_TRUE(VerQueryValueA(information.data(), "\\", &value, &length));
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+    const std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                                std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                                std::to_string(HIWORD(fixed->dwFileVersionLS));
+    EXPECT_EQ(numbers, QUELM_VERSION);
+}
+#endif
 
 }  // namespace
 }  // namespace quelm::testing

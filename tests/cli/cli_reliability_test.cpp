@@ -3,24 +3,36 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <map>
+#include <thread>
+
+#ifndef _WIN32
+#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
+
+extern char** environ;
+#endif
 
 #include "support/archive_fixtures.h"
 #include "support/cli_runner.h"
 #include "support/image_fixtures.h"
 #include "support/test_support.h"
 
-extern char** environ;
-
 namespace quelm::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// What the tests below need of POSIX, with the reason each is skipped on Windows.
+#ifdef _WIN32
+#define QUELM_SKIP_ON_WINDOWS(reason) GTEST_SKIP() << (reason)
+#else
+#define QUELM_SKIP_ON_WINDOWS(reason)
+#endif
+constexpr const char* kNoLinks = "symbolic links are made on POSIX only";
+constexpr const char* kNoSizeLimit = "Windows has no file size limit to stand in for a full disk";
 
 // Every file below the folder with its bytes; links by where they lead.
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
@@ -60,12 +72,12 @@ protected:
     CliResult Unpack(const std::vector<std::pair<std::string, std::string>>& entries,
                      const std::string& shellSetup = {}) {
         WriteWholeFile(archive_, PackedArchive(entries));
-        return RunCli({"-q", "unpack", archive_, out_}, shellSetup);
+        return RunCli({"-q", "unpack", archive_, out_.string()}, shellSetup);
     }
     // What an unpack of the archive writes when nothing stops it.
     std::map<std::string, std::string> ReferenceUnpack() {
         const fs::path reference = folder_.Path() / "reference";
-        EXPECT_EQ(RunCli({"-q", "unpack", archive_, reference}).exitCode, 0);
+        EXPECT_EQ(RunCli({"-q", "unpack", archive_, reference.string()}).exitCode, 0);
         auto files = Snapshot(reference);
         fs::remove_all(reference);
         return files;
@@ -78,6 +90,7 @@ protected:
 };
 
 TEST_F(CliReliability, AnUnpackReplacesLinksInItsFolderAndNeverWritesThroughThem) {
+    QUELM_SKIP_ON_WINDOWS(kNoLinks);
     const struct {
         const char* what;
         std::string link;    // planted in the folder
@@ -105,6 +118,7 @@ TEST_F(CliReliability, AnUnpackReplacesLinksInItsFolderAndNeverWritesThroughThem
 }
 
 TEST_F(CliReliability, AnEntryWhoseFolderPartCrossesALinkIsRefused) {
+    QUELM_SKIP_ON_WINDOWS(kNoLinks);
     fs::create_directory_symlink(outside_, out_ / "sub");
     const auto before = Snapshot(outside_);
 
@@ -118,6 +132,7 @@ TEST_F(CliReliability, AnEntryWhoseFolderPartCrossesALinkIsRefused) {
 }
 
 TEST_F(CliReliability, AFileSizeLimitFailsWithAMessageAndLeavesTheEarlierUnpackWhole) {
+    QUELM_SKIP_ON_WINDOWS(kNoSizeLimit);
     // Sprites of long names: 200 small entry files, a manifest of about 26 KB.
     std::vector<std::pair<std::string, std::string>> entries;
     for (int i = 0; i < 200; ++i) entries.emplace_back(std::string(120, 'n') + std::to_string(i) + "_spr", "data");
@@ -135,6 +150,7 @@ TEST_F(CliReliability, AFileSizeLimitFailsWithAMessageAndLeavesTheEarlierUnpackW
 }
 
 TEST_F(CliReliability, ARepackUnderAFileSizeLimitFailsAndWritesNoArchive) {
+    QUELM_SKIP_ON_WINDOWS(kNoSizeLimit);
     ASSERT_EQ(Unpack({{"hull", Block('\x11', 64)}, {"turret", Block('\x22', 64)}}).exitCode, 0);
     WriteWholeFile(folder_ / "New.azp", "earlier archive");
 
@@ -149,6 +165,9 @@ TEST_F(CliReliability, ARepackUnderAFileSizeLimitFailsAndWritesNoArchive) {
 // Killed at any moment, an unpack over an earlier one leaves each file as the
 // earlier or the new unpack wrote it, whole, and no temporary file.
 TEST_F(CliReliability, AKilledUnpackLeavesEveryFileWholeOldOrNew) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a killed unpack leaves its temporary file on Windows until the next one in the folder";
+#else
     std::vector<std::pair<std::string, std::string>> earlier, later;
     for (int i = 0; i < 200; ++i) {
         earlier.emplace_back("hull" + std::to_string(i), Block('\x11', 160));
@@ -171,9 +190,11 @@ TEST_F(CliReliability, AKilledUnpackLeavesEveryFileWholeOldOrNew) {
 
         ExpectEachFileOldOrNew(out_, before, after);
     }
+#endif
 }
 
 TEST_F(CliReliability, ARepackKeepsTheOutputsPermissionBitsAndWritesThroughALinkedOutput) {
+    QUELM_SKIP_ON_WINDOWS("Windows files have no permission bits, and symbolic links are made on POSIX only");
     ASSERT_EQ(Unpack({{"hull", Block('\x11')}, {"turret", Block('\x22')}}).exitCode, 0);
     const std::string manifest = (out_ / "Tanks.txt").string();
 

@@ -1,5 +1,6 @@
 // Entry names that an unpack must not write as they stand: names whose files
-// another entry already wrote, and names the manifest cannot hold.
+// another entry already wrote, names the manifest cannot hold, and names that
+// no file can have on the system.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "support/cli_runner.h"
 #include "support/image_fixtures.h"
 #include "support/test_support.h"
+#include "platform/file.h"
 
 namespace quelm::testing {
 namespace {
@@ -25,7 +27,7 @@ struct NameCase {
 };
 
 TEST(CliUnpackNames, AnEntryNeverOverwritesAnotherEntrysFilesAndEveryNameReadsBack) {
-    const std::vector<NameCase> cases = {
+    std::vector<NameCase> cases = {
         {"an entry named like the picture before it", {{"p", kBlock}, {"p.tga", "other bytes"}}, "p.tga",
          "The file p.tga was already written for the entry p in this unpack"},
         {"a picture named like the entry before it", {{"p.tga", "other bytes"}, {"p", kBlock}}, "p",
@@ -41,6 +43,14 @@ TEST(CliUnpackNames, AnEntryNeverOverwritesAnotherEntrysFilesAndEveryNameReadsBa
          "not read back"},
         {"no name at all", {{"p", kBlock}, {"", kBlock}}, "", "The entry name is empty"},
     };
+#ifdef _WIN32
+    // Names that Windows would take for a device, or for another name.
+    for (const char* name : {"CON", "nul.txt", "COM1", "conout$", "a?b", "a<b"})
+        cases.push_back({name, {{"p", kBlock}, {name, kBlock}}, name,
+                         "The name " + std::string(name) + " cannot be a file name on this system"});
+    cases.push_back({"a name that ends in a dot, which Windows drops", {{"x", kBlock}, {"x.", "other bytes"}}, "x.",
+                     "The name x. cannot be a file name on this system"});
+#endif
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
@@ -57,6 +67,29 @@ TEST(CliUnpackNames, AnEntryNeverOverwritesAnotherEntrysFilesAndEveryNameReadsBa
         EXPECT_EQ(std::count(manifest.begin(), manifest.end(), '\n'), 2) << "no line for the refused entry";
         // The kept entry's file and picture, and the manifest.
         EXPECT_EQ(FilesIn(folder / "out").size(), 3u);
+    }
+}
+
+// On a folder that ignores case (always on Windows) the second of two names
+// that differ only in case would overwrite the first one's file.
+TEST(CliUnpackNames, NamesThatDifferOnlyInCaseNeverShareAFile) {
+    TempFolder folder;
+    WriteWholeFile(folder / "Tanks.azp", PackedArchive({{"HULL_SPR2", kBlock}, {"hull_spr2", "sprite bytes"}}));
+    fs::create_directory(folder / "out");
+    const bool ignoresCase = platform::Folder(folder / "out").IgnoresCase();
+
+    CliResult result = RunCli({"-q", "unpack", folder / "Tanks.azp", folder / "out"});
+
+    EXPECT_EQ(ReadWholeFile(folder / "out/HULL_SPR2"), kBlock);
+    const std::string manifest = ReadWholeFile(folder / "out/Tanks.txt");
+    if (ignoresCase) {
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "Error saving image block hull_spr2: The file hull_spr2 was already written for the "
+                              "entry HULL_SPR2 in this unpack\n");
+        EXPECT_EQ(manifest.find("hull_spr2"), std::string::npos) << manifest;
+    } else {
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(ReadWholeFile(folder / "out/hull_spr2"), "sprite bytes");
     }
 }
 

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "support/cli_runner.h"
 #include "support/archive_fixtures.h"
 #include "support/image_fixtures.h"
 #include "support/test_support.h"
+#include "platform/paths.h"
 
 namespace quelm::testing {
 namespace {
@@ -44,6 +47,34 @@ TEST_F(CliUnpackRepack, UnpackWritesEverythingIntoANewFolderAndRepackRebuildsThe
     EXPECT_EQ(ReadWholeFile(rebuilt), original);
 }
 
+// Where the paths are text of the code page, as on Windows, a folder named
+// in letters beyond ASCII is still the one written to (test.sh runs the
+// tests under code pages 1252 and 1251, each holding one of the names).
+TEST_F(CliUnpackRepack, UnpackAndRepackInAFolderOfANonAsciiName) {
+    const std::string original = PackedArchive({{"hull", SmallImage(1)}, {"turret", SmallImage(2)}});
+    const std::string separator(1, platform::kPathSeparator);
+    std::size_t tried = 0;
+    for (const char8_t* name : {u8"caf\u00E9", u8"\u0416\u0443\u043A"}) {
+        const fs::path folder = folder_.Path() / name;
+        const std::optional<std::string> text = ProgramPath(folder);
+        if (!text) continue;
+        SCOPED_TRACE(*text);
+        ++tried;
+        fs::create_directory(folder);
+        WriteWholeFile(folder / "Tanks.azp", original);
+
+        CliResult unpacked = RunCli({"-q", "unpack", *text + separator + "Tanks.azp", *text + separator + "out"});
+        EXPECT_EQ(unpacked.exitCode, 0) << unpacked.err;
+        EXPECT_EQ(ReadWholeFile(folder / "out" / "hull"), SmallImage(1));
+        CliResult repacked = RunCli({"-q", "repack", *text + separator + "out" + separator + "Tanks.txt",
+                                     *text + separator + "New.azp"});
+        EXPECT_EQ(repacked.exitCode, 0) << repacked.err;
+        EXPECT_EQ(ReadWholeFile(folder / "New.azp"), original);
+    }
+    if (tried == 0) GTEST_SKIP() << "the code page holds none of the names";
+    EXPECT_EQ(FilesIn(folder_.Path()).size(), tried) << "nothing was written beside the named folders";
+}
+
 TEST_F(CliUnpackRepack, UnpacksArchivesOfNoEntryAndOfOneEntry) {
     WriteWholeFile(archive_, Int32Bytes(0));
     EXPECT_EQ(RunCli({"unpack", archive_, folder_ / "none"}).exitCode, 0);
@@ -67,8 +98,8 @@ TEST_F(CliUnpackRepack, FailuresExitOneWithTheSystemsWords) {
     const std::string missing = folder_ / "Missing.azp";
     CliResult unpack = RunCli({"unpack", missing, folder_ / "out"});
     EXPECT_EQ(unpack.exitCode, 1);
-    EXPECT_EQ(unpack.err, "Error opening Azp file " + missing + ": Cannot open file " + missing +
-                              ": No such file or directory\n");
+    EXPECT_EQ(unpack.err, "Error opening Azp file " + missing + ": Cannot open file " + missing + ": " +
+                              MissingFileReason() + "\n");
     EXPECT_FALSE(fs::exists(folder_ / "out")) << "nothing is made for an archive that cannot be listed";
 
     const std::string shortManifest = folder_ / "short.txt";
@@ -84,8 +115,8 @@ TEST_F(CliUnpackRepack, FailuresExitOneWithTheSystemsWords) {
     WriteWholeFile(manifest, std::string(200, 'H') + "\r\ngone,1,2,3,4,0\r\n");
     CliResult layout = RunCli({"repack", manifest, folder_ / "new.azp"});
     EXPECT_EQ(layout.exitCode, 1);
-    EXPECT_EQ(layout.err, "Error Calculating nnt size with gone: Cannot open file " + folder_ / "gone" +
-                              ": No such file or directory" +
+    EXPECT_EQ(layout.err, "Error Calculating nnt size with gone: Cannot open file " + folder_ / "gone" + ": " +
+                              MissingFileReason() +
                               "\nError building Azp " + manifest +
                               ": The directory was not laid out for every entry\n");
     EXPECT_FALSE(fs::exists(folder_ / "new.azp"));

@@ -130,6 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedArchive{"without its NUL", Int32Bytes(1) + kFullName + Int32Bytes(268) + Int32Bytes(0),
                        {{kFullName, "the name fills its 256-byte field without a NUL to end it"}}}));
 
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    NamesOnWindows, DamagedArchives,
+    ::testing::Values(DamagedArchive{
+        "no file's name", DirectoryBytes(2, {{"aux.spr", 532, 0}, {"x_spr.", 532, 0}}),
+        {{"aux.spr", "the name cannot be a file name on this system: the unpack refuses the entry"},
+         {"x_spr.", "the name cannot be a file name on this system: the unpack refuses the entry"}}}));
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     ImageBlocks, DamagedArchives,
     ::testing::Values(

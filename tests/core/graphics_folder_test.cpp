@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "actions/graphics_folder.h"
+#include "platform/paths.h"
 #include "support/scripted_ui.h"
 #include "support/test_support.h"
 
@@ -29,8 +30,7 @@ TEST(ReportMissingPaths, ListsEveryMissingPathInOneMessage) {
 }
 
 TEST(GraphicsFolder, OfATestProgramIsBesideTheExecutable) {
-    std::string folder = GraphicsFolder();
-    EXPECT_TRUE(folder.ends_with("/tests/graphics/")) << folder;
+    EXPECT_EQ(GraphicsFolder(), platform::ExecutableFolder() + "graphics" + platform::kPathSeparator);
 }
 
 TEST(GraphicsFolder, ItsPlaceIsTheUsersOnlyForAnInstalledProgram) {
@@ -61,7 +61,8 @@ TEST(GraphicsFolder, ItsPlaceIsTheUsersOnlyForAnInstalledProgram) {
 
 TEST(GraphicsFolder, OfTheUserIsMadeOnTheFirstStartOnly) {
     TempFolder data;
-    const std::string graphics = data / "quelm/graphics/";
+    const std::string graphics = data / ("quelm" + std::string(1, platform::kPathSeparator) + "graphics") +
+                                 platform::kPathSeparator;
     EXPECT_EQ(UserGraphicsFolder(data.WithSeparator()), graphics);
     EXPECT_TRUE(std::filesystem::is_directory(graphics)) << "a fresh account's first start";
 

@@ -17,10 +17,10 @@ namespace quelm::images {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FileSizeLimit;
 using testing::Int32Bytes;
 using testing::MakeReadOnly;
 using testing::ReadWholeFile;
+using testing::RemoveAll;
 using testing::Uint16Bytes;
 using testing::WriteWholeFile;
 
@@ -192,7 +192,9 @@ TEST_F(ImageBlockTest, BlockToPictureAndBackKeepsSlotZeroAndPixels) {
 TEST_F(ImageBlockTest, AnUneditedPictureLeavesItsEntryFileInPlace) {
     WriteWholeFile(PicturePath(), TgaHeader(2, 1) + Pattern(4));
     RebuildEntryFromPicture(Folder(), "hull", anchors_);
-    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    // In whole seconds, which is all that the standard library sets on Windows.
+    const auto longAgo =
+        std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24));
     fs::last_write_time(EntryPath(), longAgo);
 
     RebuildEntryFromPicture(Folder(), "hull", anchors_);
@@ -236,8 +238,8 @@ TEST_F(ImageBlockTest, ImportFailureLeavesTheEntryFileAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        fs::remove(EntryPath());
-        fs::remove(PicturePath());
+        RemoveAll(EntryPath());
+        RemoveAll(PicturePath());
         WriteWholeFile(EntryPath(), "old entry file");
         c.arrange();
         const std::size_t filesBefore = FolderFileCount();
@@ -250,6 +252,10 @@ TEST_F(ImageBlockTest, ImportFailureLeavesTheEntryFileAsItWas) {
 }
 
 TEST_F(ImageBlockTest, AFailedWriteIsNoticed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit to stand in for a full disk";
+#else
+    using testing::FileSizeLimit;
     WriteWholeFile(EntryPath(), GameBlockHeader(100, 100) + Pattern(20000));
     {
         FileSizeLimit fullDisk(1000);
@@ -263,6 +269,7 @@ TEST_F(ImageBlockTest, AFailedWriteIsNoticed) {
     }
     EXPECT_EQ(ReadWholeFile(EntryPath()), GameBlockHeader(100, 100) + Pattern(20000));
     EXPECT_EQ(FolderFileCount(), 2u);
+#endif
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ TEST_F(LayoutWriting, AFailedWritingLeavesWhatStoodAtThePath) {
         for (bool earlierArchive : {true, false}) {
             if (c.needsEarlierArchive && !earlierArchive) continue;
             holder.reset();
-            fs::remove(archive_);
+            RemoveAll(archive_);
             if (earlierArchive) WriteWholeFile(archive_, "an earlier archive");
             WriteWholeFile(work_ + "bb", std::string(20, 'B'));
             ASSERT_TRUE(LayOut({"a", "bb"}).empty());

@@ -133,6 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"LINE 2 (hull)", "an LF without a CR before it, which ends no line: the repack reads "
                                            "the text after it as part of this line"}}}));
 
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    NamesOnWindows, DamagedManifests,
+    ::testing::Values(DamagedManifest{"no file's name", "CON,1,2,3,4,1\r\nlpt1.spr\r\n",
+                                      {{"LINE 2 (CON)", "the name cannot be a file name on this system"},
+                                       {"LINE 3 (lpt1.spr)", "the name cannot be a file name on this system"}}}));
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedManifests,
     ::testing::Values(

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "actions/failures.h"
 #include "core/path_text.h"
 #include "platform/paths.h"
@@ -26,6 +29,28 @@ TEST(PathText, NamesThatWouldLeaveTheFolder) {
     for (const char* name : {"hull", "..x", "x..", "a/b", "...", "a..b"}) EXPECT_FALSE(EscapesFolder(name)) << name;
     EXPECT_THROW(EntryPath("/f/", "../x"), std::runtime_error);
     EXPECT_EQ(EntryPath("/f/", "hull"), "/f/hull");
+}
+
+// The path of NAME in the folder "/f/", or the failure's text.
+std::string EntryPathOutcome(const std::string& name) {
+    try {
+        return EntryPath("/f/", name);
+    } catch (const std::runtime_error& failure) {
+        return failure.what();
+    }
+}
+
+// Each part of the name must be one that a file can have here (see
+// platform::CanBeFileName); doubled separators are no part.
+TEST(PathText, EntryPathRefusesANameThatCannotBeAFileNameHere) {
+    for (const std::string name : {"CON", "sub/nul.tga", "x./y", "a?b"}) {
+#ifdef _WIN32
+        EXPECT_EQ(EntryPathOutcome(name), "The name " + name + " cannot be a file name on this system");
+#else
+        EXPECT_EQ(EntryPathOutcome(name), "/f/" + name) << "every name can be a file name on POSIX";
+#endif
+    }
+    EXPECT_EQ(EntryPathOutcome("sub//hull"), "/f/sub//hull");
 }
 
 TEST(PathText, SpriteEntriesHaveLowerCaseSprAnywhere) {

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "support/test_support.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::MakeReadOnly;
+using testing::MissingFileReason;
+using testing::MissingFolderReason;
 using testing::ReadWholeFile;
 using testing::TempFolder;
 using testing::WriteWholeFile;
@@ -40,7 +43,6 @@ std::string Refusal(const std::string& path, OpenMode mode, const std::string& r
     return (mode == OpenMode::CreateExclusive ? "Cannot create file " : "Cannot open file ") + path + ": " + reason;
 }
 
-const std::string kMissing = std::strerror(ENOENT);
 constexpr const char* kHeld = "Another program has the file open";
 constexpr const char* kReadOnly = "The file is read-only";
 
@@ -106,40 +108,46 @@ TEST(PlatformFile, MissingFileIsRefusedWithItsPath) {
     const struct {
         std::string path;
         OpenMode mode;
+        std::string reason;
     } cases[] = {
-        {missing, OpenMode::ReadExclusive},
-        {missing, OpenMode::ReadShared},
-        {missing, OpenMode::ReadWriteExclusive},
-        {inMissingFolder, OpenMode::CreateExclusive},
+        {missing, OpenMode::ReadExclusive, MissingFileReason()},
+        {missing, OpenMode::ReadShared, MissingFileReason()},
+        {missing, OpenMode::ReadWriteExclusive, MissingFileReason()},
+        {inMissingFolder, OpenMode::CreateExclusive, MissingFolderReason()},
     };
-    for (const auto& [path, mode] : cases) {
+    for (const auto& [path, mode, reason] : cases) {
         SCOPED_TRACE(ModeName(mode));
-        EXPECT_EQ(OpenOutcome(path, mode), Refusal(path, mode, kMissing));
+        EXPECT_EQ(OpenOutcome(path, mode), Refusal(path, mode, reason));
     }
     EXPECT_FALSE(fs::exists(missing));
 }
 
 TEST(PlatformFile, FoldersPipesAndDevicesAreNotFiles) {
     TempFolder folder;
-    const std::string pipe = folder / "pipe";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
-    // An open that waited for a writer on the pipe would hang the test: end it instead.
-    ::alarm(20);
-    const struct {
+    struct Case {
         std::string path;
         const char* reason;
-    } cases[] = {
-        {folder.Path().string(), "It is a folder"},
-        {pipe, "It is not a file"},
-        {"/dev/null", "It is not a file"},
     };
+    std::vector<Case> cases = {{folder.Path().string(), "It is a folder"}};
+#ifdef _WIN32
+    cases.push_back({"NUL", "It is not a file"});
+#else
+    cases.push_back({"/dev/null", "It is not a file"});
+    const std::string pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    cases.push_back({pipe, "It is not a file"});
+    // An open that waited for a writer on the pipe would hang the test: end it instead.
+    ::alarm(20);
+#endif
     for (const auto& [path, reason] : cases) {
         for (OpenMode mode : kModes) {
             SCOPED_TRACE(path + " " + ModeName(mode));
             EXPECT_EQ(OpenOutcome(path, mode), Refusal(path, mode, reason));
         }
     }
+#ifndef _WIN32
     ::alarm(0);
+#endif
 }
 
 TEST(PlatformFile, ReadsStopAtTheEndAndPaddedReadsFillWithZeros) {

@@ -1,25 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
+#ifndef _WIN32
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix_internal.h"
+#endif
+
 #include "support/test_support.h"
 #include "platform/file.h"
-#include "platform/posix_internal.h"
 
 namespace quelm::platform {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::FilesIn;
+using testing::MissingFileReason;
 using testing::ReadWholeFile;
 using testing::TempFolder;
 using testing::WriteWholeFile;
@@ -30,20 +34,26 @@ constexpr const char* kOutOfFolder = "The name leads out of the folder";
 constexpr const char* kNotAFolder = "A part of the name is not a folder";
 constexpr const char* kAFolder = "It is a folder";
 
+// Windows lets only a privileged user make symbolic links, and Wine makes
+// none: the tests make links on POSIX only.
+constexpr const char* kNoLinksHere = "symbolic links are made on POSIX only";
+
 // A folder holding the folder "real" with the file "real/inner", the
-// file "file", and links that lead out of it: "sub" and "real/deep" to the
-// folder outside, "link" to the file "victim" there, "dangling" to a file
-// there that does not exist.
+// file "file", and, on POSIX, links that lead out of it: "sub" and
+// "real/deep" to the folder outside, "link" to the file "victim" there,
+// "dangling" to a file there that does not exist.
 struct LinkScene {
     LinkScene() {
         fs::create_directory(base_.Path() / "real");
         WriteWholeFile(base_ / "real/inner", "inner bytes");
         WriteWholeFile(base_ / "file", "file bytes");
         WriteWholeFile(outside_ / "victim", "outside bytes");
+#ifndef _WIN32
         fs::create_directory_symlink(outside_.Path(), base_.Path() / "sub");
         fs::create_directory_symlink(outside_.Path(), base_.Path() / "real/deep");
         fs::create_symlink(outside_ / "victim", base_.Path() / "link");
         fs::create_symlink(outside_ / "nothing", base_.Path() / "dangling");
+#endif
     }
     // Nothing outside has changed.
     ~LinkScene() {
@@ -85,20 +95,16 @@ std::string WriteOutcome(const Writer& write, const std::string& base, const std
 }
 
 TEST(BelowAFolder, NothingOutsideIsWrittenThroughALink) {
-    const struct {
+    struct Case {
         std::string name;
         std::string reason;  // "" when the file is written in the folder
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"new", ""},
         {"real/inner", ""},
         {"real//./inner", ""},
-        {"link", ""},      // the link is replaced
-        {"dangling", ""},  // the link is replaced, nothing made where it led
-        {"sub/evil", kThroughLink},
-        {"real/deep/evil", kThroughLink},
-        {"link/evil", kThroughLink},
         {"file/evil", kNotAFolder},
-        {"missing/evil", std::strerror(ENOENT)},
+        {"missing/evil", MissingFileReason()},
         {"../evil", kOutOfFolder},
         {"real/../../evil", kOutOfFolder},
         {"/tmp/evil", kOutOfFolder},
@@ -106,6 +112,22 @@ TEST(BelowAFolder, NothingOutsideIsWrittenThroughALink) {
         {"real/", kAFolder},
         {"", "The name is empty"},
     };
+#ifdef _WIN32
+    cases.insert(cases.end(), {
+                                  {"real\\inner", ""},
+                                  {"..\\evil", kOutOfFolder},
+                                  {"C:evil", kOutOfFolder},  // the current folder of drive C
+                                  {"new:stream", kOutOfFolder},
+                              });
+#else
+    cases.insert(cases.end(), {
+                                  {"link", ""},      // the link is replaced
+                                  {"dangling", ""},  // the link is replaced, nothing made where it led
+                                  {"sub/evil", kThroughLink},
+                                  {"real/deep/evil", kThroughLink},
+                                  {"link/evil", kThroughLink},
+                              });
+#endif
     for (const auto& writer : kWriters) {
         for (const auto& [name, reason] : cases) {
             SCOPED_TRACE(std::string(writer.name) + " " + name);
@@ -124,6 +146,9 @@ TEST(BelowAFolder, NothingOutsideIsWrittenThroughALink) {
 }
 
 TEST(BelowAFolder, ReadingFollowsNoLink) {
+#ifdef _WIN32
+    GTEST_SKIP() << kNoLinksHere;
+#endif
     const struct {
         const char* name;
         const char* reason;
@@ -147,6 +172,7 @@ TEST(BelowAFolder, ReadingFollowsNoLink) {
     }
 }
 
+#ifndef _WIN32
 // The lookup of a folder below another, by the kernel where it can and one
 // part after the other where it cannot: both refuse the same names.
 TEST(BelowAFolder, BothLookupsOfAFolderRefuseLinksAndWaysOut) {
@@ -184,9 +210,13 @@ TEST(BelowAFolder, BothLookupsOfAFolderRefuseLinksAndWaysOut) {
     }
     ::close(base);
 }
+#endif
 
 // The folder itself is taken as the user named it, a link or not.
 TEST(BelowAFolder, TheFolderItselfMayBeALink) {
+#ifdef _WIN32
+    GTEST_SKIP() << kNoLinksHere;
+#endif
     TempFolder outside;
     TempFolder base;
     fs::create_directory_symlink(outside.Path(), base.Path() / "chosen");
@@ -205,14 +235,19 @@ TEST(BelowAFolder, AMissingFolderIsRefusedWithItsCause) {
         Folder folder(missing);
         ADD_FAILURE() << "opened";
     } catch (const FileError& failure) {
-        EXPECT_EQ(TextWithReason(failure), "Cannot open folder " + missing + ": " + std::strerror(ENOENT));
+        EXPECT_EQ(TextWithReason(failure), "Cannot open folder " + missing + ": " + MissingFileReason());
     }
 }
 
-// The file systems at hand tell case apart; the test leaves nothing behind.
-TEST(BelowAFolder, AFolderThatTellsCaseApartSaysSo) {
+// The file systems at hand tell case apart on POSIX, never on Windows; the
+// test leaves nothing behind.
+TEST(BelowAFolder, AFolderSaysWhetherItTellsCaseApart) {
     TempFolder base;
+#ifdef _WIN32
+    EXPECT_TRUE(Folder(base.Path().string()).IgnoresCase());
+#else
     EXPECT_FALSE(Folder(base.Path()).IgnoresCase());
+#endif
     EXPECT_EQ(FilesIn(base.Path()), Names{});
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "support/test_support.h"
@@ -14,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CurrentFolderKeeper;
 using testing::MakeReadOnly;
+using testing::ProgramPath;
 using testing::TempFolder;
 using testing::WriteWholeFile;
 
@@ -66,6 +68,67 @@ TEST_F(CurrentFolderKept, SetCurrentFolderChangesWhereRelativePathsLead) {
     EXPECT_TRUE(fs::equivalent(CurrentFolder(), folder.Path()));
 }
 
+TEST_F(CurrentFolderKept, AbsolutePathJoinsARelativePathToTheCurrentFolder) {
+    TempFolder folder;
+    SetCurrentFolder(folder.WithSeparator());
+    const std::string current = CurrentFolder() + kPathSeparator;
+    EXPECT_EQ(AbsolutePath("out"), current + "out");
+    EXPECT_EQ(AbsolutePath("out" + std::string(1, kPathSeparator)), current + "out" + kPathSeparator);
+    EXPECT_EQ(AbsolutePath(folder / "x"), folder / "x");
+#ifdef _WIN32
+    // Made whole and plain: a root-relative path, "." and ".." parts, slashes.
+    EXPECT_EQ(AbsolutePath("\\x"), current.substr(0, 2) + "\\x");
+    EXPECT_EQ(AbsolutePath("a/./b/../c"), current + "a\\c");
+#endif
+}
+
+// The path of a folder named in letters beyond ASCII names that folder, in
+// the program's path text: on Windows, where that is the code page's, for
+// the names the code page holds (test.sh runs the tests under code pages
+// 1252 and 1251).
+TEST_F(CurrentFolderKept, AbsolutePathInAFolderOfANonAsciiNameLeadsThere) {
+    int tried = 0;
+    for (const char8_t* name : {u8"caf\u00E9", u8"\u0416\u0443\u043A"}) {
+        TempFolder base;
+        const fs::path folder = base.Path() / name;
+        const std::optional<std::string> text = ProgramPath(folder);
+        if (!text) continue;
+        ++tried;
+        fs::create_directory(folder);
+        SetCurrentFolder(*text);
+        const std::string absolute = AbsolutePath("out");
+        EXPECT_EQ(absolute, *text + kPathSeparator + "out");
+        CreateFolders(absolute);
+        EXPECT_TRUE(fs::is_directory(folder / "out"));
+    }
+    if (tried == 0) GTEST_SKIP() << "the code page holds none of the names";
+}
+
+TEST(PlatformPaths, CanBeFileNameRefusesWhatTheSystemCannotName) {
+#ifdef _WIN32
+    constexpr bool kWindows = true;
+#else
+    constexpr bool kWindows = false;
+#endif
+    const struct {
+        const char* name;
+        bool onWindows;
+    } cases[] = {
+        {"hull", true},     {"hull_spr2.tga", true}, {".hidden", true},   {"CONSOLE", true},   {"COM10", true},
+        {"LPT0", true},     {"NULL.tga", true},      {"CON", false},      {"con", false},      {"Nul.tga", false},
+        {"aux.tar.gz", false}, {"PRN", false},       {"COM1", false},     {"lpt9.txt", false}, {"CONIN$", false},
+        {"conout$", false}, {"NUL .txt", false},     {"x.", false},       {"x ", false},       {"a<b", false},
+        {"a>b", false},     {"a:b", false},          {"a\"b", false},     {"a|b", false},      {"a?b", false},
+        {"a*b", false},     {"a\tb", false},
+    };
+    for (const auto& [name, onWindows] : cases) EXPECT_EQ(CanBeFileName(name), onWindows || !kWindows) << name;
+#ifdef _WIN32
+    if (const std::optional<std::string> raised = ProgramPath(u8"COM\u00B9")) {
+        EXPECT_FALSE(CanBeFileName(*raised));
+    }
+#endif
+}
+
 TEST(PlatformPaths, CreateFoldersMakesEveryMissingParent) {
     TempFolder folder;
     const std::string nested = folder / "a/b/c/";
@@ -83,7 +146,11 @@ TEST(PlatformPaths, ExecutableFolderHoldsTheRunningProgram) {
     const std::string folder = ExecutableFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_TRUE(IsPathSeparator(folder.back()));
+#ifdef _WIN32
+    EXPECT_TRUE(FileExists(folder + "quelm_core_tests.exe"));
+#else
     EXPECT_TRUE(FileExists(folder + "quelm_core_tests"));
+#endif
 }
 
 }  // namespace

@@ -1,20 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
 
+#ifndef _WIN32
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "support/test_support.h"
 #include "platform/file.h"
+#include "platform/file_internal.h"
 #include "platform/process.h"
 
 namespace quelm::platform {
@@ -22,21 +24,24 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FilesIn;
+using testing::EndedProcess;
 using testing::MakeReadOnly;
+using testing::MissingFileReason;
 using testing::ReadWholeFile;
-using testing::RunInChildProcess;
 using testing::TempFolder;
 using testing::WriteWholeFile;
 using Names = std::set<std::string>;
 using FinalLink = ReplacementFile::FinalLink;
 
-const std::string kMissing = std::strerror(ENOENT);
-
+#ifdef _WIN32
+constexpr const char* kNoPermissionBits = "Windows files have no permission bits";
+#else
 mode_t CurrentUmask() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;
 }
+#endif
 
 fs::perms Permissions(const std::string& path) { return fs::symlink_status(path).permissions(); }
 
@@ -86,15 +91,17 @@ TEST_P(ReplacementOverTarget, CommitPutsTheNewBytesInPlace) {
     {
         ReplacementFile replacement(path_);
         // An existing target stays held while its replacement is written.
-        EXPECT_EQ(ReadRefusal(path_), Existed() ? "Another program has the file open" : kMissing);
+        EXPECT_EQ(ReadRefusal(path_), Existed() ? "Another program has the file open" : MissingFileReason());
         replacement.Stream().Write("new", 3);
         EXPECT_EQ(replacement.Stream().Path(), path_);
         replacement.Commit();
     }
     EXPECT_EQ(ReadWholeFile(path_), "new");
     EXPECT_EQ(FilesIn(folder_.Path()), Names{"target"});
+#ifndef _WIN32
     // Made with the usual permissions, not the private ones of a temporary file.
     EXPECT_EQ(Permissions(path_), static_cast<fs::perms>(0666 & ~CurrentUmask()));
+#endif
 }
 
 TEST_P(ReplacementOverTarget, WithoutCommitNothingChanges) {
@@ -103,13 +110,17 @@ TEST_P(ReplacementOverTarget, WithoutCommitNothingChanges) {
         replacement.Stream().Write("new", 3);
     }
     ExpectUnchanged();
-    EXPECT_EQ(ReadRefusal(path_), Existed() ? "" : kMissing);  // the hold has ended
+    EXPECT_EQ(ReadRefusal(path_), Existed() ? "" : MissingFileReason());  // the hold has ended
 }
 
 // The new file lies in no name while it is written: a process killed then
-// leaves no file behind.
+// leaves no file behind. (On Windows it has a name, which a later
+// replacement removes: see StaleTemporariesOfEndedProcessesAreRemoved.)
 TEST_P(ReplacementOverTarget, AKilledWriterLeavesNothingBehind) {
-    const int outcome = RunInChildProcess([&] {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows gives the new file a name and has no fork()";
+#else
+    const int outcome = testing::RunInChildProcess([&] {
         ReplacementFile replacement(path_);
         const std::string bytes(1 << 20, 'x');
         replacement.Stream().Write(bytes.data(), bytes.size());
@@ -118,6 +129,7 @@ TEST_P(ReplacementOverTarget, AKilledWriterLeavesNothingBehind) {
     });
     EXPECT_EQ(outcome, 128 + SIGKILL);
     ExpectUnchanged();
+#endif
 }
 
 TEST_P(ReplacementOverTarget, ReadsTheFileBeingReplacedNotTheNewOne) {
@@ -172,7 +184,8 @@ TEST(ReplacementFile, RefusedTargetLeavesEverythingAsItWas) {
     }
     TempFolder folder;
     const std::string inMissingFolder = folder / "no-folder/target";
-    EXPECT_EQ(ReplacementOutcome(inMissingFolder), "Cannot create file " + inMissingFolder + ": " + kMissing);
+    EXPECT_EQ(ReplacementOutcome(inMissingFolder),
+              "Cannot create file " + inMissingFolder + ": " + MissingFileReason());
 }
 
 TEST(ReplacementFile, NameOfTheLongestLengthIsReplaced) {
@@ -186,6 +199,9 @@ TEST(ReplacementFile, NameOfTheLongestLengthIsReplaced) {
 }
 
 TEST(ReplacementFile, TheNewFileKeepsThePermissionBitsOfTheOld) {
+#ifdef _WIN32
+    GTEST_SKIP() << kNoPermissionBits;
+#endif
     for (const auto mode : {fs::perms(0600), fs::perms(0640), fs::perms(0751)}) {
         SCOPED_TRACE(static_cast<int>(mode));
         TempFolder folder;
@@ -202,7 +218,10 @@ TEST(ReplacementFile, TheNewFileKeepsThePermissionBitsOfTheOld) {
 // to "link", "dangling" to the missing "gone", "loop" to itself.
 class LinkedTarget : public ::testing::Test {
 protected:
-    LinkedTarget() {
+    void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "symbolic links are made on POSIX only";
+#endif
         WriteWholeFile(folder_ / "real", "old bytes");
         fs::permissions(folder_ / "real", fs::perms(0640));
         fs::create_symlink("real", folder_ / "link");
@@ -231,8 +250,10 @@ TEST_F(LinkedTarget, WritingThroughALinkReplacesTheFileItLeadsTo) {
     EXPECT_TRUE(IsLink("dangling"));
     EXPECT_EQ(ReadWholeFile(folder_ / "gone"), "new");
     const std::string loop = folder_ / "loop";
+#ifndef _WIN32
     EXPECT_EQ(ReplacementOutcome(loop, FinalLink::WriteThrough),
               "Cannot create file " + loop + ": " + std::strerror(ELOOP));
+#endif
 }
 
 TEST_F(LinkedTarget, ReplacingALinkLeavesTheFileItLeadsTo) {
@@ -246,27 +267,21 @@ TEST_F(LinkedTarget, ReplacingALinkLeavesTheFileItLeadsTo) {
     EXPECT_EQ(FilesIn(folder_.Path()), names_);
 }
 
-// The number of a process that has ended.
-pid_t EndedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 TEST(ReplacementFile, StaleTemporariesOfEndedProcessesAreRemoved) {
     TempFolder folder;
     const std::string ended = std::to_string(EndedProcess());
-    const std::string running = std::to_string(::getpid());
+    const std::string running = std::to_string(internal::CurrentProcess());
     const std::string stale = "~quelm-" + ended + "-0.tmp";
-    const Names kept = {"~quelm-" + ended + "-1.tmp",    // held by a running process
-                        "~quelm-" + running + "-2.tmp",  // made by a running process
-                        "~quelm-" + ended + "-3.tmp",    // a link
-                        "~quelm-" + ended + "-4.tmpx", "~quelm-x-5.tmp", "~quelm0123456789abcdef.tmp", "target"};
+    Names kept = {"~quelm-" + ended + "-1.tmp",    // held by a running process
+                  "~quelm-" + running + "-2.tmp",  // made by a running process
+                  "~quelm-" + ended + "-4.tmpx", "~quelm-x-5.tmp", "~quelm0123456789abcdef.tmp", "target"};
     for (const std::string& name : kept) WriteWholeFile(folder / name, "x");
     WriteWholeFile(folder / stale, "x");
-    fs::remove(folder / ("~quelm-" + ended + "-3.tmp"));
-    fs::create_symlink(folder / stale, folder / ("~quelm-" + ended + "-3.tmp"));
+#ifndef _WIN32
+    const std::string link = "~quelm-" + ended + "-3.tmp";
+    fs::create_symlink(folder / stale, folder / link);
+    kept.insert(link);
+#endif
     File holder(folder / ("~quelm-" + ended + "-1.tmp"), OpenMode::ReadShared);
 
     EXPECT_EQ(ReplacementOutcome(folder / "target"), "");
@@ -277,11 +292,14 @@ TEST(ReplacementFile, StaleTemporariesOfEndedProcessesAreRemoved) {
 // ignored, as the programs do, a write past it fails with EFBIG and the
 // process goes on.
 TEST(ReplacementFile, FullDiskFailsTheWriteAndKeepsTheOldFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit to stand in for a full disk";
+#else
     TempFolder folder;
     const std::string path = folder / "target";
     WriteWholeFile(path, "old bytes");
     constexpr int kExpectedFailure = 0, kOtherOutcome = 1, kNoLimit = 2;
-    const int outcome = RunInChildProcess([&] {
+    const int outcome = testing::RunInChildProcess([&] {
         constexpr rlim_t kRoom = 64 * 1024;
         IgnoreFileSizeSignal();
         const rlimit limit{kRoom, kRoom};
@@ -300,6 +318,7 @@ TEST(ReplacementFile, FullDiskFailsTheWriteAndKeepsTheOldFile) {
     EXPECT_EQ(outcome, kExpectedFailure);
     EXPECT_EQ(ReadWholeFile(path), "old bytes");
     EXPECT_EQ(FilesIn(folder.Path()), Names{"target"});
+#endif
 }
 
 }  // namespace

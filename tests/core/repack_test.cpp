@@ -44,7 +44,9 @@ protected:
     Repacking() { Prepare(); }
 
     void Prepare() {
-        fs::remove_all(work_);
+        // Windows removes no folder that is a process's current one.
+        platform::SetCurrentFolder(keptFolder_.Kept().string());
+        RemoveAll(work_);
         fs::create_directories(work_);
         WriteWholeFile(work_ + "hull", kOldHull);
         WriteWholeFile(work_ + "hull.tga", TgaPicture(2, 1, kHullPixels));
@@ -54,7 +56,7 @@ protected:
         WriteWholeFile(work_ + "my", "my");
         WriteWholeFile(folder_ / "outside", "outside");
         WriteWholeFile(folder_ / "outside.tga", TgaPicture(1, 1, kTurretPixels));
-        fs::remove(archive_);
+        RemoveAll(archive_);
         ui_ = ScriptedUi{};
         state_ = Workspace{};
         state_.table.SetCell(0, 1, "marker");
@@ -94,7 +96,7 @@ TEST_F(Repacking, RebuildsMarkedEntriesAndWritesTheArchive) {
                   "sprite" + kOldTurret);
     EXPECT_EQ(Names(state_.table), (std::vector<std::string>{"hull", "track_spr", "turret"}));
     EXPECT_EQ(state_.archivePath, archive_);
-    EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), work_));
+    EXPECT_EQ(fs::canonical(platform::CurrentFolder()), fs::canonical(work_));
 
     EXPECT_EQ(ui_.progress.calls, (std::vector<std::string>{"create", "show Repacking Images", "max 6", "step", "step",
                                                             "step", "step", "step", "remove"}));

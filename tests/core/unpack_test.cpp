@@ -97,7 +97,7 @@ TEST_F(Unpack, WritesEntryFilesPicturesAndTheManifestNamedAfterTheArchive) {
 
     EXPECT_TRUE(CanOpenExclusively(archive_)) << "the archive is closed";
     EXPECT_TRUE(CanOpenExclusively(out_ + "Tanks.txt")) << "the manifest is closed";
-    EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), out_));
+    EXPECT_EQ(fs::canonical(platform::CurrentFolder()), fs::canonical(out_));
 }
 
 TEST_F(Unpack, EntriesAreWrittenAsTheDirectorySaysWhereverTheyLie) {
@@ -152,6 +152,9 @@ TEST_F(Unpack, AFailedSaveIsReportedAndSkippedAndNothingLandsOutsideTheFolder) {
 }
 
 TEST_F(Unpack, AShortWriteFailsThatEntrysSave) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit to stand in for a full disk";
+#else
     WriteWholeFile(archive_, DirectoryBytes(2, {{"big_spr", 532, 4000}, {"small_spr", 532, 24}}) +
                                  std::string(4000, 'b'));
     {
@@ -160,6 +163,7 @@ TEST_F(Unpack, AShortWriteFailsThatEntrysSave) {
     }
     EXPECT_EQ(ui_.messages, std::vector<std::string>{"Error saving image block big_spr"});
     EXPECT_EQ(Manifest(), kManifestHeaderLine + "small_spr,1650614882,1650614882,1650614882,1650614882,1\r\n");
+#endif
 }
 
 TEST_F(Unpack, AManifestThatCannotBeCreatedStopsWithOneMessage) {
@@ -173,7 +177,7 @@ TEST_F(Unpack, AManifestThatCannotBeCreatedStopsWithOneMessage) {
          [&] { return std::optional<platform::File>(std::in_place, manifest, platform::OpenMode::ReadShared); }},
     };
     for (const auto& [what, prepare] : cases) {
-        fs::remove(manifest);
+        RemoveAll(manifest);
         WriteWholeFile(manifest, "old");
         std::optional<platform::File> holder = prepare();
         ui_ = ScriptedUi{};

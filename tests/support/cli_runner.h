@@ -12,8 +12,11 @@ struct CliResult {
     std::string err;
 };
 
+// The built quelm-cli: on Windows the quelm-cli.exe beside the test program.
+std::string CliProgram();
+
 // Runs quelm-cli with the arguments, each passed as one word, after the
-// shell commands of shellSetup (e.g. "ulimit -f 64; ").
+// shell commands of shellSetup (e.g. "ulimit -f 64; "; POSIX only).
 CliResult RunCli(const std::vector<std::string>& arguments, const std::string& shellSetup = {});
 
 }  // namespace quelm::testing

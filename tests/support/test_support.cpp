@@ -1,17 +1,24 @@
 #include "support/test_support.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
 
+#ifdef _WIN32
+#include "platform/windows_internal.h"
+#include "platform/windows_text.h"
+#else
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace quelm::testing {
 
@@ -31,8 +38,11 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    try {
+        RemoveAll(path_);
+    } catch (const fs::filesystem_error&) {
+        // Left for the system to clear.
+    }
 }
 
 std::string TempFolder::WithSeparator() const { return (path_ / "").string(); }
@@ -62,6 +72,17 @@ void WriteWholeFile(const fs::path& path, std::string_view bytes) {
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+void RemoveAll(const fs::path& path) {
+#ifdef _WIN32
+    // Windows removes no read-only file: each is made writable first.
+    std::error_code ignored;
+    for (fs::recursive_directory_iterator item(path, ignored), end; !ignored && item != end; item.increment(ignored))
+        fs::permissions(item->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
+#endif
+    fs::remove_all(path);
+}
+
 void MakeReadOnly(const fs::path& path) {
     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
@@ -71,6 +92,44 @@ std::set<std::string> FilesIn(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename().string());
     return names;
+}
+
+#ifdef _WIN32
+
+std::string MissingFileReason() { return platform::internal::SystemReason(ERROR_FILE_NOT_FOUND); }
+std::string MissingFolderReason() { return platform::internal::SystemReason(ERROR_PATH_NOT_FOUND); }
+
+std::optional<std::string> ProgramPath(const fs::path& path) { return platform::internal::AnsiPath(path.wstring()); }
+
+// This program once more, asked to list no test, which it does at once.
+std::uint64_t EndedProcess() {
+    std::wstring program(32768, L'\0');
+    program.resize(GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
+    std::wstring commandLine = L"\"" + program + L"\" --gtest_list_tests --gtest_filter=-*";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &startup, &process))
+        throw std::runtime_error("cannot start a child process");
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return process.dwProcessId;
+}
+
+#else
+
+std::string MissingFileReason() { return std::strerror(ENOENT); }
+std::string MissingFolderReason() { return std::strerror(ENOENT); }
+
+std::optional<std::string> ProgramPath(const fs::path& path) { return path.string(); }
+
+std::uint64_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return static_cast<std::uint64_t>(child);
 }
 
 FileSizeLimit::FileSizeLimit(std::uint64_t limit) {
@@ -90,10 +149,6 @@ FileSizeLimit::~FileSizeLimit() {
     std::signal(SIGXFSZ, savedHandler_);
 }
 
-std::string Uint16Bytes(std::uint16_t value) {
-    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
-}
-
 int RunInChildProcess(const std::function<int()>& work) {
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("cannot start a child process");
@@ -101,6 +156,12 @@ int RunInChildProcess(const std::function<int()>& work) {
     int status = 0;
     if (::waitpid(child, &status, 0) != child) throw std::runtime_error("cannot wait for the child process");
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+#endif
+
+std::string Uint16Bytes(std::uint16_t value) {
+    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
 }
 
 std::string Int32Bytes(std::int32_t value) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -44,13 +45,32 @@ private:
 
 std::string ReadWholeFile(const std::filesystem::path& path);
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
-// Clears every write permission bit: the file then counts as read-only.
+// Clears every write permission bit: the file then counts as read-only (on
+// Windows, it gets the read-only attribute).
 void MakeReadOnly(const std::filesystem::path& path);
+// Removes the file, or the folder and all it holds, read-only files too;
+// nothing when there is none.
+void RemoveAll(const std::filesystem::path& path);
 // The names of the files and folders directly in the folder.
 std::set<std::string> FilesIn(const std::filesystem::path& folder);
 
+// The system's words for a file that does not exist, and for a path whose
+// folder does not exist (the same words on POSIX).
+std::string MissingFileReason();
+std::string MissingFolderReason();
+
+// PATH as the programs take paths: on Windows text of the system's ANSI code
+// page; nothing when one of its characters has no place there.
+std::optional<std::string> ProgramPath(const std::filesystem::path& path);
+
+// Little-endian integers as 2 or 4 bytes of text.
+std::string Uint16Bytes(std::uint16_t value);
+std::string Int32Bytes(std::int32_t value);
+
+#ifndef _WIN32
 // Lets this process write files of at most `limit` bytes, as a full disk
-// would: a longer write stores what fits and then fails.
+// would: a longer write stores what fits and then fails. POSIX only: Windows
+// has no such limit.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(std::uint64_t limit);
@@ -63,14 +83,13 @@ private:
     void (*savedHandler_)(int) = nullptr;
 };
 
-// Little-endian integers as 2 or 4 bytes of text.
-std::string Uint16Bytes(std::uint16_t value);
-
 // Runs WORK in a child process of this one and waits for it: WORK's result
 // as the child's exit code, or 128 + the number of the signal that ended it.
+// POSIX only: Windows has no fork().
 int RunInChildProcess(const std::function<int()>& work);
+#endif
 
-// Little-endian 32-bit integer as 4 bytes of text.
-std::string Int32Bytes(std::int32_t value);
+// The number of a process that has ended.
+std::uint64_t EndedProcess();
 
 }  // namespace quelm::testing

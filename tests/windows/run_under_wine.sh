@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Runs the tests of the Windows build under Wine: the core and file-layer
+# tests, and the command-line tests, which start quelm-cli.exe; those of
+# folders named beyond ASCII once more under code page 1251. Wine gets a
+# prefix of its own in the build folder and runs as a user who is not root,
+# since Wine run by root writes files that have the read-only attribute.
+# Usage: run_under_wine.sh BUILD_FOLDER
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+programs=(quelm_core_tests.exe quelm_cli_tests.exe quelm-cli.exe)
+for program in "${programs[@]}"; do
+    [ -f "$build/$program" ] || { echo "no $program in $build" >&2; exit 1; }
+done
+
+stage="$build/wine"
+bin="$build"
+as_user=()
+mkdir -p "$stage"
+if [ "$(id -u)" -eq 0 ]; then
+    user=quelmwine
+    id "$user" >/dev/null 2>&1 || useradd --create-home --shell /usr/sbin/nologin "$user"
+    as_user=(runuser -u "$user" --)
+    chown "$user:" "$stage"
+    if ! "${as_user[@]}" test -w "$stage" -a -r "$build/${programs[0]}"; then
+        # The user cannot reach the build folder (one under /root, say): the
+        # prefix and a copy of the programs go to a folder of their own.
+        stage="$(mktemp -d)"
+        bin="$stage"
+        cp "${programs[@]/#/$build/}" "$bin/"
+        chown -R "$user:" "$stage"
+    fi
+fi
+
+wine_in_prefix() {
+    "${as_user[@]}" env WINEPREFIX="$stage/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" "$@"
+}
+stop_wine() {
+    wine_in_prefix wineserver -k >/dev/null 2>&1 || true
+    [ "$bin" = "$build" ] || rm -rf "$stage"
+}
+trap stop_wine EXIT
+
+wine_in_prefix mkdir -p "$stage/prefix"
+wine_in_prefix wineserver -p >/dev/null 2>&1
+# The first start sets the prefix up and starts Wine's own processes, which
+# would hold the output of the tests open if it were theirs.
+wine_in_prefix wine cmd /c exit </dev/null >/dev/null 2>&1
+
+failed=0
+run() {
+    echo "== $*"
+    wine_in_prefix "$@" --gtest_brief=1 </dev/null || failed=1
+}
+run wine "$bin/quelm_core_tests.exe"
+run wine "$bin/quelm_cli_tests.exe"
+
+# Wine takes its code page from the locale, and names files in Cyrillic only
+# under a locale that the C library knows: one compiled into the stage.
+locales="$stage/locales"
+mkdir -p "$locales"
+[ -d "$locales/ru_RU.UTF-8" ] || localedef -i ru_RU -f UTF-8 "$locales/ru_RU.UTF-8" >/dev/null 2>&1 || true
+if [ -d "$locales/ru_RU.UTF-8" ]; then
+    for program in quelm_core_tests.exe quelm_cli_tests.exe; do
+        run LOCPATH="$locales" LC_ALL=ru_RU.UTF-8 wine "$bin/$program" --gtest_filter='*NonAscii*'
+    done
+else
+    echo "skipped: the tests under code page 1251, for want of the ru_RU locale (Debian: apt-get install locales)"
+fi
+exit "$failed"
