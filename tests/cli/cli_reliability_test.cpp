@@ -49,17 +49,22 @@ std::string Block(char shade, std::uint16_t side = 2) {
     return ImageBlock({1, 2, 3, 4}, side, side, std::string(2u * side * side, shade));
 }
 
+// A named temporary file of a replacement: a kill in the instant between
+// naming a new file and renaming it over the old one leaves one behind.
+bool IsTemporaryName(const std::string& name) { return name.starts_with("~quelm-") && name.ends_with(".tmp"); }
+
 // Each file of the folder as one of the two unpacks wrote it, whole, and no
-// file that neither wrote.
+// file that neither wrote; a temporary file only where the kill allowed one.
 void ExpectEachFileOldOrNew(const fs::path& folder, const std::map<std::string, std::string>& before,
-                            const std::map<std::string, std::string>& after) {
-    const auto now = Snapshot(folder);
-    EXPECT_EQ(now.size(), before.size());
-    for (const auto& [name, bytes] : now) {
+                            const std::map<std::string, std::string>& after, int temporariesAllowed = 0) {
+    int temporaries = 0;
+    for (const auto& [name, bytes] : Snapshot(folder)) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(before.contains(name)) << "no temporary file is left";
+        if (IsTemporaryName(name) && ++temporaries <= temporariesAllowed) continue;
+        ASSERT_TRUE(before.contains(name)) << "no other file is left";
         EXPECT_TRUE(bytes == before.at(name) || bytes == after.at(name));
     }
+    EXPECT_EQ(Snapshot(folder).size(), before.size() + static_cast<std::size_t>(temporaries));
 }
 
 class CliReliability : public ::testing::Test {
@@ -163,7 +168,8 @@ TEST_F(CliReliability, ARepackUnderAFileSizeLimitFailsAndWritesNoArchive) {
 }
 
 // Killed at any moment, an unpack over an earlier one leaves each file as the
-// earlier or the new unpack wrote it, whole, and no temporary file.
+// earlier or the new unpack wrote it, whole, and at most the temporary files
+// of the replacements in hand, which the next unpack there removes.
 TEST_F(CliReliability, AKilledUnpackLeavesEveryFileWholeOldOrNew) {
 #ifdef _WIN32
     GTEST_SKIP() << "a killed unpack leaves its temporary file on Windows until the next one in the folder";
@@ -188,8 +194,12 @@ TEST_F(CliReliability, AKilledUnpackLeavesEveryFileWholeOldOrNew) {
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
 
-        ExpectEachFileOldOrNew(out_, before, after);
+        // Each kill may leave the temporary file of the replacement in hand.
+        ExpectEachFileOldOrNew(out_, before, after, 3);
     }
+    // The next whole unpack removes what the killed ones left.
+    ASSERT_EQ(RunCli({"-q", "unpack", archive_, out_.string()}).exitCode, 0);
+    EXPECT_EQ(Snapshot(out_), after);
 #endif
 }
 
