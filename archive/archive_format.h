@@ -19,6 +19,10 @@ inline constexpr std::size_t kNameFieldSize = 256;
 inline constexpr std::size_t kDirectoryEntrySize = 264;
 inline constexpr std::size_t kMaximumNameLength = kNameFieldSize - 1;
 
+// The directory entries that fit in about 128 KiB, the processor's cache: the
+// block in which a large directory is best read.
+inline constexpr std::size_t kEntriesPerBlock = (128 << 10) / kDirectoryEntrySize;
+
 // What the file dialogs offer for archives.
 inline constexpr const char* kArchiveExtension = "*.azp";
 inline constexpr const char* kArchiveFilter = "*.azp|*.azp";
