@@ -60,9 +60,6 @@ private:
 // count announces, so a damaged count never leads to a large allocation.
 std::size_t ReadEntryCount(platform::File& archive);
 
-// Reads the entry count and the whole directory, in one read.
-Directory ReadDirectory(platform::File& archive);
-
 struct DirectoryEntry {
     std::string_view name;
     std::int32_t offset;
