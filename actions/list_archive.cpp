@@ -1,5 +1,6 @@
 #include "actions/list_archive.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "archive/archive_format.h"
@@ -9,13 +10,21 @@ namespace quelm::actions {
 
 namespace {
 
-void FillTable(DirectoryTable& table, const archive::Directory& directory, int& fillingRow) {
-    table.SetRowCount(static_cast<int>(directory.Count()) + 1);
-    for (std::size_t i = 0; i < directory.Count(); ++i) {
-        fillingRow = static_cast<int>(i) + 1;
-        table.SetCell(DirectoryTable::NameColumn, fillingRow, std::string(directory.Name(i)));
-        table.SetCell(DirectoryTable::OffsetColumn, fillingRow, std::to_string(directory.Offset(i)));
-        table.SetCell(DirectoryTable::SizeColumn, fillingRow, std::to_string(directory.Size(i)));
+// Fills the table from the directory, read in blocks of whole entries that
+// fit the processor's cache: a directory of a million entries is never held
+// whole. A block that cannot be read names the archive, as the count does.
+void FillTable(DirectoryTable& table, platform::File& archive, std::size_t count, int& fillingRow) {
+    table.SetRowCount(static_cast<int>(count) + 1);
+    archive::Directory block;
+    for (std::size_t first = 0; first < count; first += block.Count()) {
+        fillingRow = 0;
+        block.Read(archive, std::min(count - first, archive::kEntriesPerBlock));
+        for (std::size_t i = 0; i < block.Count(); ++i) {
+            fillingRow = static_cast<int>(first + i) + 1;
+            table.SetCell(DirectoryTable::NameColumn, fillingRow, std::string(block.Name(i)));
+            table.SetCell(DirectoryTable::OffsetColumn, fillingRow, std::to_string(block.Offset(i)));
+            table.SetCell(DirectoryTable::SizeColumn, fillingRow, std::to_string(block.Size(i)));
+        }
     }
 }
 
@@ -28,13 +37,10 @@ ListingOutcome ListChosenArchive(Workspace& workspace, UserInterface& ui) {
     workspace.archivePath = *chosen;
     int fillingRow = 0;
     try {
-        archive::Directory directory;
-        {
-            platform::File archive(workspace.archivePath, platform::OpenMode::ReadExclusive);
-            directory = archive::ReadDirectory(archive);
-        }
+        platform::File archive(workspace.archivePath, platform::OpenMode::ReadExclusive);
+        const std::size_t count = archive::ReadEntryCount(archive);
         workspace.listedArchivePath.clear();
-        FillTable(workspace.table, directory, fillingRow);
+        FillTable(workspace.table, archive, count, fillingRow);
         workspace.listedArchivePath = workspace.archivePath;
         return ListingOutcome::Listed;
     } catch (const std::exception& failure) {

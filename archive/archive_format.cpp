@@ -30,12 +30,6 @@ std::size_t ReadEntryCount(platform::File& archive) {
     return static_cast<std::size_t>(count);
 }
 
-Directory ReadDirectory(platform::File& archive) {
-    Directory directory;
-    directory.Read(archive, ReadEntryCount(archive));
-    return directory;
-}
-
 std::vector<unsigned char> EncodeDirectory(const std::vector<DirectoryEntry>& entries) {
     const auto count = static_cast<std::int64_t>(entries.size());
     std::vector<unsigned char> bytes(static_cast<std::size_t>(DataAreaStart(count)));  // zero-filled

@@ -22,6 +22,10 @@ inline constexpr std::size_t kMaximumNameLength = kNameFieldSize - 1;
 // this many bytes from its start.
 inline constexpr std::int64_t kLargestArchiveSize = 0x7FFFFFFF;
 
+// The directory entries that fit in about 128 KiB, the processor's cache: the
+// block in which a large directory is best read.
+inline constexpr std::size_t kEntriesPerBlock = (128 << 10) / kDirectoryEntrySize;
+
 // What the file dialogs offer for archives.
 inline constexpr const char* kArchiveExtension = "*.azp";
 inline constexpr const char* kArchiveFilter = "*.azp|*.azp";
@@ -58,9 +62,6 @@ private:
 // Throws FileError when the file is too short to hold the directory that the
 // count announces, so a damaged count never leads to a large allocation.
 std::size_t ReadEntryCount(platform::File& archive);
-
-// Reads the entry count and the whole directory, in one read.
-Directory ReadDirectory(platform::File& archive);
 
 struct DirectoryEntry {
     std::string_view name;

@@ -15,13 +15,16 @@ BUILD = os.path.join(ROOT, "build-bench")
 GNU_TIME = "/usr/bin/time"
 
 
-def build():
+def build(window=False):
+    """quelm-cli, and with window the window's benchmark program (which needs
+    Qt), in a Release build; gives the path of each."""
+    targets = ["quelm-cli", *(["quelm_window_bench"] if window else [])]
     subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release",
-                    "-DQUELM_BUILD_SHELL=OFF", "-DQUELM_BUILD_TESTS=OFF"], check=True,
-                   stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", BUILD, "-j2", "--target", "quelm-cli"], check=True,
-                   stdout=subprocess.DEVNULL)
-    return os.path.join(BUILD, "quelm-cli")
+                    f"-DQUELM_BUILD_SHELL={'ON' if window else 'OFF'}", f"-DQUELM_BUILD_BENCH={'ON' if window else 'OFF'}",
+                    "-DQUELM_BUILD_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", BUILD, "-j2", "--target", *targets], check=True, stdout=subprocess.DEVNULL)
+    paths = [os.path.join(BUILD, target) for target in targets]
+    return paths if window else paths[0]
 
 
 def in_child(function, *arguments):
@@ -121,6 +124,18 @@ def write_archive(path, entries):
         out.write(directory)
         for _, data in entries:
             out.write(data)
+
+
+def write_listing_archive(path, entries):
+    """A directory of many entries and a small data area (8 bytes each)."""
+    with open(path, "wb") as out:
+        out.write(struct.pack("<i", entries))
+        offset = 4 + 264 * entries
+        directory = bytearray()
+        for i in range(entries):
+            directory += f"hull_{i:07d}".encode().ljust(256, b"\0") + struct.pack("<ii", offset + 8 * i, 8)
+        out.write(directory)
+        out.write(b"\x11" * (8 * entries))
 
 
 def image_block(width, height, anchors, pixels):

@@ -27,7 +27,6 @@ namespace {
 // processor's cache (about 128 KiB), formats straight into one output buffer
 // and writes it out every 256 KiB: memory stays small whatever the count, and
 // no byte is copied more often than the formatting needs.
-constexpr std::size_t kEntriesPerBlock = (128 << 10) / archive::kDirectoryEntrySize;
 constexpr std::size_t kOutputFlushSize = 256 << 10;
 // The longest line: a 256-byte name, two tabs, two 11-character numbers, LF.
 constexpr std::size_t kLongestLine = archive::kNameFieldSize + 2 + 2 * 11 + 1;
@@ -78,7 +77,9 @@ char* PutDecimal(char* out, std::int32_t value) {
 class ListingOutput {
 public:
     explicit ListingOutput(std::FILE* stream)
-        : stream_(stream), buffer_(new char[kOutputFlushSize + kEntriesPerBlock * kLongestLine]), end_(buffer_.get()) {}
+        : stream_(stream),
+          buffer_(new char[kOutputFlushSize + archive::kEntriesPerBlock * kLongestLine]),
+          end_(buffer_.get()) {}
 
     // NAME TAB OFFSET TAB SIZE LF for every entry of the block.
     void Append(const archive::Directory& block) {
@@ -116,7 +117,7 @@ int List(const std::string& archivePath, TerminalUi::Options options) {
         platform::File archive(archivePath, platform::OpenMode::ReadExclusive);
         archive::Directory block;
         for (std::size_t left = archive::ReadEntryCount(archive); left > 0; left -= block.Count()) {
-            block.Read(archive, std::min(left, kEntriesPerBlock));
+            block.Read(archive, std::min(left, archive::kEntriesPerBlock));
             out.Append(block);
         }
         out.Flush();

@@ -91,7 +91,7 @@ private:
 
     std::unique_ptr<unsigned char[]> block_;
     std::size_t blockCapacity_ = 0;
-    std::vector<unsigned char> pictureBytes_;  // a picture's bytes where they need decoding
+    std::vector<unsigned char> pictureBytes_;  // a piece of a picture that needs decoding
     std::vector<unsigned char> piece_ = std::vector<unsigned char>(platform::kPieceSize);  // of the replaced file
 };
 

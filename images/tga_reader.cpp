@@ -146,10 +146,50 @@ std::uint16_t TrueColourWord(const unsigned char* at, unsigned bits) {
     }
 }
 
+// A picture's bytes from its start on, as the decoding takes them: all of
+// them in memory, or read from the file a piece at a time, so that a large
+// picture never needs memory of its size besides the block's.
+class PictureBytes {
+public:
+    explicit PictureBytes(std::span<const unsigned char> all) : window_(all), end_(all.size()) {}
+    // The file's first `end` bytes through buffer, which is made large enough
+    // for the first `leading` of them at once.
+    PictureBytes(platform::File& file, std::uint64_t end, std::size_t leading, std::vector<unsigned char>& buffer)
+        : file_(&file), buffer_(&buffer), end_(end) {
+        buffer.resize(std::max(platform::kPieceSize, leading));
+        Fill(0);
+    }
+
+    // The count bytes from position at on, or nothing where the picture ends
+    // before them. Those of an earlier call stay only until a later one.
+    const unsigned char* At(std::uint64_t at, std::uint64_t count) {
+        if (at < base_ || at + count > base_ + window_.size()) {
+            if (file_ == nullptr || at + count > end_) return nullptr;
+            Fill(at);
+            if (at + count > base_ + window_.size()) return nullptr;
+        }
+        return window_.data() + (at - base_);
+    }
+
+private:
+    void Fill(std::uint64_t from) {
+        const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_->size(), end_ - from));
+        file_->Seek(static_cast<std::int64_t>(from));
+        window_ = std::span(buffer_->data(), file_->Read(buffer_->data(), wanted));
+        base_ = from;
+    }
+
+    platform::File* file_ = nullptr;
+    std::vector<unsigned char>* buffer_ = nullptr;
+    std::span<const unsigned char> window_;
+    std::uint64_t base_ = 0;  // where the window lies in the picture
+    std::uint64_t end_;
+};
+
 // Turns the stored pixels of one picture into block words.
 class WordMaker {
 public:
-    WordMaker(const TgaLayout& layout, std::span<const unsigned char> picture) : layout_(layout) {
+    WordMaker(const TgaLayout& layout, PictureBytes& picture) : layout_(layout) {
         if (layout.colours == TgaColours::Mapped) ReadMap(picture);
     }
 
@@ -167,12 +207,13 @@ public:
 
 private:
     // The words of the map's entries for the indices 0 to 255 that it covers.
-    void ReadMap(std::span<const unsigned char> picture) {
+    void ReadMap(PictureBytes& picture) {
         const std::uint64_t entryBytes = BytesPer(layout_.mapEntryBits);
-        if (picture.size() < layout_.pixelDataOffset) RefuseEndedFile(layout_);
+        const unsigned char* lead = picture.At(0, layout_.pixelDataOffset);
+        if (lead == nullptr) RefuseEndedFile(layout_);
         for (unsigned index = layout_.mapFirstIndex; index < MapEnd() && index < mapWords_.size(); ++index) {
             const std::uint64_t at = layout_.mapOffset + (index - layout_.mapFirstIndex) * entryBytes;
-            mapWords_[index] = TrueColourWord(&picture[static_cast<std::size_t>(at)], layout_.mapEntryBits);
+            mapWords_[index] = TrueColourWord(lead + at, layout_.mapEntryBits);
         }
     }
 
@@ -196,36 +237,53 @@ private:
 // run-length packets where there are any; packets may run on into the next row.
 class PixelStream {
 public:
-    PixelStream(const TgaLayout& layout, std::span<const unsigned char> picture)
+    PixelStream(const TgaLayout& layout, PictureBytes& picture)
         : layout_(layout), picture_(picture), at_(layout.pixelDataOffset), pixelBytes_(BytesPer(layout.pixelBits)) {}
 
-    // The bytes of the next pixel.
+    // The bytes of the next pixel, until the next call.
     const unsigned char* Next() {
         if (!layout_.runLength) return Take(pixelBytes_);
         if (left_ == 0) {
             const unsigned packet = *Take(1);
             left_ = (packet & kPacketCountBits) + 1;
-            repeated_ = packet & kRepeatPacket ? Take(pixelBytes_) : nullptr;
+            repeats_ = packet & kRepeatPacket;
+            // Kept, as the picture's bytes may move on before the packet ends.
+            if (repeats_) std::copy_n(Take(pixelBytes_), pixelBytes_, repeated_.begin());
         }
         --left_;
-        return repeated_ ? repeated_ : Take(pixelBytes_);
+        return repeats_ ? repeated_.data() : Take(pixelBytes_);
     }
 
 private:
     const unsigned char* Take(std::uint64_t count) {
-        if (picture_.size() < at_ || picture_.size() - at_ < count) RefuseEndedFile(layout_);
-        const unsigned char* bytes = &picture_[static_cast<std::size_t>(at_)];
+        const unsigned char* bytes = picture_.At(at_, count);
+        if (bytes == nullptr) RefuseEndedFile(layout_);
         at_ += count;
         return bytes;
     }
 
     const TgaLayout& layout_;
-    std::span<const unsigned char> picture_;
+    PictureBytes& picture_;
     std::uint64_t at_;
     std::uint64_t pixelBytes_;
     unsigned left_ = 0;  // pixels of the current packet still to come
-    const unsigned char* repeated_ = nullptr;  // the pixel of a repeat packet
+    bool repeats_ = false;  // the current packet repeats one pixel
+    std::array<unsigned char, 4> repeated_{};  // that pixel
 };
+
+// Decodes the picture whose bytes come from picture into words.
+void Decode(const TgaLayout& layout, PictureBytes& picture, std::span<unsigned char> words) {
+    const WordMaker maker(layout, picture);
+    PixelStream stream(layout, picture);
+    const std::size_t width = layout.width, height = layout.height;
+    for (std::size_t row = 0; row < height; ++row) {
+        const std::size_t blockRow = layout.topFirst ? height - 1 - row : row;
+        for (std::size_t column = 0; column < width; ++column) {
+            const std::size_t blockColumn = layout.rightToLeft ? width - 1 - column : column;
+            PutUint16(&words[2 * (blockRow * width + blockColumn)], maker.Word(stream.Next()));
+        }
+    }
+}
 
 }  // namespace
 
@@ -296,30 +354,21 @@ TgaLayout ReadTgaLayout(platform::File& picture, const std::string& pictureName)
 
 void DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> picture,
                      std::span<unsigned char> words) {
-    const WordMaker maker(layout, picture);
-    PixelStream stream(layout, picture);
-    const std::size_t width = layout.width, height = layout.height;
-    for (std::size_t row = 0; row < height; ++row) {
-        const std::size_t blockRow = layout.topFirst ? height - 1 - row : row;
-        for (std::size_t column = 0; column < width; ++column) {
-            const std::size_t blockColumn = layout.rightToLeft ? width - 1 - column : column;
-            PutUint16(&words[2 * (blockRow * width + blockColumn)], maker.Word(stream.Next()));
-        }
-    }
+    PictureBytes bytes(picture);
+    Decode(layout, bytes, words);
 }
 
 void ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<unsigned char> words,
-                   std::vector<unsigned char>& fileBytes) {
+                   std::vector<unsigned char>& buffer) {
     if (layout.HoldsBlockWords()) {
         picture.Seek(static_cast<std::int64_t>(layout.pixelDataOffset));
         if (picture.Read(words.data(), words.size()) < words.size()) RefuseEndedFile(layout);
         return;
     }
     const auto fileSize = static_cast<std::uint64_t>(picture.Size());
-    fileBytes.resize(static_cast<std::size_t>(std::min(fileSize, layout.LargestUsefulSize())));
-    picture.Seek(0);
-    fileBytes.resize(picture.Read(fileBytes.data(), fileBytes.size()));
-    DecodeTgaPixels(layout, fileBytes, words);
+    PictureBytes bytes(picture, std::min(fileSize, layout.LargestUsefulSize()),
+                       static_cast<std::size_t>(layout.pixelDataOffset), buffer);
+    Decode(layout, bytes, words);
 }
 
 bool HoldsBlockOfSize(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height) {

@@ -81,10 +81,10 @@ void DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> pic
 
 // Reads the pixels of the open picture into words (2 x width x height bytes):
 // a picture that holds block words in one read straight into them, any other
-// through DecodeTgaPixels, its bytes read into fileBytes, which the caller
-// keeps for the next picture.
+// decoded as DecodeTgaPixels does, its bytes read a piece at a time into
+// buffer, which the caller keeps for the next picture.
 void ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<unsigned char> words,
-                   std::vector<unsigned char>& fileBytes);
+                   std::vector<unsigned char>& buffer);
 
 // Gives each word whose attribute bit is clear that of the word at the same
 // place in oldBlock, the entry file that the picture replaces, when that holds
