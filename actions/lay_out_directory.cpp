@@ -41,10 +41,8 @@ Layout LayOutDirectory(DirectoryTable& table, UserInterface& ui, const std::vect
             const std::int64_t size = known ? *knownSizes[i] : EntryFileSize(folder, name);
             // The running offset must stay within the directory's signed 32-bit fields.
             if (offset + size > archive::kLargestArchiveSize) throw std::overflow_error("The archive would reach 2 GiB");
-            const int row = static_cast<int>(i) + 1;
-            table.SetCell(DirectoryTable::NameColumn, row, name);
-            table.SetCell(DirectoryTable::OffsetColumn, row, std::to_string(offset));
-            table.SetCell(DirectoryTable::SizeColumn, row, std::to_string(size));
+            table.SetRow(static_cast<int>(i) + 1, name, static_cast<std::int32_t>(offset),
+                         static_cast<std::int32_t>(size));
             offset += size;
         } catch (const std::exception& failure) {
             ui.ShowFailure("Error Calculating nnt size with " + name, platform::TextWithReason(failure));

@@ -21,9 +21,7 @@ void FillTable(DirectoryTable& table, platform::File& archive, std::size_t count
         block.Read(archive, std::min(count - first, archive::kEntriesPerBlock));
         for (std::size_t i = 0; i < block.Count(); ++i) {
             fillingRow = static_cast<int>(first + i) + 1;
-            table.SetCell(DirectoryTable::NameColumn, fillingRow, std::string(block.Name(i)));
-            table.SetCell(DirectoryTable::OffsetColumn, fillingRow, std::to_string(block.Offset(i)));
-            table.SetCell(DirectoryTable::SizeColumn, fillingRow, std::to_string(block.Size(i)));
+            table.SetRow(fillingRow, block.Name(i), block.Offset(i), block.Size(i));
         }
     }
 }
@@ -44,7 +42,7 @@ ListingOutcome ListChosenArchive(Workspace& workspace, UserInterface& ui) {
         workspace.listedArchivePath = workspace.archivePath;
         return ListingOutcome::Listed;
     } catch (const std::exception& failure) {
-        const std::string& subject = fillingRow > 0
+        const std::string subject = fillingRow > 0
                                          ? workspace.table.Cell(DirectoryTable::NameColumn, fillingRow)
                                          : workspace.archivePath;
         ui.ShowFailure("Error opening Azp file " + subject, platform::TextWithReason(failure));

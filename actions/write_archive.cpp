@@ -20,7 +20,7 @@ std::vector<archive::DirectoryEntry> TableEntries(const DirectoryTable& table) {
     std::vector<archive::DirectoryEntry> entries;
     entries.reserve(static_cast<std::size_t>(table.RowCount() - 1));
     for (int row = 1; row < table.RowCount(); ++row)
-        entries.push_back({table.Cell(DirectoryTable::NameColumn, row),
+        entries.push_back({table.Name(row),
                            CellToInt32(table.Cell(DirectoryTable::OffsetColumn, row)),
                            CellToInt32(table.Cell(DirectoryTable::SizeColumn, row))});
     return entries;

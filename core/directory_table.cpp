@@ -1,31 +1,143 @@
 #include "core/directory_table.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
 namespace quelm {
 
 namespace {
-const std::string kEmptyCell;
+
+// The bits of a row's kinds: an Offset or Size cell that holds a number, and
+// any cell whose text is kept aside.
+constexpr std::uint16_t NumberBit(int column) {
+    return static_cast<std::uint16_t>(1u << (column - DirectoryTable::OffsetColumn));
+}
+constexpr std::uint16_t TextBit(int column) {
+    return static_cast<std::uint16_t>(4u << column);
 }
 
+std::uint64_t TextKey(int column, std::size_t row) {
+    return row * DirectoryTable::kColumnCount + static_cast<std::uint64_t>(column);
+}
+
+// The number whose own decimal text this is: no sign but a leading "-", no
+// leading zero, no "-0". Any other text stays text, so it reads back as written.
+std::optional<std::int32_t> NumberWithThisText(std::string_view text) {
+    std::int32_t value = 0;
+    const char* last = text.data() + text.size();
+    auto [end, error] = std::from_chars(text.data(), last, value);
+    if (text.empty() || error != std::errc() || end != last) return std::nullopt;
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    if (digits[0] == '0' && text.size() > 1) return std::nullopt;
+    return value;
+}
+
+// Names are rewritten whole by every listing and layout; the pool is packed
+// once more of it is unused than used, so it stays within twice the names.
+constexpr std::size_t kSmallestPackedWaste = 64 << 10;
+
+}  // namespace
+
 // The header row and one empty row.
-DirectoryTable::DirectoryTable() : rows_(2) {}
+DirectoryTable::DirectoryTable() : rows_(2) {
+    static_assert(sizeof(Row) == 16);
+}
 
 void DirectoryTable::SetRowCount(int count) {
     count = std::max(count, 1);
     if (count <= fixedRows_) fixedRows_ = count - 1;
+    if (static_cast<std::size_t>(count) < rows_.size()) DropRowsFrom(static_cast<std::size_t>(count));
     rows_.resize(static_cast<std::size_t>(count));
+    PackNamesIfWasteful();
     if (shapeListener_) shapeListener_();
 }
 
-const std::string& DirectoryTable::Cell(int column, int row) const {
-    if (column < 0 || column >= kColumnCount || row < 0 || row >= RowCount()) return kEmptyCell;
-    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+std::string DirectoryTable::Cell(int column, int row) const {
+    if (!Inside(column, row)) return {};
+    if (column == NameColumn) return std::string(Name(row));
+    const Row& cells = rows_[static_cast<std::size_t>(row)];
+    if (cells.kinds & NumberBit(column)) return std::to_string(cells.numbers[column - OffsetColumn]);
+    if (cells.kinds & TextBit(column)) return texts_.at(TextKey(column, static_cast<std::size_t>(row)));
+    return {};
 }
 
-void DirectoryTable::SetCell(int column, int row, std::string text) {
-    if (column < 0 || column >= kColumnCount || row < 0 || row >= RowCount()) return;
-    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = std::move(text);
+std::string_view DirectoryTable::Name(int row) const {
+    if (!Inside(NameColumn, row)) return {};
+    const Row& cells = rows_[static_cast<std::size_t>(row)];
+    if (cells.kinds & TextBit(NameColumn)) return texts_.at(TextKey(NameColumn, static_cast<std::size_t>(row)));
+    return names_.At(cells.nameAt, cells.nameLength);
+}
+
+void DirectoryTable::SetCell(int column, int row, std::string_view text) {
+    if (!Inside(column, row)) return;
+    Row& cells = rows_[static_cast<std::size_t>(row)];
+    if (column == NameColumn)
+        SetName(cells, row, text);
+    else
+        SetNumberCell(cells, column, row, text);
+    PackNamesIfWasteful();
+}
+
+void DirectoryTable::SetRow(int row, std::string_view name, std::int32_t offset, std::int32_t size) {
+    if (!Inside(NameColumn, row)) return;
+    Row& cells = rows_[static_cast<std::size_t>(row)];
+    SetName(cells, row, name);
+    DropText(cells, OffsetColumn, row);
+    DropText(cells, SizeColumn, row);
+    cells.numbers[0] = offset;
+    cells.numbers[1] = size;
+    cells.kinds |= static_cast<std::uint16_t>(NumberBit(OffsetColumn) | NumberBit(SizeColumn));
+    PackNamesIfWasteful();
+}
+
+bool DirectoryTable::Inside(int column, int row) const {
+    return column >= 0 && column < kColumnCount && row >= 0 && row < RowCount();
+}
+
+void DirectoryTable::SetName(Row& cells, int row, std::string_view name) {
+    DropText(cells, NameColumn, row);
+    unusedNameBytes_ += cells.nameLength;
+    cells.nameLength = 0;
+    if (name.size() > NamePool::kLongestText) return KeepTextAside(cells, NameColumn, row, name);
+    cells.nameAt = names_.Add(name);
+    cells.nameLength = static_cast<std::uint16_t>(name.size());
+}
+
+void DirectoryTable::SetNumberCell(Row& cells, int column, int row, std::string_view text) {
+    DropText(cells, column, row);
+    cells.kinds &= static_cast<std::uint16_t>(~NumberBit(column));
+    if (const std::optional<std::int32_t> number = NumberWithThisText(text)) {
+        cells.numbers[column - OffsetColumn] = *number;
+        cells.kinds |= NumberBit(column);
+    } else if (!text.empty()) {
+        KeepTextAside(cells, column, row, text);
+    }
+}
+
+void DirectoryTable::KeepTextAside(Row& cells, int column, int row, std::string_view text) {
+    texts_.insert_or_assign(TextKey(column, static_cast<std::size_t>(row)), std::string(text));
+    cells.kinds |= TextBit(column);
+}
+
+void DirectoryTable::DropText(Row& cells, int column, int row) {
+    if (!(cells.kinds & TextBit(column))) return;
+    texts_.erase(TextKey(column, static_cast<std::size_t>(row)));
+    cells.kinds &= static_cast<std::uint16_t>(~TextBit(column));
+}
+
+// Gives up the names and texts of the rows from firstRow on, before they are cut.
+void DirectoryTable::DropRowsFrom(std::size_t firstRow) {
+    for (std::size_t row = firstRow; row < rows_.size(); ++row) unusedNameBytes_ += rows_[row].nameLength;
+    std::erase_if(texts_, [&](const auto& text) { return text.first >= TextKey(0, firstRow); });
+}
+
+void DirectoryTable::PackNamesIfWasteful() {
+    if (unusedNameBytes_ < kSmallestPackedWaste || unusedNameBytes_ < names_.Size() / 2) return;
+    NamePool packed;
+    for (Row& cells : rows_) cells.nameAt = packed.Add(names_.At(cells.nameAt, cells.nameLength));
+    names_ = std::move(packed);
+    unusedNameBytes_ = 0;
 }
 
 }  // namespace quelm

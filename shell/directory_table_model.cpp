@@ -47,6 +47,7 @@ Qt::ItemFlags DirectoryTableModel::flags(const QModelIndex& index) const {
 }
 
 QVariant DirectoryTableModel::CellText(int column, int row) const {
+    if (column == DirectoryTable::NameColumn) return QString::fromLocal8Bit(table_.Name(row));
     return QString::fromLocal8Bit(table_.Cell(column, row));
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "core/directory_table.h"
 
 namespace quelm {
@@ -42,6 +46,50 @@ TEST(DirectoryTable, ShapeListenerHearsEveryRowCountChange) {
     table.SetCell(0, 1, "x");
     table.SetRowCount(0);
     EXPECT_EQ(calls, 2);
+}
+
+// Offset and Size cells keep numbers compactly; every text must still read
+// back exactly as it was written.
+TEST(DirectoryTable, EveryCellReadsBackAsWritten) {
+    const char* texts[] = {"0",   "-12", "2147483647", "-2147483648", "2147483648", "007", "+5",
+                           "-0",  "-",   " 5",         "5 ",          "Offset",     "",    "4e2"};
+    std::vector<std::string> cases(std::begin(texts), std::end(texts));
+    cases.push_back(std::string(70000, 'x'));  // longer than a name the pool holds
+    for (const std::string& text : cases) {
+        DirectoryTable table;
+        for (int column = 0; column < DirectoryTable::kColumnCount; ++column) {
+            table.SetCell(column, 1, "earlier");
+            table.SetCell(column, 1, text);
+            EXPECT_EQ(table.Cell(column, 1), text) << "column " << column;
+        }
+        EXPECT_EQ(table.Name(1), text);
+    }
+}
+
+TEST(DirectoryTable, SetRowWritesTheNameAndTheNumbersAsDecimalText) {
+    DirectoryTable table;
+    table.SetCell(DirectoryTable::SizeColumn, 1, "Size");
+    table.SetRow(1, "hull.tga", -7, 2147483647);
+    EXPECT_EQ(table.Cell(DirectoryTable::NameColumn, 1), "hull.tga");
+    EXPECT_EQ(table.Name(1), "hull.tga");
+    EXPECT_EQ(table.Cell(DirectoryTable::OffsetColumn, 1), "-7");
+    EXPECT_EQ(table.Cell(DirectoryTable::SizeColumn, 1), "2147483647");
+    table.SetRow(2, "outside", 1, 1);
+    EXPECT_EQ(table.RowCount(), 2);
+}
+
+TEST(DirectoryTable, CutRowsComeBackEmptyAndNamesSurviveManyRewrites) {
+    DirectoryTable table;
+    table.SetRowCount(1001);
+    for (int round = 0; round < 40; ++round)
+        for (int row = 1; row <= 1000; ++row) table.SetRow(row, std::string(100, char('a' + round % 26)), row, round);
+    table.SetCell(DirectoryTable::OffsetColumn, 1000, "text");
+    table.SetRowCount(999);
+    table.SetRowCount(1001);
+    EXPECT_EQ(table.Cell(DirectoryTable::OffsetColumn, 1000), "");
+    EXPECT_EQ(table.Cell(DirectoryTable::NameColumn, 1000), "");
+    EXPECT_EQ(table.Name(998), std::string(100, 'n'));
+    EXPECT_EQ(table.Cell(DirectoryTable::SizeColumn, 1), "39");
 }
 
 }  // namespace
