@@ -10,19 +10,20 @@ namespace quelm::actions {
 
 namespace {
 
-// Fills the table from the directory, read in blocks of whole entries that
-// fit the processor's cache: a directory of a million entries is never held
-// whole. A block that cannot be read names the archive, as the count does.
+// Fills the table from the directory as it is read, in blocks of whole
+// entries: a directory of a million entries is never held whole. A block
+// that cannot be read names the archive, as the count does.
 void FillTable(DirectoryTable& table, platform::File& archive, std::size_t count, int& fillingRow) {
+    archive::DirectoryReader directory(archive, count);
     table.SetRowCount(static_cast<int>(count) + 1);
-    archive::Directory block;
-    for (std::size_t first = 0; first < count; first += block.Count()) {
+    for (std::size_t first = 0; first < count;) {
         fillingRow = 0;
-        block.Read(archive, std::min(count - first, archive::kEntriesPerBlock));
+        const archive::DirectoryBlock block = directory.Next();
         for (std::size_t i = 0; i < block.Count(); ++i) {
             fillingRow = static_cast<int>(first + i) + 1;
             table.SetRow(fillingRow, block.Name(i), block.Offset(i), block.Size(i));
         }
+        first += block.Count();
     }
 }
 

@@ -21,7 +21,6 @@ namespace {
 
 using std::to_string;
 
-constexpr std::size_t kEntriesPerRead = 4096;
 // Of a block header the check needs the block size and slot 0 of the size table.
 constexpr std::size_t kBlockSizeAt = 4;
 constexpr std::size_t kNeededHeader = images::kSizeTableOffset + 8;
@@ -77,9 +76,8 @@ std::optional<std::size_t> EntryCount(platform::File& file, const std::string& p
 std::vector<Entry> ReadEntries(platform::File& file, std::size_t count) {
     std::vector<Entry> entries;
     entries.reserve(count);
-    Directory block;
-    for (std::size_t left = count; left > 0; left -= block.Count()) {
-        block.Read(file, std::min(left, kEntriesPerRead));
+    DirectoryReader directory(file, count);
+    for (DirectoryBlock block = directory.Next(); block.Count() > 0; block = directory.Next()) {
         for (std::size_t i = 0; i < block.Count(); ++i) {
             const std::string_view name = block.Name(i);
             entries.push_back({std::string(name), name.size() < kNameFieldSize, block.Offset(i), block.Size(i)});

@@ -13,10 +13,13 @@ std::int64_t DirectoryEntryPosition(std::int64_t index) {
 
 std::int64_t DataAreaStart(std::int64_t entryCount) { return DirectoryEntryPosition(entryCount); }
 
-void Directory::Read(platform::File& archive, std::size_t count) {
-    bytes_.resize(count * kDirectoryEntrySize);
-    if (archive.Read(bytes_.data(), bytes_.size()) != bytes_.size())
-        throw platform::FileError("Cannot read the directory of " + archive.Path());
+DirectoryBlock DirectoryReader::Next() {
+    const std::size_t count = std::min(left_, kEntriesPerBlock);
+    buffer_.resize(count * kDirectoryEntrySize);
+    if (archive_.Read(buffer_.data(), buffer_.size()) != buffer_.size())
+        throw platform::FileError("Cannot read the directory of " + archive_.Path());
+    left_ -= count;
+    return DirectoryBlock(buffer_);
 }
 
 std::size_t ReadEntryCount(platform::File& archive) {

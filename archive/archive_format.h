@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,12 +36,11 @@ std::int64_t DirectoryEntryPosition(std::int64_t index);
 // The byte position of entry 0's data: the first byte after the directory.
 std::int64_t DataAreaStart(std::int64_t entryCount);
 
-// Directory entries as read from the file: the whole directory, or a block of it.
-class Directory {
+// Directory entries as read from the file: a view of whole entries.
+class DirectoryBlock {
 public:
-    // Reads the next count directory entries of the archive in one read, in
-    // place of those held. Throws FileError when the file ends before them.
-    void Read(platform::File& archive, std::size_t count);
+    DirectoryBlock() = default;
+    explicit DirectoryBlock(std::span<const unsigned char> bytes) : bytes_(bytes) {}
 
     std::size_t Count() const { return bytes_.size() / kDirectoryEntrySize; }
     // The bytes of the name field before its first NUL (all 256 without one).
@@ -55,7 +55,24 @@ public:
 
 private:
     const unsigned char* Entry(std::size_t index) const { return bytes_.data() + index * kDirectoryEntrySize; }
-    std::vector<unsigned char> bytes_;
+    std::span<const unsigned char> bytes_;
+};
+
+// Reads the directory of an open archive, from just after its entry count,
+// in blocks of whole entries into one buffer: the directory is never held
+// whole.
+class DirectoryReader {
+public:
+    DirectoryReader(platform::File& archive, std::size_t count) : archive_(archive), left_(count) {}
+
+    // The next block of entries, empty after the last. Valid until the next
+    // call. Throws FileError when the file ends before the count's entries.
+    DirectoryBlock Next();
+
+private:
+    platform::File& archive_;
+    std::size_t left_;
+    std::vector<unsigned char> buffer_;
 };
 
 // Reads the entry count of an open archive: 0 for a count of 0 or less.

@@ -1,8 +1,10 @@
 #include "cli/commands.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -43,8 +45,18 @@ std::optional<std::string> Absolute(const std::string& path) {
     }
 }
 
-// Writes the decimal digits of value at out, two at a time from a table, and
-// answers the end: the listing's numbers cost more than its reads otherwise.
+// The count of decimal digits of value, from its count of binary digits
+// (times log10(2), as 1233 / 4096) with one comparison to correct it.
+int DecimalDigits(std::uint32_t value) {
+    static constexpr std::uint32_t kPowersOfTen[] = {0,      10,      100,      1000,      10000,
+                                                     100000, 1000000, 10000000, 100000000, 1000000000};
+    const int estimate = static_cast<int>((std::bit_width(value | 1u) * 1233) >> 12);
+    return estimate + 1 - (value < kPowersOfTen[estimate]);
+}
+
+// Writes the decimal digits of value at out, two at a time from a table and
+// from the last one back, and answers the end: the listing's numbers cost
+// more than its reads otherwise.
 char* PutDecimal(char* out, std::int32_t value) {
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -55,21 +67,31 @@ char* PutDecimal(char* out, std::int32_t value) {
         *out++ = '-';
         left = 0u - left;
     }
-    char digits[10];
-    char* first = digits + sizeof digits;
-    while (left >= 100) {
-        const std::uint32_t pair = left % 100;
-        left /= 100;
-        *--first = kPairs[2 * pair + 1];
-        *--first = kPairs[2 * pair];
+    char* const end = out + DecimalDigits(left);
+    char* at = end;
+    for (; left >= 100; left /= 100) {
+        at -= 2;
+        std::memcpy(at, kPairs + 2 * (left % 100), 2);
     }
-    if (left >= 10) {
-        *--first = kPairs[2 * left + 1];
-        *--first = kPairs[2 * left];
-    } else {
-        *--first = static_cast<char>('0' + left);
-    }
-    return std::copy(first, digits + sizeof digits, out);
+    if (left >= 10)
+        std::memcpy(at - 2, kPairs + 2 * left, 2);
+    else
+        at[-1] = static_cast<char>('0' + left);
+    return end;
+}
+
+// Writes a name of a directory block at out and answers the end. A short
+// name is copied as a fixed 32 bytes, which the compiler does in two moves
+// instead of a call: the name's 256-byte field in the block has them, and the
+// line's room in the output has them too.
+char* PutName(char* out, std::string_view name) {
+    constexpr std::size_t kShortName = 32;
+    static_assert(kShortName <= archive::kNameFieldSize && kShortName <= kLongestLine);
+    if (name.size() <= kShortName)
+        std::memcpy(out, name.data(), kShortName);
+    else
+        std::memcpy(out, name.data(), name.size());
+    return out + name.size();
 }
 
 // The listing's output: lines are formatted in place and go to the stream
@@ -82,11 +104,10 @@ public:
           end_(buffer_.get()) {}
 
     // NAME TAB OFFSET TAB SIZE LF for every entry of the block.
-    void Append(const archive::Directory& block) {
+    void Append(const archive::DirectoryBlock& block) {
         char* out = end_;
         for (std::size_t i = 0; i < block.Count(); ++i) {
-            const std::string_view name = block.Name(i);
-            out = std::copy(name.begin(), name.end(), out);
+            out = PutName(out, block.Name(i));
             *out++ = '\t';
             out = PutDecimal(out, block.Offset(i));
             *out++ = '\t';
@@ -115,11 +136,9 @@ int List(const std::string& archivePath, TerminalUi::Options options) {
     ListingOutput out(options.output);
     try {
         platform::File archive(archivePath, platform::OpenMode::ReadExclusive);
-        archive::Directory block;
-        for (std::size_t left = archive::ReadEntryCount(archive); left > 0; left -= block.Count()) {
-            block.Read(archive, std::min(left, archive::kEntriesPerBlock));
+        archive::DirectoryReader directory(archive, archive::ReadEntryCount(archive));
+        for (archive::DirectoryBlock block = directory.Next(); block.Count() > 0; block = directory.Next())
             out.Append(block);
-        }
         out.Flush();
     } catch (const std::exception& failure) {
         out.Flush();  // the entries listed before the failure

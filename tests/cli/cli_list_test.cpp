@@ -30,12 +30,17 @@ TEST(CliList, PrintsOneLinePerEntryInDirectoryOrder) {
 
 TEST(CliList, PrintsEveryNumberAsSignedDecimalAndNamesOfAllSizes) {
     TempFolder folder;
-    const std::vector<std::int32_t> numbers = {0, 7, 10, 99, 100, -1, -10, 123456789, INT32_MAX, INT32_MIN};
+    // Every count of digits, with the numbers either side of a new one.
+    const std::vector<std::int32_t> numbers = {0,   7,      9,         10,        99,        100,
+                                               -1,  -10,    999999,    1000000,   123456789, 999999999,
+                                               1000000000, INT32_MAX, INT32_MIN};
     const std::string longest(256, 'n');  // a name field without a NUL
+    // Names either side of 32 bytes, the most that is copied in one piece.
+    const std::vector<std::string> names = {longest, std::string(32, 'a'), std::string(33, 'b'), std::string(31, 'c')};
     std::string archive = Int32Bytes(static_cast<std::int32_t>(numbers.size()));
     std::string expected;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        const std::string name = i == 0 ? longest : "e" + std::to_string(i);
+        const std::string name = i < names.size() ? names[i] : "e" + std::to_string(i);
         archive += (i == 0 ? longest : NameField(name)) + Int32Bytes(numbers[i]) + Int32Bytes(numbers[i] / -2);
         expected += name + "\t" + std::to_string(numbers[i]) + "\t" + std::to_string(numbers[i] / -2) + "\n";
     }
