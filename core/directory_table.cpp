@@ -82,9 +82,11 @@ void DirectoryTable::SetCell(int column, int row, std::string_view text) {
 void DirectoryTable::SetRow(int row, std::string_view name, std::int32_t offset, std::int32_t size) {
     if (!Inside(NameColumn, row)) return;
     Row& cells = rows_[static_cast<std::size_t>(row)];
+    if (cells.kinds & (TextBit(OffsetColumn) | TextBit(SizeColumn))) {
+        DropText(cells, OffsetColumn, row);
+        DropText(cells, SizeColumn, row);
+    }
     SetName(cells, row, name);
-    DropText(cells, OffsetColumn, row);
-    DropText(cells, SizeColumn, row);
     cells.numbers[0] = offset;
     cells.numbers[1] = size;
     cells.kinds |= static_cast<std::uint16_t>(NumberBit(OffsetColumn) | NumberBit(SizeColumn));
@@ -96,7 +98,7 @@ bool DirectoryTable::Inside(int column, int row) const {
 }
 
 void DirectoryTable::SetName(Row& cells, int row, std::string_view name) {
-    DropText(cells, NameColumn, row);
+    if (cells.kinds & TextBit(NameColumn)) DropText(cells, NameColumn, row);
     unusedNameBytes_ += cells.nameLength;
     cells.nameLength = 0;
     if (name.size() > NamePool::kLongestText) return KeepTextAside(cells, NameColumn, row, name);

@@ -1,39 +1,31 @@
 #include "core/name_pool.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace quelm {
 
-NamePool::Place NamePool::Add(std::string_view text) {
-    if (text.size() > kLongestText) throw std::length_error("A name is longer than 65535 bytes");
-    if (pieces_.empty() || pieces_.back().capacity() - pieces_.back().size() < text.size()) AddPiece();
-    Piece& piece = pieces_.back();
-    const auto place = static_cast<Place>(((pieces_.size() - 1) << kStartBits) | piece.size());
-    piece.insert(piece.end(), text.begin(), text.end());
-    size_ += text.size();
-    return place;
-}
+namespace {
 
-std::string_view NamePool::At(Place place, std::size_t length) const {
-    if (length == 0) return {};
-    const Piece& piece = pieces_[place >> kStartBits];
-    return {piece.data() + (place & (kLargestPiece - 1)), length};
-}
+// A small table takes one small piece; a large one goes on to pieces large
+// enough for the system's 2 MiB pages, up to the largest a place can point into.
+constexpr std::size_t kFirstPieceSize = std::size_t{64} << 10;
+constexpr std::size_t kSecondPieceSize = platform::kLargeBlockSize;
+constexpr std::size_t kLargestPieceSize = std::size_t{4} << 20;
+constexpr std::size_t kMostPieces = std::size_t{1} << 10;
 
-void NamePool::Clear() {
-    pieces_.clear();
-    size_ = 0;
-}
+}  // namespace
 
-// Pieces double from small, so a small table takes little memory, up to the
-// largest that a place can point into.
-void NamePool::AddPiece() {
-    constexpr std::size_t kMostPieces = std::size_t{1} << (32 - kStartBits);
+void NamePool::AddPiece(std::size_t textSize) {
+    static_assert(kLongestText <= kFirstPieceSize && kLargestPieceSize == std::size_t{1} << kStartBits &&
+                  kMostPieces << kStartBits == std::size_t{1} << 32);
+    if (textSize > kLongestText) throw std::length_error("A name is longer than 65535 bytes");
     if (pieces_.size() == kMostPieces) throw std::length_error("The names take more than 4 GiB");
-    const std::size_t capacity =
-        pieces_.empty() ? kSmallestPiece : std::min(2 * pieces_.back().capacity(), kLargestPiece);
-    pieces_.emplace_back().reserve(capacity);
+    const std::size_t size = pieces_.empty()       ? kFirstPieceSize
+                             : pieces_.size() == 1 ? kSecondPieceSize
+                                                   : kLargestPieceSize;
+    pieces_.emplace_back(platform::LargeBlockAllocator<char>().allocate(size), FreePiece{size});
+    next_ = static_cast<Place>((pieces_.size() - 1) << kStartBits);
+    room_ = size;
 }
 
 }  // namespace quelm

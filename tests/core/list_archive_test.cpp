@@ -53,8 +53,7 @@ TEST_F(Listing, NamesAndNumbersAreTakenByteForByte) {
 
 TEST_F(Listing, CountOfZeroOrLessLeavesOneRowThatIsNoLongerAHeader) {
     for (std::int32_t count : {0, -1, -2147483647 - 1}) {
-        Workspace fresh;
-        state_.table = fresh.table;
+        state_.table = DirectoryTable();
         EXPECT_TRUE(List(Int32Bytes(count)).empty()) << count;
         EXPECT_EQ(state_.table.RowCount(), 1) << count;
         EXPECT_EQ(state_.table.FixedRowCount(), 0) << count;
