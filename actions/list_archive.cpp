@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <stop_token>
+#include <thread>
+#include <utility>
 
 #include "archive/archive_format.h"
 #include "platform/file.h"
@@ -10,21 +13,41 @@ namespace quelm::actions {
 
 namespace {
 
-// Fills the table from the directory as it is read, in blocks of whole
-// entries: a directory of a million entries is never held whole. A block
-// that cannot be read names the archive, as the count does.
-void FillTable(DirectoryTable& table, platform::File& archive, std::size_t count, int& fillingRow) {
+// Reads the directory into rows as it comes, in blocks of whole entries: a
+// directory of a million entries is never held whole. A block that cannot be
+// read names the archive, as the count does.
+void ReadRows(DirectoryTable& rows, platform::File& archive, std::size_t count, int& fillingRow,
+              const std::stop_token& stop) {
     archive::DirectoryReader directory(archive, count);
-    table.SetRowCount(static_cast<int>(count) + 1);
-    for (std::size_t first = 0; first < count;) {
+    rows.SetRowCount(static_cast<int>(count) + 1);
+    for (std::size_t first = 0; first < count && !stop.stop_requested();) {
         fillingRow = 0;
         const archive::DirectoryBlock block = directory.Next();
         for (std::size_t i = 0; i < block.Count(); ++i) {
             fillingRow = static_cast<int>(first + i) + 1;
-            table.SetRow(fillingRow, block.Name(i), block.Offset(i), block.Size(i));
+            rows.SetRow(fillingRow, block.Name(i), block.Offset(i), block.Size(i));
         }
         first += block.Count();
     }
+}
+
+// A window may take a while to get ready for a million rows, so the rows are
+// read on a helper thread into a table of their own meanwhile, and moved in
+// when both are done: also those read before a failure, as if read in place.
+void FillTable(DirectoryTable& table, platform::File& archive, std::size_t count, int& fillingRow) {
+    DirectoryTable rows;
+    std::exception_ptr failure;
+    std::jthread reader([&](const std::stop_token& stop) {
+        try {
+            ReadRows(rows, archive, count, fillingRow, stop);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    table.SetRowCount(static_cast<int>(count) + 1);  // on a failure here the reader is stopped and waited for
+    reader.join();
+    table.TakeRowsAfterTheFirst(std::move(rows));
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace

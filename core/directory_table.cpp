@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 namespace quelm {
 
@@ -91,6 +92,17 @@ void DirectoryTable::SetRow(int row, std::string_view name, std::int32_t offset,
     cells.numbers[1] = size;
     cells.kinds |= static_cast<std::uint16_t>(NumberBit(OffsetColumn) | NumberBit(SizeColumn));
     PackNamesIfWasteful();
+}
+
+void DirectoryTable::TakeRowsAfterTheFirst(DirectoryTable&& source) {
+    std::string first[kColumnCount];
+    for (int column = 0; column < kColumnCount; ++column) first[column] = Cell(column, 0);
+    source.SetRowCount(RowCount());
+    std::swap(rows_, source.rows_);
+    std::swap(names_, source.names_);
+    std::swap(texts_, source.texts_);
+    std::swap(unusedNameBytes_, source.unusedNameBytes_);
+    for (int column = 0; column < kColumnCount; ++column) SetCell(column, 0, first[column]);
 }
 
 bool DirectoryTable::Inside(int column, int row) const {

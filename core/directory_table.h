@@ -45,6 +45,11 @@ public:
     // cells with the numbers as decimal text.
     void SetRow(int row, std::string_view name, std::int32_t offset, std::int32_t size);
 
+    // Takes the rows of source that follow its first in place of this table's,
+    // as many as this table has. The first row, the fixed rows and the shape
+    // listener stay this table's, and the shape does not change.
+    void TakeRowsAfterTheFirst(DirectoryTable&& source);
+
     // Called after every change of the row count or of the fixed rows, so
     // that a view can re-read the table's shape.
     void SetShapeListener(std::function<void()> listener) { shapeListener_ = std::move(listener); }

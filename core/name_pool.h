@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/large_memory.h"
@@ -19,6 +20,17 @@ public:
     // The piece a text is in and where in that piece it starts.
     using Place = std::uint32_t;
     static constexpr std::size_t kLongestText = 0xFFFF;
+
+    NamePool() = default;
+    // A pool moved from is empty.
+    NamePool(NamePool&& other) noexcept { *this = std::move(other); }
+    NamePool& operator=(NamePool&& other) noexcept {
+        pieces_ = std::exchange(other.pieces_, {});
+        next_ = std::exchange(other.next_, 0);
+        room_ = std::exchange(other.room_, 0);
+        size_ = std::exchange(other.size_, 0);
+        return *this;
+    }
 
     // Throws std::length_error for a text longer than kLongestText, or when
     // the pool would pass 4 GiB. Inline, as a listing adds a million names.

@@ -92,5 +92,35 @@ TEST(DirectoryTable, CutRowsComeBackEmptyAndNamesSurviveManyRewrites) {
     EXPECT_EQ(table.Cell(DirectoryTable::SizeColumn, 1), "39");
 }
 
+TEST(DirectoryTable, TakesTheRowsAfterTheFirstAndKeepsItsOwnFirstRowAndShape) {
+    DirectoryTable table;
+    table.SetRowCount(4);
+    table.SetCell(DirectoryTable::NameColumn, 0, "Name");
+    table.SetCell(DirectoryTable::OffsetColumn, 0, "Offset");
+    table.SetRow(1, "old", 1, 1);
+    int calls = 0;
+    table.SetShapeListener([&] { ++calls; });
+
+    DirectoryTable source;
+    source.SetRowCount(3);
+    source.SetCell(DirectoryTable::SizeColumn, 0, "source's own");
+    source.SetRow(1, "hull", 4, 8);
+    source.SetCell(DirectoryTable::OffsetColumn, 2, "007");
+    source.SetCell(DirectoryTable::NameColumn, 2, std::string(70000, 'x'));
+    table.TakeRowsAfterTheFirst(std::move(source));
+
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(table.RowCount(), 4);
+    EXPECT_EQ(table.FixedRowCount(), 1);
+    EXPECT_EQ(table.Cell(DirectoryTable::NameColumn, 0), "Name");
+    EXPECT_EQ(table.Cell(DirectoryTable::OffsetColumn, 0), "Offset");
+    EXPECT_EQ(table.Cell(DirectoryTable::SizeColumn, 0), "");
+    EXPECT_EQ(table.Cell(DirectoryTable::NameColumn, 1), "hull");
+    EXPECT_EQ(table.Cell(DirectoryTable::SizeColumn, 1), "8");
+    EXPECT_EQ(table.Cell(DirectoryTable::OffsetColumn, 2), "007");
+    EXPECT_EQ(table.Name(2), std::string(70000, 'x'));
+    EXPECT_EQ(table.Cell(DirectoryTable::NameColumn, 3), "") << "a row the source did not have is empty";
+}
+
 }  // namespace
 }  // namespace quelm
