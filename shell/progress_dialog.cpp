@@ -49,15 +49,20 @@ void ProgressDialog::ShowProgress(const std::string& caption) {
     bar_->setValue(0);
     cancelled_ = false;
     QCoreApplication::processEvents();
+    sinceEvents_.start();
 }
 
 void ProgressDialog::SetProgressMax(int maximum) {
     bar_->setMaximum(maximum);
 }
 
+// Pending window messages run at most every few milliseconds: often enough
+// for the window to stay alive, and not once for each of 100,000 entries.
 void ProgressDialog::StepProgress() {
     bar_->setValue(bar_->value() + kStep);
+    if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventInterval) return;
     QCoreApplication::processEvents();
+    sinceEvents_.start();
 }
 
 void ProgressDialog::OnCancel() {

@@ -3,6 +3,7 @@
 // Stepping it lets pending window messages run, which keeps the program alive.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "actions/user_interface.h"
@@ -37,7 +38,9 @@ private:
     QProgressBar* bar_;
     QPushButton* cancelButton_;
     static constexpr int kStep = 1;
+    static constexpr qint64 kEventInterval = 15;  // milliseconds
     bool cancelled_ = false;
+    QElapsedTimer sinceEvents_;
 };
 
 }  // namespace quelm::shell
