@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
+#include <stdexcept>
+#include <string>
 #include <stop_token>
 #include <thread>
 #include <utility>
@@ -35,6 +38,9 @@ void ReadRows(DirectoryTable& rows, platform::File& archive, std::size_t count, 
 // read on a helper thread into a table of their own meanwhile, and moved in
 // when both are done: also those read before a failure, as if read in place.
 void FillTable(DirectoryTable& table, platform::File& archive, std::size_t count, int& fillingRow) {
+    // The table counts its rows, the header row too, in an int.
+    if (count >= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw std::length_error("The directory of " + std::to_string(count) + " entries is more than a table can hold");
     DirectoryTable rows;
     std::exception_ptr failure;
     std::jthread reader([&](const std::stop_token& stop) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
 #include "actions/list_archive.h"
+#include "archive/archive_format.h"
 #include "support/archive_fixtures.h"
 #include "support/scripted_ui.h"
 #include "support/test_support.h"
@@ -88,6 +93,18 @@ TEST_F(Listing, FailuresNameTheFileAndKeepThePreviousListing) {
         EXPECT_EQ(Rows(state_.table).size(), 2u) << c.what;
         EXPECT_EQ(state_.archivePath, other) << c.what;
     }
+}
+
+// A file whose directory really is that long, as a sparse file can be:
+// the listing must not read 567 GB of it first.
+TEST_F(Listing, ACountOfMoreRowsThanTheTableCanHoldFailsAtOnce) {
+    constexpr std::int32_t kCount = 2147483647;
+    WriteWholeFile(path_, Int32Bytes(kCount));
+    std::error_code sparse;
+    std::filesystem::resize_file(path_, static_cast<std::uintmax_t>(archive::DataAreaStart(kCount)), sparse);
+    if (sparse) GTEST_SKIP() << "no sparse file of 567 GB here: " << sparse.message();
+    EXPECT_EQ(ListPath(path_), std::vector<std::string>{"Error opening Azp file " + path_});
+    EXPECT_NE(state_.listedArchivePath, path_);
 }
 
 TEST_F(Listing, AnArchiveHeldByAnotherHolderFails) {
