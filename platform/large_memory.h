@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <new>
 
 namespace quelm::platform {
@@ -34,14 +35,14 @@ struct LargeBlockAllocator {
         if (count > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
         const std::size_t bytes = count * sizeof(T);
         if (bytes >= kLargeBlockSize) return static_cast<T*>(AllocateLargeBlock(bytes));
-        return static_cast<T*>(::operator new(bytes, std::align_val_t{alignof(T)}));
+        return std::allocator<T>().allocate(count);
     }
     void deallocate(T* block, std::size_t count) noexcept {
         const std::size_t bytes = count * sizeof(T);
         if (bytes >= kLargeBlockSize)
             FreeLargeBlock(block, bytes);
         else
-            ::operator delete(block, bytes, std::align_val_t{alignof(T)});
+            std::allocator<T>().deallocate(block, count);
     }
     template <typename U>
     bool operator==(const LargeBlockAllocator<U>&) const noexcept {
