@@ -39,7 +39,6 @@ std::int64_t DataAreaStart(std::int64_t entryCount);
 // Directory entries as read from the file: a view of whole entries.
 class DirectoryBlock {
 public:
-    DirectoryBlock() = default;
     explicit DirectoryBlock(std::span<const unsigned char> bytes) : bytes_(bytes) {}
 
     std::size_t Count() const { return bytes_.size() / kDirectoryEntrySize; }
