@@ -23,6 +23,7 @@ std::size_t OperandCount(quelm::cli::CommandLine::Request request) {
     using Request = quelm::cli::CommandLine::Request;
     switch (request) {
         case Request::List:
+        case Request::Check:
             return 1;
         case Request::Unpack:
         case Request::Repack:
