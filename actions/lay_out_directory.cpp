@@ -19,9 +19,8 @@ std::int64_t EntryFileSize(const std::string& folder, const std::string& name) {
     return entry.Size();
 }
 
-void ClearRows(DirectoryTable& table) {
-    for (int row = 1; row < table.RowCount(); ++row)
-        for (int column = 0; column < DirectoryTable::kColumnCount; ++column) table.SetCell(column, row, {});
+void ClearRow(DirectoryTable& table, int row) {
+    for (int column = 0; column < DirectoryTable::kColumnCount; ++column) table.SetCell(column, row, {});
 }
 
 }  // namespace
@@ -30,9 +29,11 @@ Layout LayOutDirectory(DirectoryTable& table, UserInterface& ui, const std::vect
                        const std::string& manifestPath, const KnownSizes& knownSizes) {
     const std::string folder = platform::FolderPart(manifestPath);
     const auto count = static_cast<std::int64_t>(names.size());
+    // Cut to the header row and one row, which alone keeps cells: rows added
+    // after it start empty.
     table.SetRowCount(2);
+    ClearRow(table, 1);
     table.SetRowCount(static_cast<int>(count) + 1);
-    ClearRows(table);
     std::int64_t offset = archive::DataAreaStart(count);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];

@@ -7,7 +7,6 @@
 #include "actions/failures.h"
 #include "actions/list_archive.h"
 #include "actions/written_files.h"
-#include "core/cell_numbers.h"
 #include "core/path_text.h"
 #include "images/image_block.h"
 #include "images/manifest.h"
@@ -149,8 +148,8 @@ void UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::str
     WrittenFiles written(target->folder.IgnoresCase());
 
     for (int row = 1; row < table.RowCount(); ++row) {
-        std::int32_t offset = CellToInt32(table.Cell(DirectoryTable::OffsetColumn, row));
-        std::int32_t size = CellToInt32(table.Cell(DirectoryTable::SizeColumn, row));
+        const std::int32_t offset = table.Number(DirectoryTable::OffsetColumn, row);
+        const std::int32_t size = table.Number(DirectoryTable::SizeColumn, row);
         const std::string name = table.Cell(DirectoryTable::NameColumn, row);
         if (std::optional<std::string> line = SaveEntry(*archive, ui, target->folder, name, offset, size, written)) {
             // A manifest that cannot be written ends the unpack: the earlier one stays.

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "archive/archive_format.h"
-#include "core/cell_numbers.h"
 #include "core/path_text.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -20,9 +19,8 @@ std::vector<archive::DirectoryEntry> TableEntries(const DirectoryTable& table) {
     std::vector<archive::DirectoryEntry> entries;
     entries.reserve(static_cast<std::size_t>(table.RowCount() - 1));
     for (int row = 1; row < table.RowCount(); ++row)
-        entries.push_back({table.Name(row),
-                           CellToInt32(table.Cell(DirectoryTable::OffsetColumn, row)),
-                           CellToInt32(table.Cell(DirectoryTable::SizeColumn, row))});
+        entries.push_back({table.Name(row), table.Number(DirectoryTable::OffsetColumn, row),
+                           table.Number(DirectoryTable::SizeColumn, row)});
     return entries;
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "core/cell_numbers.h"
+
 namespace quelm {
 
 namespace {
@@ -22,16 +24,15 @@ std::uint64_t TextKey(int column, std::size_t row) {
     return row * DirectoryTable::kColumnCount + static_cast<std::uint64_t>(column);
 }
 
-// The number whose own decimal text this is: no sign but a leading "-", no
-// leading zero, no "-0". Any other text stays text, so it reads back as written.
+// The number whose own decimal text this is, as std::to_string writes it:
+// any other text ("007", "+5", "-0") stays text, so it reads back as written.
 std::optional<std::int32_t> NumberWithThisText(std::string_view text) {
-    std::int32_t value = 0;
-    const char* last = text.data() + text.size();
-    auto [end, error] = std::from_chars(text.data(), last, value);
-    if (text.empty() || error != std::errc() || end != last) return std::nullopt;
-    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
-    if (digits[0] == '0' && text.size() > 1) return std::nullopt;
-    return value;
+    const std::optional<std::int32_t> number = ParseInt32(text);
+    if (!number) return std::nullopt;
+    char digits[12];
+    const char* end = std::to_chars(digits, digits + sizeof digits, *number).ptr;
+    if (std::string_view(digits, static_cast<std::size_t>(end - digits)) != text) return std::nullopt;
+    return number;
 }
 
 // Names are rewritten whole by every listing and layout; the pool is packed
@@ -61,6 +62,14 @@ std::string DirectoryTable::Cell(int column, int row) const {
     if (cells.kinds & NumberBit(column)) return std::to_string(cells.numbers[column - OffsetColumn]);
     if (cells.kinds & TextBit(column)) return texts_.at(TextKey(column, static_cast<std::size_t>(row)));
     return {};
+}
+
+std::int32_t DirectoryTable::Number(int column, int row) const {
+    if (column != NameColumn && Inside(column, row)) {
+        const Row& cells = rows_[static_cast<std::size_t>(row)];
+        if (cells.kinds & NumberBit(column)) return cells.numbers[column - OffsetColumn];
+    }
+    return CellToInt32(Cell(column, row));
 }
 
 std::string_view DirectoryTable::Name(int row) const {

@@ -39,6 +39,9 @@ public:
     std::string Cell(int column, int row) const;
     // The Name cell without a copy; valid until the table next changes.
     std::string_view Name(int row) const;
+    // An Offset or Size cell as a signed 32-bit number, as CellToInt32 reads
+    // its text: throws InvalidIntegerValue for any other text, empty too.
+    std::int32_t Number(int column, int row) const;
     // Writes a cell inside the table; writes outside it are ignored.
     void SetCell(int column, int row, std::string_view text);
     // Writes a whole row inside the table, as SetCell would write its three

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,23 @@ TEST(DirectoryTable, TakesTheRowsAfterTheFirstAndKeepsItsOwnFirstRowAndShape) {
     EXPECT_EQ(table.Cell(DirectoryTable::OffsetColumn, 2), "007");
     EXPECT_EQ(table.Name(2), std::string(70000, 'x'));
     EXPECT_EQ(table.Cell(DirectoryTable::NameColumn, 3), "") << "a row the source did not have is empty";
+}
+
+TEST(DirectoryTable, NumbersReadAsTheirCellsTextParses) {
+    DirectoryTable table;
+    for (const auto& [text, number] : {std::pair{"-12", -12}, {"007", 7}, {"+5", 5}, {"2147483647", 2147483647}}) {
+        table.SetCell(DirectoryTable::SizeColumn, 1, text);
+        EXPECT_EQ(table.Number(DirectoryTable::SizeColumn, 1), number) << text;
+    }
+    for (const char* text : {"", "Size", "2147483648", "-0x1"}) {
+        table.SetCell(DirectoryTable::OffsetColumn, 1, text);
+        try {
+            table.Number(DirectoryTable::OffsetColumn, 1);
+            ADD_FAILURE() << text;
+        } catch (const std::invalid_argument& failure) {
+            EXPECT_EQ(failure.what(), "'" + std::string(text) + "' is not a valid integer value");
+        }
+    }
 }
 
 }  // namespace
