@@ -1,6 +1,7 @@
 #include "actions/unpack.h"
 
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -58,25 +59,26 @@ images::AnchorRecord ReadAnchors(platform::File& archive, std::int32_t offset) {
 }
 
 // The entry file is written beside its place and put there when whole, so
-// that a failure leaves an earlier file as it was.
+// that a failure leaves an earlier file as it was. Bytes past the end of the
+// archive are written as zeros; the system copies the rest itself where it
+// can, and piece carries what it does not.
 void WriteEntry(platform::File& archive, const platform::Folder& folder, const std::string& name,
-                std::int32_t offset, std::int32_t size) {
+                std::int32_t offset, std::int32_t size, std::span<unsigned char> piece) {
     EntryPath(folder.Path(), name);  // refuses a name that would leave the folder
     if (offset < 0 || size < 0) throw std::runtime_error("The entry has a negative offset or size");
-    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(size));
     platform::ReplacementFile entry(folder, name, platform::ReplacementFile::Durability::Unsynced);
     archive.Seek(offset);
-    archive.ReadPadded(bytes.get(), static_cast<std::size_t>(size));
-    entry.Stream().Write(bytes.get(), static_cast<std::size_t>(size));
+    entry.Stream().CopyFrom(archive, size, piece);
     entry.Commit();
 }
 
 // Pixels that cannot be copied are reported and the unpack goes on; a picture
 // that cannot be opened or created ends it.
-void WritePicture(UserInterface& ui, const platform::Folder& folder, const std::string& name) {
+void WritePicture(UserInterface& ui, const platform::Folder& folder, const std::string& name,
+                  std::span<unsigned char> piece) {
     platform::SetCurrentFolder(folder.Path());
     try {
-        images::WritePictureOfEntry(folder, name);
+        images::WritePictureOfEntry(folder, name, piece);
     } catch (const images::PixelCopyError& failure) {
         ui.ShowFailure(kImageError, failure.what());
     }
@@ -101,11 +103,11 @@ void CheckName(const std::string& name) {
 // ("Error saving image block NAME") and then gives nothing.
 std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui, const platform::Folder& folder,
                                      const std::string& name, std::int32_t offset, std::int32_t size,
-                                     WrittenFiles& written) {
+                                     WrittenFiles& written, std::span<unsigned char> piece) {
     try {
         CheckName(name);
         written.Claim(name, FilesOfEntry(name));
-        WriteEntry(archive, folder, name, offset, size);
+        WriteEntry(archive, folder, name, offset, size, piece);
         return images::ManifestDataLine(name, ReadAnchors(archive, offset));
     } catch (const std::exception& failure) {
         ui.ShowFailure("Error saving image block " + name, platform::TextWithReason(failure));
@@ -146,15 +148,17 @@ void UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::str
     std::string header = images::ManifestHeaderLine();
     manifest.Write(header.data(), header.size());
     WrittenFiles written(target->folder.IgnoresCase());
+    std::vector<unsigned char> piece(platform::kPieceSize);  // one for every entry file and picture
 
     for (int row = 1; row < table.RowCount(); ++row) {
         const std::int32_t offset = table.Number(DirectoryTable::OffsetColumn, row);
         const std::int32_t size = table.Number(DirectoryTable::SizeColumn, row);
         const std::string name = table.Cell(DirectoryTable::NameColumn, row);
-        if (std::optional<std::string> line = SaveEntry(*archive, ui, target->folder, name, offset, size, written)) {
+        if (std::optional<std::string> line =
+                SaveEntry(*archive, ui, target->folder, name, offset, size, written, piece)) {
             // A manifest that cannot be written ends the unpack: the earlier one stays.
             manifest.Write(line->data(), line->size());
-            if (!IsSpriteEntry(name)) WritePicture(ui, target->folder, name);
+            if (!IsSpriteEntry(name)) WritePicture(ui, target->folder, name, piece);
         }
         progress->StepProgress();
         // The window's cancel button is never enabled; the scripted progress

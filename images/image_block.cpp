@@ -55,13 +55,6 @@ HeaderAndPixels AllocateHeaderAndPixels(std::size_t leading, std::uint64_t pixel
     }
 }
 
-// Reads the pixels from `from` at `position` behind the header; pixels past
-// the end of the file read as zero.
-void ReadPixels(File& from, std::int64_t position, HeaderAndPixels& buffer, std::size_t leading) {
-    from.Seek(position);
-    from.ReadPadded(buffer.bytes.get() + leading, buffer.size - leading);
-}
-
 // TakeAttributeBits from the entry file that the new block replaces, read
 // through piece one piece at a time.
 void TakeReplacedAttributeBits(platform::ReplacementFile& entry, const TgaLayout& layout,
@@ -79,12 +72,17 @@ void TakeReplacedAttributeBits(platform::ReplacementFile& entry, const TgaLayout
     }
 }
 
-void WritePicture(File& block, File& picture, std::uint16_t width, std::uint16_t height) {
+// The picture's header, then the block's pixels copied across, those past
+// the end of the entry file as zeros. Pictures no block could hold are
+// refused as before, although the copy needs no memory of their size.
+void WritePicture(File& block, File& picture, std::uint16_t width, std::uint16_t height,
+                  std::span<unsigned char> piece) {
+    const std::uint64_t pixelBytes = PixelByteCount(width, height);
+    if (pixelBytes >= kPixelByteLimit) ThrowPixelBufferError(pixelBytes);
     const auto header = EncodeTgaHeader(width, height);
-    HeaderAndPixels buffer = AllocateHeaderAndPixels(header.size(), PixelByteCount(width, height));
-    std::copy(header.begin(), header.end(), buffer.bytes.get());
-    ReadPixels(block, static_cast<std::int64_t>(kBlockHeaderSize), buffer, header.size());
-    picture.Write(buffer.bytes.get(), buffer.size);
+    picture.Write(header.data(), header.size());
+    block.Seek(static_cast<std::int64_t>(kBlockHeaderSize));
+    picture.CopyFrom(block, static_cast<std::int64_t>(pixelBytes), piece);
 }
 
 // A failure's text that names the picture: the file layer's texts name it
@@ -132,7 +130,7 @@ AnchorRecord DecodeAnchors(const unsigned char* slot) {
     return {GetInt32(slot), GetInt32(slot + 4), GetInt32(slot + 8), GetInt32(slot + 12)};
 }
 
-void WritePictureOfEntry(const platform::Folder& folder, const std::string& name) {
+void WritePictureOfEntry(const platform::Folder& folder, const std::string& name, std::span<unsigned char> piece) {
     File block(folder, name, OpenMode::ReadExclusive);
     // Pictures are working copies like entry files; an earlier picture stays
     // as it was until the new one is whole.
@@ -143,7 +141,7 @@ void WritePictureOfEntry(const platform::Folder& folder, const std::string& name
     const std::uint16_t width = GetUint16(&sizes[0]);
     const std::uint16_t height = GetUint16(&sizes[4]);
     try {
-        WritePicture(block, picture.Stream(), width, height);
+        WritePicture(block, picture.Stream(), width, height, piece);
         picture.Commit();
     } catch (const std::runtime_error& failure) {  // pixels that cannot be held, a failed read or write
         throw PixelCopyError(PictureFailureText(folder.Path() + name + kPictureExtension, failure));

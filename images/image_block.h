@@ -68,7 +68,9 @@ public:
 // file NAME, replacing an earlier picture only once the new one is whole.
 // Failures to open or create either file throw FileError; a failure while
 // the pixels are copied throws PixelCopyError, whose text names the picture.
-void WritePictureOfEntry(const platform::Folder& folder, const std::string& name);
+// The system copies the pixels itself where it can; piece (kPieceSize bytes,
+// say) carries the rest.
+void WritePictureOfEntry(const platform::Folder& folder, const std::string& name, std::span<unsigned char> piece);
 
 // Rebuilds the entry file FOLDER NAME as an image block from the picture
 // FOLDER NAME.tga and the anchor record. Every failure propagates, a name

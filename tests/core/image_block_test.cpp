@@ -82,6 +82,7 @@ protected:
     testing::TempFolder folder_;
     testing::CurrentFolderKeeper keptFolder_;
     const AnchorRecord anchors_{INT32_MIN, -1, 0, INT32_MAX};
+    std::vector<unsigned char> piece_ = std::vector<unsigned char>(platform::kPieceSize);
 };
 
 TEST(PixelByteCountTest, HoldsTheLargestPicture) {
@@ -116,7 +117,7 @@ TEST_F(ImageBlockTest, ExtractWritesHeaderAndPixelsOfSlotZeroSize) {
         WriteWholeFile(EntryPath(), c.block);
         WriteWholeFile(PicturePath(), Pattern(300000, 9));  // an older, longer picture is replaced
 
-        WritePictureOfEntry(platform::Folder(Folder()), "hull");
+        WritePictureOfEntry(platform::Folder(Folder()), "hull", piece_);
 
         EXPECT_EQ(ReadWholeFile(PicturePath()), c.picture);
         EXPECT_EQ(ReadWholeFile(EntryPath()), c.block);
@@ -129,7 +130,7 @@ TEST_F(ImageBlockTest, ExtractThrowsPixelCopyErrorNamingThePictureWhenThePixelsC
         SCOPED_TRACE(height);
         WriteWholeFile(EntryPath(), GameBlockHeader(65535, height) + Pattern(64));
 
-        ExpectFailure([&] { WritePictureOfEntry(platform::Folder(Folder()), "hull"); },
+        ExpectFailure([&] { WritePictureOfEntry(platform::Folder(Folder()), "hull", piece_); },
                       PicturePath() + ": Cannot obtain memory for " +
                           std::to_string(PixelByteCount(65535, static_cast<std::uint16_t>(height))) + " pixel bytes");
 
@@ -138,13 +139,13 @@ TEST_F(ImageBlockTest, ExtractThrowsPixelCopyErrorNamingThePictureWhenThePixelsC
 }
 
 TEST_F(ImageBlockTest, ExtractLetsOpenAndCreateFailuresThrough) {
-    ExpectFailure([&] { WritePictureOfEntry(platform::Folder(Folder()), "hull"); }, "Cannot open file " + EntryPath());
+    ExpectFailure([&] { WritePictureOfEntry(platform::Folder(Folder()), "hull", piece_); }, "Cannot open file " + EntryPath());
     EXPECT_FALSE(fs::exists(PicturePath()));
 
     WriteWholeFile(EntryPath(), GameBlockHeader(1, 1) + "px");
     WriteWholeFile(PicturePath(), "old picture");
     MakeReadOnly(PicturePath());
-    ExpectFailure([&] { WritePictureOfEntry(platform::Folder(Folder()), "hull"); },
+    ExpectFailure([&] { WritePictureOfEntry(platform::Folder(Folder()), "hull", piece_); },
                   "Cannot create file " + PicturePath());
     EXPECT_EQ(ReadWholeFile(PicturePath()), "old picture");
 }
@@ -183,7 +184,7 @@ TEST_F(ImageBlockTest, BlockToPictureAndBackKeepsSlotZeroAndPixels) {
     const AnchorRecord slot0{5, -6, 7, -8};
     WriteWholeFile(EntryPath(), GameBlockHeader(3, 2, slot0) + Pattern(12) + "TAIL");
 
-    WritePictureOfEntry(platform::Folder(Folder()), "hull");
+    WritePictureOfEntry(platform::Folder(Folder()), "hull", piece_);
     RebuildEntryFromPicture(Folder(), "hull", slot0);
 
     EXPECT_EQ(ReadWholeFile(EntryPath()), RebuiltBlock(slot0, 3, 2, Pattern(12)));
@@ -259,7 +260,7 @@ TEST_F(ImageBlockTest, AFailedWriteIsNoticed) {
     WriteWholeFile(EntryPath(), GameBlockHeader(100, 100) + Pattern(20000));
     {
         FileSizeLimit fullDisk(1000);
-        EXPECT_THROW(WritePictureOfEntry(platform::Folder(Folder()), "hull"), PixelCopyError);
+        EXPECT_THROW(WritePictureOfEntry(platform::Folder(Folder()), "hull", piece_), PixelCopyError);
         EXPECT_FALSE(fs::exists(PicturePath())) << "a cut picture is never put in place";
     }
     WriteWholeFile(PicturePath(), TgaHeader(100, 100) + Pattern(20000, 3));
