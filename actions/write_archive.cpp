@@ -32,9 +32,8 @@ void CopyEntryFile(const std::string& path, platform::File& archive, std::span<u
 }
 
 void WriteArchive(const DirectoryTable& table, const std::string& folder, platform::File& archive) {
-    const std::vector<unsigned char> directory = archive::EncodeDirectory(TableEntries(table));
-    archive.Write(directory.data(), directory.size());
     std::vector<unsigned char> buffer(platform::kPieceSize);
+    archive::WriteDirectory(archive, TableEntries(table), buffer);
     for (int row = 1; row < table.RowCount(); ++row)
         CopyEntryFile(EntryPath(folder, table.Cell(DirectoryTable::NameColumn, row)), archive, buffer);
 }

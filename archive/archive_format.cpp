@@ -33,20 +33,26 @@ std::size_t ReadEntryCount(platform::File& archive) {
     return static_cast<std::size_t>(count);
 }
 
-std::vector<unsigned char> EncodeDirectory(const std::vector<DirectoryEntry>& entries) {
-    const auto count = static_cast<std::int64_t>(entries.size());
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(DataAreaStart(count)));  // zero-filled
-    PutInt32(bytes.data(), static_cast<std::int32_t>(count));
-    for (std::int64_t i = 0; i < count; ++i) {
-        const DirectoryEntry& entry = entries[static_cast<std::size_t>(i)];
+void WriteDirectory(platform::File& archive, std::span<const DirectoryEntry> entries, std::span<unsigned char> piece) {
+    for (const DirectoryEntry& entry : entries)
         if (entry.name.size() > kMaximumNameLength)
             throw std::length_error("The entry name " + std::string(entry.name) + " is longer than 255 bytes");
-        unsigned char* field = bytes.data() + DirectoryEntryPosition(i);
-        std::copy(entry.name.begin(), entry.name.end(), field);
-        PutInt32(field + kNameFieldSize, entry.offset);
-        PutInt32(field + kNameFieldSize + 4, entry.size);
+    unsigned char count[kCountSize];
+    PutInt32(count, static_cast<std::int32_t>(entries.size()));
+    archive.Write(count, kCountSize);
+    const std::size_t perPiece = piece.size() / kDirectoryEntrySize;
+    for (std::size_t first = 0; first < entries.size(); first += perPiece) {
+        const std::span<const DirectoryEntry> block = entries.subspan(first, std::min(perPiece, entries.size() - first));
+        const std::span<unsigned char> bytes = piece.first(block.size() * kDirectoryEntrySize);
+        std::fill(bytes.begin(), bytes.end(), 0);
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            unsigned char* field = bytes.data() + i * kDirectoryEntrySize;
+            std::copy(block[i].name.begin(), block[i].name.end(), field);
+            PutInt32(field + kNameFieldSize, block[i].offset);
+            PutInt32(field + kNameFieldSize + 4, block[i].size);
+        }
+        archive.Write(bytes.data(), bytes.size());
     }
-    return bytes;
 }
 
 }  // namespace quelm::archive

@@ -85,9 +85,11 @@ struct DirectoryEntry {
     std::int32_t size;
 };
 
-// The entry count and the directory, ready to be written in one piece: each
-// name in a zero-filled 256-byte field, then its offset and size. Throws
-// std::length_error for a name of 256 bytes or more.
-std::vector<unsigned char> EncodeDirectory(const std::vector<DirectoryEntry>& entries);
+// Writes the entry count and the directory: each name in a zero-filled
+// 256-byte field, then its offset and size. The entries are encoded into
+// piece (kPieceSize bytes, say) as many at a time as it holds, so the
+// directory is never held whole. Throws std::length_error for a name of 256
+// bytes or more, before anything is written.
+void WriteDirectory(platform::File& archive, std::span<const DirectoryEntry> entries, std::span<unsigned char> piece);
 
 }  // namespace quelm::archive

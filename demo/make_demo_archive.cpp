@@ -81,9 +81,9 @@ void WriteArchive(const std::string& path, const std::vector<Entry>& entries) {
         layout.push_back({entry.name, offset, size});
         offset += size;
     }
-    const std::vector<unsigned char> directory = quelm::archive::EncodeDirectory(layout);
     quelm::platform::ReplacementFile archive(path);
-    archive.Stream().Write(directory.data(), directory.size());
+    std::vector<unsigned char> piece(quelm::platform::kPieceSize);
+    quelm::archive::WriteDirectory(archive.Stream(), layout, piece);
     for (const Entry& entry : entries) archive.Stream().Write(entry.bytes.data(), entry.bytes.size());
     archive.Commit();
 }
