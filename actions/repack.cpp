@@ -19,12 +19,6 @@ namespace quelm::actions {
 
 namespace {
 
-std::string ReadWhole(platform::File& file) {
-    std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
-    bytes.resize(file.Read(bytes.data(), bytes.size()));
-    return bytes;
-}
-
 std::int32_t AnchorField(const std::vector<std::string>& fields, std::size_t index) {
     std::optional<std::int32_t> value = images::ParseNumber(fields[index]);
     if (!value) throw InvalidIntegerValue(fields[index]);
@@ -53,7 +47,7 @@ std::pair<std::string, std::optional<std::int64_t>> RebuildLine(std::string_view
 std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, const std::string& manifestPath) {
     const std::string folder = platform::FolderPart(manifestPath);
     std::optional<platform::File> manifest(std::in_place, manifestPath, platform::OpenMode::ReadShared);
-    const std::string bytes = ReadWhole(*manifest);
+    const std::string bytes = platform::ReadWhole(*manifest);
     images::ManifestLines lines(bytes);
 
     std::unique_ptr<ProgressWindow> progress = ui.CreateProgress();

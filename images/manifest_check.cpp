@@ -25,13 +25,6 @@ using std::to_string;
 constexpr const char* kAnchorNames[] = {"hull x", "hull y", "turret x", "turret y"};
 constexpr std::size_t kSwitchField = 5;
 
-std::string ReadWhole(const std::string& path) {
-    platform::File file(path, platform::OpenMode::ReadShared);
-    std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
-    bytes.resize(file.Read(bytes.data(), bytes.size()));
-    return bytes;
-}
-
 // The entry names that the repack hands to the layout: one per line after the
 // header that holds any field.
 std::int64_t CountEntries(std::string_view text) {
@@ -206,7 +199,8 @@ private:
 }  // namespace
 
 Findings CheckManifest(const std::string& path) {
-    const std::string bytes = ReadWhole(path);
+    platform::File file(path, platform::OpenMode::ReadShared);
+    const std::string bytes = platform::ReadWhole(file);
     if (bytes.size() < kSmallestManifestSize)
         return {{path, to_string(bytes.size()) + " bytes, fewer than " + to_string(kSmallestManifestSize) +
                            ": the repack reports \"" + kNoImageData + "\""}};

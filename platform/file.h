@@ -164,6 +164,10 @@ private:
     Handle handle_ = kNoHandle;
 };
 
+// Every byte of an open file, read from its start in one read: for files
+// such as the manifest, which are taken apart whole.
+std::string ReadWhole(File& file);
+
 // A new version of a file, written beside it and put in its place only by
 // Commit(), so that a failed writing never destroys the file that stood there.
 // The new file keeps the permission bits of the one it replaces. Without

@@ -161,6 +161,13 @@ void File::Write(const void* data, std::size_t count) {
     if (writesOutEarly_) StartWritingOut(count);
 }
 
+std::string ReadWhole(File& file) {
+    file.Seek(0);
+    std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+    bytes.resize(file.Read(bytes.data(), bytes.size()));
+    return bytes;
+}
+
 void File::CopyFrom(File& source, std::int64_t count, std::span<unsigned char> buffer) {
     std::int64_t done = CopyInSystem(source, count);
     while (done < count) {
