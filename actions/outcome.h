@@ -1,0 +1,45 @@
+// What an action did, told to its caller: done, cancelled, or failed, with
+// each failure in the words the user was shown. The window and the command
+// line decide from it what to show next and how to end; neither infers it
+// from the messages that appeared.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quelm::actions {
+
+// One failure: the message as shown and the failure's own text behind it.
+struct Failure {
+    std::string subject;  // the entry's name, or the path of the file concerned
+    std::string message;  // "Error saving image block hull"
+    std::string cause;    // the system's or the format's reason; may be empty
+    bool operator==(const Failure&) const = default;
+};
+
+enum class Ending {
+    Done,       // the action ran to its end; single entries may still have failed
+    Cancelled,  // the user cancelled a question or the progress; nothing more was done
+    Failed,     // the action stopped on its last failure
+};
+
+struct Outcome {
+    Ending ending = Ending::Done;
+    // Every failure, in the order shown: failed entries that the action went
+    // past, then, when it stopped, the failure that stopped it.
+    std::vector<Failure> failures;
+    // Things worth knowing that went wrong nowhere, each a whole sentence.
+    std::vector<std::string> notes;
+
+    bool Succeeded() const { return ending != Ending::Failed && failures.empty(); }
+
+    static Outcome Cancelled() { return {.ending = Ending::Cancelled}; }
+    static Outcome Stopped(Failure failure) {
+        Outcome outcome{.ending = Ending::Failed};
+        outcome.failures.push_back(std::move(failure));
+        return outcome;
+    }
+};
+
+}  // namespace quelm::actions
