@@ -1,7 +1,7 @@
 #!/bin/sh
 # Fails when a source includes a layer above its own, or Qt outside shell/.
 # Layers, lowest first: platform; formats (core, archive, images); actions;
-# then shell and cli, which do not include each other.
+# then shell, shell_win32 and cli, which do not include each other.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 status=0
@@ -29,5 +29,6 @@ for folder in core archive images; do check "$folder" "$formats"; done
 check actions "$formats|actions"
 check cli "$formats|actions|cli"
 check shell "$formats|actions|shell"
+check shell_win32 "$formats|actions|shell_win32"
 [ "$status" -eq 0 ] && echo "every include stays in its layer or below"
 exit "$status"

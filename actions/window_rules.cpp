@@ -1,0 +1,108 @@
+#include "actions/window_rules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+#include "core/cell_numbers.h"
+
+namespace quelm::window_rules {
+namespace {
+
+constexpr int kGap = 8;       // between the owner and the first picture window
+constexpr int kCascade = 24;  // between picture windows opened one after another
+constexpr int kCascadeSteps = 8;
+
+std::string SizesText(const EntryCells& entry, const images::EntryView& view) {
+    std::string text = "Size: " + entry.size + " bytes";
+    if (view.hasHeader)
+        text += ", picture " + std::to_string(view.width) + " \u00D7 " + std::to_string(view.height) + " pixels";
+    return text;
+}
+
+std::string AnchorsText(const images::EntryView& view) {
+    if (!view.hasHeader) return {};
+    const images::AnchorRecord& anchors = view.anchors;
+    return "Anchors of slot 0: hull x " + std::to_string(anchors.hullX) + ", y " + std::to_string(anchors.hullY) +
+           ", turret x " + std::to_string(anchors.turretX) + ", y " + std::to_string(anchors.turretY);
+}
+
+int Clamp(int at, int low, int high) {
+    return std::max(low, std::min(at, high));
+}
+
+}  // namespace
+
+int LastColumnWidth(int viewWidth) {
+    int rest = viewWidth;
+    for (const int width : kColumnWidths) rest -= width;
+    return std::max(rest, 0);
+}
+
+void WriteColumnTitles(DirectoryTable& table) {
+    for (int column = 0; column < DirectoryTable::kColumnCount; ++column)
+        table.SetCell(column, 0, kColumnTitles[static_cast<std::size_t>(column)]);
+}
+
+int ShownRowCount(const DirectoryTable& table) {
+    return table.RowCount() - table.FixedRowCount();
+}
+
+int TableRow(const DirectoryTable& table, int shownRow) {
+    return shownRow + table.FixedRowCount();
+}
+
+bool IsManifestPath(std::string_view path) {
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t separator = path.find_last_of("/\\");
+    if (dot == std::string_view::npos || (separator != std::string_view::npos && dot < separator)) return false;
+    const std::string_view extension = path.substr(dot + 1);
+    return extension.size() == 3 && std::equal(extension.begin(), extension.end(), "txt", [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+std::optional<EntryCells> ListedEntry(const Workspace& workspace, int shownRow) {
+    const DirectoryTable& table = workspace.table;
+    const int row = TableRow(table, shownRow);
+    if (shownRow < 0 || row < 1 || row >= table.RowCount() || workspace.listedArchivePath.empty()) return {};
+    return EntryCells{std::string(table.Name(row)), table.Cell(DirectoryTable::OffsetColumn, row),
+                      table.Cell(DirectoryTable::SizeColumn, row)};
+}
+
+EntryFacts ReadEntryFacts(const std::string& archivePath, const EntryCells& entry) {
+    EntryFacts facts;
+    try {
+        facts.view = images::ReadEntryView(archivePath, entry.name, CellToInt32(entry.offset), CellToInt32(entry.size));
+        facts.instead = facts.view.noPicture;
+    } catch (const std::exception& failure) {
+        facts.view = {};
+        facts.instead = std::string("This entry cannot be read: ") + failure.what();
+    }
+    facts.sizes = SizesText(entry, facts.view);
+    facts.anchors = AnchorsText(facts.view);
+    return facts;
+}
+
+Size ShownPictureSize(Size picture, Size view, int zoom) {
+    if (picture.width <= 0 || picture.height <= 0) return {};
+    if (zoom != kFit) return {picture.width * zoom, picture.height * zoom};
+    const int whole = std::min(view.width / picture.width, view.height / picture.height);
+    if (whole >= 1) return {picture.width * whole, picture.height * whole};
+    // Reduced: the side that limits takes the view's length, the other its share.
+    const bool widthLimits = static_cast<long long>(view.width) * picture.height <=
+                             static_cast<long long>(view.height) * picture.width;
+    if (widthLimits)
+        return {view.width, static_cast<int>(static_cast<long long>(picture.height) * view.width / picture.width)};
+    return {static_cast<int>(static_cast<long long>(picture.width) * view.height / picture.height), view.height};
+}
+
+Rect PlaceBesideOwner(Rect ownerFrame, Size framed, int othersOpen, Rect workArea) {
+    const int step = kCascade * (othersOpen % kCascadeSteps);
+    const int left = ownerFrame.left + ownerFrame.width + kGap + step;
+    const int top = ownerFrame.top + step;
+    return {Clamp(left, workArea.left, workArea.left + workArea.width - framed.width),
+            Clamp(top, workArea.top, workArea.top + workArea.height - framed.height), framed.width, framed.height};
+}
+
+}  // namespace quelm::window_rules

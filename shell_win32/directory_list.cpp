@@ -1,0 +1,91 @@
+#include "shell_win32/directory_list.h"
+
+#include <algorithm>
+
+#include "actions/window_rules.h"
+#include "shell_win32/text.h"
+
+namespace quelm::win32 {
+
+DirectoryList::DirectoryList(HWND parent, DirectoryTable& table, int id) : table_(table) {
+    view_ = AddControl(parent, WC_LISTVIEWW, L"",
+                       WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
+                           LVS_NOSORTHEADER,
+                       {}, id, WS_EX_CLIENTEDGE);
+    ListView_SetExtendedListViewStyle(view_, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP |
+                                                 LVS_EX_DOUBLEBUFFER);
+    // A list view's rows are as high as its small pictures: an empty list of
+    // pictures one pixel wide and a row high sets the height.
+    const int dpi = DpiOf(parent);
+    rowHeight_ = ImageList_Create(1, Scaled(window_rules::kRowHeight, dpi), ILC_COLOR, 0, 1);
+    ListView_SetImageList(view_, rowHeight_, LVSIL_SMALL);
+    for (int column = 0; column < DirectoryTable::kColumnCount; ++column) {
+        LVCOLUMNW format{.mask = LVCF_FMT | LVCF_WIDTH, .fmt = LVCFMT_LEFT, .cx = 0};
+        ListView_InsertColumn(view_, column, &format);
+    }
+    table_.SetShapeListener([this] { Refresh(); });
+    Refresh();
+}
+
+DirectoryList::~DirectoryList() {
+    table_.SetShapeListener(nullptr);
+    if (rowHeight_ != nullptr) ImageList_Destroy(rowHeight_);
+}
+
+void DirectoryList::Place(RECT area) {
+    SetWindowPos(view_, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_NOZORDER);
+    ApplyColumnLayout();
+}
+
+void DirectoryList::ApplyColumnLayout() {
+    const int dpi = DpiOf(view_);
+    window_rules::WriteColumnTitles(table_);
+    std::wstring title;
+    for (int column = 0; column < DirectoryTable::kColumnCount; ++column) {
+        title = FromProgramText(table_.Cell(column, 0));
+        LVCOLUMNW header{.mask = LVCF_TEXT, .pszText = title.data()};
+        ListView_SetColumn(view_, column, &header);
+        const auto at = static_cast<std::size_t>(column);
+        if (at < window_rules::kColumnWidths.size())
+            ListView_SetColumnWidth(view_, column, Scaled(window_rules::kColumnWidths[at], dpi));
+    }
+    RECT client{};
+    GetClientRect(view_, &client);
+    ListView_SetColumnWidth(view_, DirectoryTable::kColumnCount - 1,
+                            Scaled(window_rules::LastColumnWidth(MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi)),
+                                   dpi));
+}
+
+void DirectoryList::Refresh() {
+    const bool header = table_.FixedRowCount() > 0;
+    const LONG_PTR style = GetWindowLongPtrW(view_, GWL_STYLE);
+    SetWindowLongPtrW(view_, GWL_STYLE, header ? style & ~LVS_NOCOLUMNHEADER : style | LVS_NOCOLUMNHEADER);
+    const int rows = window_rules::ShownRowCount(table_);
+    if (ListView_GetItemCount(view_) != rows) {
+        ListView_SetItemCountEx(view_, rows, 0);
+        ListView_EnsureVisible(view_, 0, FALSE);
+    }
+    ApplyColumnLayout();
+    InvalidateRect(view_, nullptr, TRUE);
+}
+
+std::wstring DirectoryList::CellText(int column, int shownRow) const {
+    const int row = window_rules::TableRow(table_, shownRow);
+    if (column == DirectoryTable::NameColumn) return FromProgramText(table_.Name(row));
+    return FromProgramText(table_.Cell(column, row));
+}
+
+void DirectoryList::AnswerTextRequest(NMLVDISPINFOW& request) const {
+    LVITEMW& item = request.item;
+    if ((item.mask & LVIF_TEXT) == 0 || item.cchTextMax <= 0) return;
+    const std::wstring text = CellText(item.iSubItem, item.iItem);
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
+    std::copy_n(text.data(), length, item.pszText);
+    item.pszText[length] = L'\0';
+}
+
+int DirectoryList::SelectedRow() const {
+    return ListView_GetNextItem(view_, -1, LVNI_SELECTED);
+}
+
+}  // namespace quelm::win32

@@ -1,0 +1,248 @@
+#include "shell_win32/main_window.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <array>
+
+#include "actions/failures.h"
+#include "actions/graphics_folder.h"
+#include "actions/repack.h"
+#include "actions/unpack.h"
+#include "actions/window_rules.h"
+#include "platform/windows_text.h"
+#include "shell_win32/about_window.h"
+#include "shell_win32/message_loop.h"
+#include "shell_win32/resource_ids.h"
+#include "shell_win32/text.h"
+
+namespace quelm::win32 {
+namespace {
+
+constexpr int kListId = 1;
+constexpr int kToolbarPictureSize = 16;
+constexpr SIZE kButtonSize{23, 22};
+constexpr int kSeparatorWidth = 8;
+// Opens a file dropped on the window once the drop is over, so that the
+// program it came from need not wait for the questions that follow.
+constexpr UINT kOpenDroppedFile = WM_APP + 1;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+struct ToolbarCommand {
+    int command;
+    const window_rules::ToolbarButton* button;  // none: a separator
+};
+constexpr std::array<ToolbarCommand, 4> kToolbar = {{{QUELM_COMMAND_OPEN, &window_rules::kOpenButton},
+                                                     {QUELM_COMMAND_REPACK, &window_rules::kRepackButton},
+                                                     {0, nullptr},
+                                                     {QUELM_COMMAND_ABOUT, &window_rules::kAboutButton}}};
+
+const window_rules::ToolbarButton* ButtonOf(UINT_PTR command) {
+    for (const ToolbarCommand& item : kToolbar)
+        if (item.button != nullptr && static_cast<UINT_PTR>(item.command) == command) return item.button;
+    return nullptr;
+}
+
+HIMAGELIST LoadToolbarPictures(int dpi) {
+    const int size = Scaled(kToolbarPictureSize, dpi);
+    HIMAGELIST pictures = ImageList_Create(size, size, ILC_COLOR32, 3, 0);
+    auto* strip = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUELM_TOOLBAR_PICTURES),
+                                                  IMAGE_BITMAP, size * 3, size, LR_CREATEDIBSECTION));
+    ImageList_Add(pictures, strip, nullptr);
+    DeleteObject(strip);
+    return pictures;
+}
+
+}  // namespace
+
+ToolbarActions StandardToolbarActions() {
+    return {actions::OpenAndUnpack, actions::RepackFromManifest};
+}
+
+MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions)
+    : actions_(std::move(actions)) {
+    workspace_.graphicsFolder = graphicsFolder;
+    workspace_.openDialog.initialFolder = OpenDialogInitialFolder(graphicsFolder);
+    Create(L"QuelmMain", FromUtf8(window_rules::kMainTitle), kStyle, 0,
+           {window_rules::kMainWidth, window_rules::kMainHeight}, nullptr);
+    ui_.SetOwner(Handle());
+    font_ = FormFont(8, DpiOf(Handle()));
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    CreateToolBar();
+    list_ = std::make_unique<DirectoryList>(Handle(), workspace_.table, kListId);
+    accelerators_ = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUELM_ACCELERATORS));
+    SetAcceleratorTarget(Handle(), accelerators_);
+    DragAcceptFiles(Handle(), TRUE);
+    Layout();
+    CentreOnScreen(Handle());
+}
+
+MainWindow::~MainWindow() {
+    SetAcceleratorTarget(nullptr, nullptr);
+    previews_.clear();
+    list_.reset();
+    if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
+    if (toolbarPictures_ != nullptr) ImageList_Destroy(toolbarPictures_);
+}
+
+void MainWindow::CreateToolBar() {
+    toolBar_ = AddControl(Handle(), TOOLBARCLASSNAMEW, L"",
+                          TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP | CCS_NODIVIDER | CCS_NORESIZE, {});
+    SendMessageW(toolBar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    const int dpi = DpiOf(Handle());
+    toolbarPictures_ = LoadToolbarPictures(dpi);
+    SendMessageW(toolBar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(toolbarPictures_));
+    std::array<TBBUTTON, kToolbar.size()> buttons{};
+    for (std::size_t at = 0; at < kToolbar.size(); ++at) {
+        const ToolbarCommand& item = kToolbar[at];
+        buttons[at] = item.button == nullptr
+                          ? TBBUTTON{.iBitmap = Scaled(kSeparatorWidth, dpi), .fsStyle = BTNS_SEP}
+                          : TBBUTTON{.iBitmap = item.button->picture, .idCommand = item.command,
+                                     .fsState = TBSTATE_ENABLED, .fsStyle = BTNS_BUTTON};
+    }
+    SendMessageW(toolBar_, TB_ADDBUTTONS, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+    SendMessageW(toolBar_, TB_SETBUTTONSIZE, 0, MAKELPARAM(Scaled(kButtonSize.cx, dpi), Scaled(kButtonSize.cy, dpi)));
+}
+
+// The toolbar across the top, sized to its buttons; the table in the rest.
+void MainWindow::Layout() {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const int dpi = DpiOf(Handle());
+    const int toolbarHeight = Scaled(kButtonSize.cy, dpi) + Scaled(6, dpi);
+    SetWindowPos(toolBar_, nullptr, 0, 0, client.right, toolbarHeight, SWP_NOZORDER);
+    list_->Place({0, toolbarHeight, client.right, client.bottom});
+}
+
+void MainWindow::Show() {
+    ShowWindow(Handle(), SW_SHOW);
+    SetFocus(list_->Handle());
+}
+
+bool MainWindow::CheckGraphicsFolder() {
+    // A failure of the check itself is reported and the program goes on.
+    bool found = true;
+    RunHandler(ui_, [&] { found = ReportMissingPaths(ui_, {workspace_.graphicsFolder}, PathKind::Folders); });
+    return found;
+}
+
+void MainWindow::OnOpen() {
+    RunOperation(actions_.open);
+}
+
+void MainWindow::OnRepack() {
+    RunOperation(actions_.repack);
+}
+
+void MainWindow::OnAbout() {
+    RunHandler(ui_, [this] { AboutWindow(Handle()).RunModal(); });
+}
+
+void MainWindow::OpenFile(const std::string& path) {
+    if (operationRunning_) return;
+    ui_.AnswerNextOpenQuestion(path);
+    RunOperation(window_rules::IsManifestPath(path) ? actions_.repack : actions_.open);
+    ui_.AnswerNextOpenQuestion(std::nullopt);
+}
+
+void MainWindow::ShowEntry(int shownRow) {
+    const std::optional<window_rules::EntryCells> entry = window_rules::ListedEntry(workspace_, shownRow);
+    if (!entry) return;
+    RunHandler(ui_, [&] {
+        const int others = static_cast<int>(OpenPreviews().size());
+        previews_.push_back(
+            std::make_unique<PreviewWindowWin32>(workspace_.listedArchivePath, *entry, Handle(), others));
+    });
+}
+
+std::vector<PreviewWindowWin32*> MainWindow::OpenPreviews() {
+    std::erase_if(previews_, [](const auto& preview) { return preview->Handle() == nullptr; });
+    std::vector<PreviewWindowWin32*> open;
+    for (const auto& preview : previews_) open.push_back(preview.get());
+    return open;
+}
+
+void MainWindow::RunOperation(const ToolbarActions::Action& action) {
+    // An operation lets window messages run: a click must not nest a second one.
+    if (operationRunning_ || !action) return;
+    SetOperationRunning(true);
+    RunHandler(ui_, [&] { action(workspace_, ui_); });
+    SetOperationRunning(false);
+    list_->Refresh();
+    if (closeRequested_) DestroyWindow(Handle());
+}
+
+void MainWindow::SetOperationRunning(bool running) {
+    operationRunning_ = running;
+    for (const int command : {QUELM_COMMAND_OPEN, QUELM_COMMAND_REPACK})
+        SendMessageW(toolBar_, TB_ENABLEBUTTON, static_cast<WPARAM>(command), MAKELPARAM(running ? FALSE : TRUE, 0));
+}
+
+void MainWindow::OnCommand(int command) {
+    switch (command) {
+        case QUELM_COMMAND_OPEN: OnOpen(); break;
+        case QUELM_COMMAND_REPACK: OnRepack(); break;
+        case QUELM_COMMAND_ABOUT: OnAbout(); break;
+        case QUELM_COMMAND_QUIT: PostMessageW(Handle(), WM_CLOSE, 0, 0); break;
+        case IDOK:  // Enter in the table
+            if (GetFocus() == list_->Handle()) ShowEntry(list_->SelectedRow());
+            break;
+        default: break;
+    }
+}
+
+LRESULT MainWindow::OnNotify(NMHDR& notice) {
+    if (list_ != nullptr && notice.hwndFrom == list_->Handle()) {
+        if (notice.code == LVN_GETDISPINFOW) list_->AnswerTextRequest(reinterpret_cast<NMLVDISPINFOW&>(notice));
+        if (notice.code == LVN_ITEMACTIVATE) ShowEntry(reinterpret_cast<NMITEMACTIVATE&>(notice).iItem);
+        return 0;
+    }
+    if (notice.code == TBN_GETINFOTIPW) {
+        auto& tip = reinterpret_cast<NMTBGETINFOTIPW&>(notice);
+        if (const window_rules::ToolbarButton* button = ButtonOf(static_cast<UINT_PTR>(tip.iItem)))
+            lstrcpynW(tip.pszText, FromUtf8(button->hint).c_str(), tip.cchTextMax);
+    }
+    return 0;
+}
+
+void MainWindow::OnDroppedFiles(HDROP drop) {
+    std::wstring path(static_cast<std::size_t>(DragQueryFileW(drop, 0, nullptr, 0)) + 1, L'\0');
+    path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+    DragFinish(drop);
+    const std::optional<std::string> programPath = platform::internal::AnsiPath(path);
+    if (path.empty() || !programPath) return;
+    droppedFile_ = *programPath;
+    PostMessageW(Handle(), kOpenDroppedFile, 0, 0);
+}
+
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND: OnCommand(LOWORD(wParam)); return 0;
+        case WM_NOTIFY: return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
+        case WM_DROPFILES: OnDroppedFiles(reinterpret_cast<HDROP>(wParam)); return 0;
+        case kOpenDroppedFile: OpenFile(std::exchange(droppedFile_, {})); return 0;
+        case WM_SIZE:
+            if (list_ != nullptr) Layout();
+            return 0;
+        case WM_DPICHANGED: {
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case WM_CLOSE:
+            if (operationRunning_) {
+                // The window goes once the operation has run to its end.
+                closeRequested_ = true;
+                ui_.CloseRequested();
+                ShowWindow(Handle(), SW_HIDE);
+                return 0;
+            }
+            DestroyWindow(Handle());
+            return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        default: return Window::OnMessage(message, wParam, lParam);
+    }
+}
+
+}  // namespace quelm::win32

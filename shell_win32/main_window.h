@@ -1,0 +1,81 @@
+// The main window: the toolbar with the open, repack and about buttons above
+// the directory table, the owner of the file dialogs, the boxes and the
+// entries' picture windows, and the state that the toolbar's actions share for
+// the whole run.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actions/workspace.h"
+#include "shell_win32/directory_list.h"
+#include "shell_win32/preview_window.h"
+#include "shell_win32/window.h"
+#include "shell_win32/windows_user_interface.h"
+
+namespace quelm::win32 {
+
+// The long operations behind the open and the repack buttons.
+struct ToolbarActions {
+    using Action = std::function<void(Workspace&, UserInterface&)>;
+    Action open;
+    Action repack;
+};
+ToolbarActions StandardToolbarActions();
+
+class MainWindow : public Window {
+public:
+    explicit MainWindow(const std::string& graphicsFolder, ToolbarActions actions = StandardToolbarActions());
+    ~MainWindow() override;
+
+    // The graphics-folder check; false when the program is to end. Reports a
+    // missing folder itself.
+    bool CheckGraphicsFolder();
+    void Show();
+
+    void OnOpen();
+    void OnRepack();
+    void OnAbout();
+    // Runs the open button's action with the file as the archive chosen, or
+    // the repack button's with it as the manifest chosen when its extension
+    // is ".txt". Nothing happens while an operation runs.
+    void OpenFile(const std::string& path);
+    // Opens a picture window for the entry in the shown row, when the table
+    // holds the directory of an archive.
+    void ShowEntry(int shownRow);
+
+    Workspace& State() { return workspace_; }
+    const DirectoryList& List() const { return *list_; }
+    HWND ToolBar() const { return toolBar_; }
+    // The picture windows still open, oldest first.
+    std::vector<PreviewWindowWin32*> OpenPreviews();
+
+protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void CreateToolBar();
+    void Layout();
+    void OnCommand(int command);
+    LRESULT OnNotify(NMHDR& notice);
+    void OnDroppedFiles(HDROP drop);
+    void RunOperation(const ToolbarActions::Action& action);
+    void SetOperationRunning(bool running);
+
+    Workspace workspace_;
+    ToolbarActions actions_;
+    WindowsUserInterface ui_;
+    Font font_;
+    HIMAGELIST toolbarPictures_ = nullptr;
+    HACCEL accelerators_ = nullptr;
+    HWND toolBar_ = nullptr;
+    std::unique_ptr<DirectoryList> list_;
+    std::vector<std::unique_ptr<PreviewWindowWin32>> previews_;
+    std::string droppedFile_;
+    bool operationRunning_ = false;
+    bool closeRequested_ = false;
+};
+
+}  // namespace quelm::win32

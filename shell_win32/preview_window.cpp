@@ -1,0 +1,182 @@
+#include "shell_win32/preview_window.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "shell_win32/text.h"
+
+namespace quelm::win32 {
+namespace {
+
+constexpr int kZoomId = 1;
+constexpr int kShowAttributeId = 2;
+constexpr int kMargin = 8;
+constexpr int kLine = 18;
+constexpr int kControlRow = 24;
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+RECT WindowRect(HWND window) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    return frame;
+}
+
+window_rules::Rect ToRect(const RECT& rect) {
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+std::wstring ShownText(HWND control) {
+    return IsWindowVisible(control) != FALSE ? WindowText(control) : std::wstring();
+}
+
+}  // namespace
+
+PreviewWindowWin32::PreviewWindowWin32(const std::string& archivePath, const window_rules::EntryCells& entry,
+                                       HWND owner, int othersOpen) {
+    Create(L"QuelmPreview", FromProgramText(entry.name), kStyle, 0,
+           {window_rules::kPreviewWidth, window_rules::kPreviewHeight}, owner);
+    font_ = FormFont(8, DpiOf(Handle()));
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    window_rules::EntryFacts facts = window_rules::ReadEntryFacts(archivePath, entry);
+    view_ = std::move(facts.view);
+    CreateControls(facts);
+    DrawPicture();
+
+    MONITORINFO screen{.cbSize = sizeof(MONITORINFO)};
+    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &screen);
+    const window_rules::Rect frame = ToRect(WindowRect(Handle()));
+    const window_rules::Rect at = window_rules::PlaceBesideOwner(ToRect(WindowRect(owner)), {frame.width, frame.height},
+                                                                 othersOpen, ToRect(screen.rcWork));
+    SetWindowPos(Handle(), nullptr, at.left, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Layout();
+    ShowWindow(Handle(), SW_SHOW);
+}
+
+void PreviewWindowWin32::CreateControls(const window_rules::EntryFacts& facts) {
+    zoom_ = AddControl(Handle(), WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, {0, 0, 70, 120},
+                       kZoomId);
+    for (const window_rules::ZoomChoice& choice : window_rules::kZoomChoices)
+        ComboBox_AddString(zoom_, FromUtf8(choice.label).c_str());
+    ComboBox_SetCurSel(zoom_, 0);
+    showAttribute_ = AddControl(Handle(), L"BUTTON", FromUtf8(window_rules::kShowAttribute),
+                                BS_AUTOCHECKBOX | WS_TABSTOP, {0, 0, 200, 20}, kShowAttributeId);
+    sizes_ = AddControl(Handle(), L"STATIC", FromUtf8(facts.sizes), SS_LEFT, {});
+    anchors_ = AddControl(Handle(), L"STATIC", FromUtf8(facts.anchors), SS_LEFT, {});
+    if (facts.anchors.empty()) ShowWindow(anchors_, SW_HIDE);
+    message_ = AddControl(Handle(), L"STATIC", FromProgramText(facts.instead), SS_LEFT, {});
+    if (facts.instead.empty()) {
+        ShowWindow(message_, SW_HIDE);
+    } else {
+        EnableWindow(zoom_, FALSE);
+        EnableWindow(showAttribute_, FALSE);
+    }
+}
+
+// Controls on top, then the facts, the message and the picture in the rest.
+void PreviewWindowWin32::Layout() {
+    const int dpi = DpiOf(Handle());
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const int margin = Scaled(kMargin, dpi);
+    const int width = std::max(0, static_cast<int>(client.right) - 2 * margin);
+    const int line = Scaled(kLine, dpi);
+    int top = margin;
+    SetWindowPos(zoom_, nullptr, margin, top, Scaled(70, dpi), Scaled(120, dpi), SWP_NOZORDER);
+    SetWindowPos(showAttribute_, nullptr, margin + Scaled(78, dpi), top, std::max(0, width - Scaled(78, dpi)),
+                 Scaled(22, dpi), SWP_NOZORDER);
+    top += Scaled(kControlRow, dpi) + margin / 2;
+    for (HWND label : {sizes_, anchors_, message_}) {
+        if (IsWindowVisible(label) == FALSE) continue;
+        const int height = label == message_ ? 4 * line : 2 * line;
+        SetWindowPos(label, nullptr, margin, top, width, height, SWP_NOZORDER);
+        top += height;
+    }
+    pictureArea_ = {margin, top, margin + width, std::max(top, static_cast<int>(client.bottom) - margin)};
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+int PreviewWindowWin32::Zoom() const {
+    const auto chosen = static_cast<std::size_t>(std::max(0, ComboBox_GetCurSel(zoom_)));
+    return window_rules::kZoomChoices[std::min(chosen, window_rules::kZoomChoices.size() - 1)].zoom;
+}
+
+void PreviewWindowWin32::DrawPicture() {
+    picture_.clear();
+    if (!view_.HasPicture()) return;
+    const bool attribute = Button_GetCheck(showAttribute_) == BST_CHECKED;
+    picture_.resize(view_.pixels.size());
+    for (int y = 0; y < view_.height; ++y)
+        for (int x = 0; x < view_.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * view_.width + static_cast<std::size_t>(x);
+            picture_[at] = images::ShownColour(view_.pixels[at], x, y, attribute);
+        }
+    InvalidateRect(Handle(), &pictureArea_, TRUE);
+}
+
+void PreviewWindowWin32::Paint() {
+    PAINTSTRUCT paint;
+    HDC device = BeginPaint(Handle(), &paint);
+    if (!picture_.empty()) {
+        const window_rules::Size area{pictureArea_.right - pictureArea_.left, pictureArea_.bottom - pictureArea_.top};
+        const window_rules::Size shown = window_rules::ShownPictureSize({view_.width, view_.height}, area, Zoom());
+        FillRect(device, &pictureArea_, GetSysColorBrush(COLOR_BTNSHADOW));
+        BITMAPINFO format{};
+        format.bmiHeader = {.biSize = sizeof(BITMAPINFOHEADER), .biWidth = view_.width,
+                            .biHeight = -static_cast<LONG>(view_.height), .biPlanes = 1, .biBitCount = 32,
+                            .biCompression = BI_RGB};
+        const int save = SaveDC(device);
+        IntersectClipRect(device, pictureArea_.left, pictureArea_.top, pictureArea_.right, pictureArea_.bottom);
+        StretchDIBits(device, pictureArea_.left + (area.width - shown.width) / 2,
+                      pictureArea_.top + (area.height - shown.height) / 2, shown.width, shown.height, 0, 0,
+                      view_.width, view_.height, picture_.data(), &format, DIB_RGB_COLORS, SRCCOPY);
+        RestoreDC(device, save);
+    }
+    EndPaint(Handle(), &paint);
+}
+
+std::wstring PreviewWindowWin32::SizesText() const {
+    return ShownText(sizes_);
+}
+std::wstring PreviewWindowWin32::AnchorsText() const {
+    return ShownText(anchors_);
+}
+std::wstring PreviewWindowWin32::MessageText() const {
+    return ShownText(message_);
+}
+
+void PreviewWindowWin32::ChooseZoom(int zoom) {
+    for (std::size_t at = 0; at < window_rules::kZoomChoices.size(); ++at)
+        if (window_rules::kZoomChoices[at].zoom == zoom) ComboBox_SetCurSel(zoom_, static_cast<int>(at));
+    InvalidateRect(Handle(), &pictureArea_, TRUE);
+}
+
+void PreviewWindowWin32::ShowAttribute(bool shown) {
+    Button_SetCheck(showAttribute_, shown ? BST_CHECKED : BST_UNCHECKED);
+    DrawPicture();
+}
+
+std::uint32_t PreviewWindowWin32::ShownPixel(int x, int y) const {
+    return picture_.at(static_cast<std::size_t>(y) * view_.width + static_cast<std::size_t>(x));
+}
+
+LRESULT PreviewWindowWin32::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SIZE:
+            Layout();
+            return 0;
+        case WM_PAINT:
+            Paint();
+            return 0;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == kZoomId && HIWORD(wParam) == CBN_SELCHANGE)
+                InvalidateRect(Handle(), &pictureArea_, TRUE);
+            if (LOWORD(wParam) == kShowAttributeId && HIWORD(wParam) == BN_CLICKED) DrawPicture();
+            if (LOWORD(wParam) == IDCANCEL) DestroyWindow(Handle());  // Esc closes the window
+            return 0;
+        default:
+            return Window::OnMessage(message, wParam, lParam);
+    }
+}
+
+}  // namespace quelm::win32

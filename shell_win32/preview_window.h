@@ -1,0 +1,54 @@
+// The picture window of one archive entry: its picture at a chosen zoom, its
+// size, its width and height and its slot-0 anchors, or why it has no
+// picture. It reads the entry once, when it opens, and changes nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "actions/window_rules.h"
+#include "shell_win32/window.h"
+
+namespace quelm::win32 {
+
+class PreviewWindowWin32 : public Window {
+public:
+    // A window of the owner's, placed beside it; othersOpen counts the picture
+    // windows already open, which it cascades from.
+    PreviewWindowWin32(const std::string& archivePath, const window_rules::EntryCells& entry, HWND owner,
+                       int othersOpen);
+
+    // Texts of the controls, as shown, or empty for a hidden control.
+    std::wstring SizesText() const;
+    std::wstring AnchorsText() const;
+    std::wstring MessageText() const;
+    bool ShowsPicture() const { return !picture_.empty(); }
+    // The zoom chosen (window_rules::kFit or a factor) and the switch.
+    void ChooseZoom(int zoom);
+    void ShowAttribute(bool shown);
+    // 0xRRGGBB of the shown picture at x, y.
+    std::uint32_t ShownPixel(int x, int y) const;
+
+protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void CreateControls(const window_rules::EntryFacts& facts);
+    void Layout();
+    void DrawPicture();
+    void Paint();
+    int Zoom() const;
+
+    Font font_;
+    images::EntryView view_;
+    std::vector<std::uint32_t> picture_;  // top row first
+    HWND zoom_ = nullptr;
+    HWND showAttribute_ = nullptr;
+    HWND sizes_ = nullptr;
+    HWND anchors_ = nullptr;
+    HWND message_ = nullptr;
+    RECT pictureArea_{};
+};
+
+}  // namespace quelm::win32

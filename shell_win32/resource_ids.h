@@ -1,0 +1,13 @@
+// The program's resources and command numbers, shared by quelm.rc and the code.
+#pragma once
+
+#define QUELM_ICON 1
+#define QUELM_TOOLBAR_PICTURES 101
+#define QUELM_ABOUT_PICTURE 102
+#define QUELM_ACCELERATORS 103
+
+// Commands of the toolbar and the keys; above IDOK and IDCANCEL.
+#define QUELM_COMMAND_OPEN 201
+#define QUELM_COMMAND_REPACK 202
+#define QUELM_COMMAND_ABOUT 203
+#define QUELM_COMMAND_QUIT 204

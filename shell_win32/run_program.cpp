@@ -1,0 +1,20 @@
+#include "shell_win32/run_program.h"
+
+#include "shell_win32/main_window.h"
+#include "shell_win32/message_loop.h"
+
+namespace quelm::win32 {
+
+int RunProgram(const std::string& graphicsFolder, const std::string& fileToOpen) {
+    const INITCOMMONCONTROLSEX controls{.dwSize = sizeof(INITCOMMONCONTROLSEX),
+                                        .dwICC = ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS |
+                                                 ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    MainWindow window(graphicsFolder);
+    if (!window.CheckGraphicsFolder()) return 0;
+    window.Show();
+    if (!fileToOpen.empty()) window.OpenFile(fileToOpen);
+    return RunMessageLoop();
+}
+
+}  // namespace quelm::win32

@@ -1,0 +1,106 @@
+#include "shell_win32/system_dialogs.h"
+
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <stdexcept>
+#include <utility>
+
+#include "platform/windows_text.h"
+#include "quelm_version.h"
+#include "shell_win32/text.h"
+
+namespace quelm::win32 {
+namespace {
+
+// Room for several chosen files.
+constexpr std::size_t kAnswerLength = 32768;
+
+std::optional<std::string> AskSystemFile(HWND owner, FileQuestion question, const DialogSettings& settings) {
+    const std::wstring filter = DialogFilter(settings.filter);
+    const std::wstring extension = DefaultExtension(settings.defaultExtension);
+    const std::wstring folder = platform::internal::WidePath(settings.initialFolder);
+    std::wstring answer = platform::internal::WidePath(settings.fileName);
+    answer.resize(kAnswerLength, L'\0');
+    OPENFILENAMEW dialog{.lStructSize = sizeof(OPENFILENAMEW), .hwndOwner = owner,
+                         .lpstrFilter = filter.c_str(), .lpstrFile = answer.data(),
+                         .nMaxFile = static_cast<DWORD>(answer.size()),
+                         .lpstrInitialDir = folder.empty() ? nullptr : folder.c_str(),
+                         .lpstrDefExt = extension.empty() ? nullptr : extension.c_str()};
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (question == FileQuestion::Open) {
+        dialog.Flags |= OFN_ALLOWMULTISELECT;
+        if (GetOpenFileNameW(&dialog) == FALSE) return std::nullopt;
+    } else {
+        dialog.Flags |= OFN_SHAREAWARE | OFN_NOREADONLYRETURN | OFN_NOTESTFILECREATE;
+        if (GetSaveFileNameW(&dialog) == FALSE) return std::nullopt;
+    }
+    const std::wstring chosen = FirstChosenFile(answer);
+    std::optional<std::string> path = platform::internal::AnsiPath(chosen);
+    if (!path) throw std::runtime_error(ToProgramText(chosen) + ": the system's code page cannot name this file");
+    return path;
+}
+
+void ShowSystemBox(HWND owner, const Box& box) {
+    const std::wstring title = FromUtf8(kApplicationTitle);
+    const std::wstring text = FromProgramText(box.text);
+    const std::wstring cause = FromProgramText(box.cause);
+    TASKDIALOGCONFIG config{.cbSize = sizeof(TASKDIALOGCONFIG), .hwndParent = owner,
+                            .dwFlags = TDF_ALLOW_DIALOG_CANCELLATION, .dwCommonButtons = TDCBF_OK_BUTTON,
+                            .pszWindowTitle = title.c_str()};
+    config.pszContent = text.c_str();
+    if (box.kind == BoxKind::Error) config.pszMainIcon = TD_ERROR_ICON;
+    if (!cause.empty()) {
+        config.pszExpandedInformation = cause.c_str();
+        config.pszExpandedControlText = L"Hide details";
+        config.pszCollapsedControlText = L"Show details";
+    }
+    if (FAILED(TaskDialogIndirect(&config, nullptr, nullptr, nullptr))) {
+        const std::wstring whole = cause.empty() ? text : text + L"\n\n" + cause;
+        MessageBoxW(owner, whole.c_str(), title.c_str(), box.kind == BoxKind::Error ? MB_OK | MB_ICONSTOP : UINT{MB_OK});
+    }
+}
+
+void OpenWithShell(const std::string& text) {
+    ShellExecuteA(nullptr, nullptr, text.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+SystemDialogs& Current() {
+    static SystemDialogs dialogs{AskSystemFile, ShowSystemBox, OpenWithShell};
+    return dialogs;
+}
+
+}  // namespace
+
+const SystemDialogs& Dialogs() {
+    return Current();
+}
+
+SystemDialogs SetDialogs(SystemDialogs dialogs) {
+    return std::exchange(Current(), std::move(dialogs));
+}
+
+std::wstring DialogFilter(const std::string& filter) {
+    std::wstring pairs = FromProgramText(filter);
+    for (wchar_t& character : pairs)
+        if (character == L'|') character = L'\0';
+    pairs.append(2, L'\0');
+    return pairs;
+}
+
+std::wstring DefaultExtension(const std::string& defaultExtension) {
+    std::wstring extension = FromProgramText(defaultExtension);
+    if (extension.starts_with(L'*')) extension.erase(0, 1);
+    if (extension.starts_with(L'.')) extension.erase(0, 1);
+    return extension;
+}
+
+std::wstring FirstChosenFile(const std::wstring& answer) {
+    const std::wstring first = answer.c_str();
+    const std::size_t next = first.size() + 1;
+    if (next >= answer.size() || answer[next] == L'\0') return first;
+    const std::wstring name = answer.c_str() + next;
+    return first.ends_with(L'\\') ? first + name : first + L'\\' + name;
+}
+
+}  // namespace quelm::win32

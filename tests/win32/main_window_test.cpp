@@ -1,0 +1,253 @@
+// The Windows window, created for real and driven by its messages: toolbar
+// commands, the list view's rows and texts, the picture windows, the keys, a
+// dropped file; the system's dialogs answered from a script.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <tuple>
+
+#include "shell_win32/win32_api.h"
+// After windows.h, which it builds on.
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include "quelm_version.h"
+#include "shell_win32/main_window.h"
+#include "shell_win32/resource_ids.h"
+#include "shell_win32/text.h"
+#include "support/archive_fixtures.h"
+#include "support/image_fixtures.h"
+#include "support/test_support.h"
+#include "window_driver.h"
+
+namespace quelm::testing {
+namespace {
+
+using win32::BoxKind;
+using win32::FileQuestion;
+using win32::MainWindow;
+
+// An 8 x 8 red picture whose pixels all have the attribute bit but those of
+// the top row.
+std::string HullBlock() {
+    std::string pixels;
+    for (int at = 0; at < 64; ++at) pixels += Uint16Bytes(at < 56 ? 0xFC00 : 0x7C00);  // rows bottom first
+    return ImageBlock({1, 2, 3, 4}, 8, 8, pixels);
+}
+
+// Two pictures and a sprite, like the demo archive.
+std::string SmallArchive() {
+    return PackedArchive({{"hull_olive", HullBlock()}, {"turret_olive", HullBlock()}, {"tank_spr", "sprite"}});
+}
+
+class WindowsWindow : public ::testing::Test {
+protected:
+    MainWindow& Window() { return window_; }
+    HWND List() const { return window_.List().Handle(); }
+    void Command(int command) { SendMessageW(window_.Handle(), WM_COMMAND, static_cast<WPARAM>(command), 0); }
+
+    // Lists the archive through the open button; the unpack question is
+    // answered with the answer given.
+    void Open(const std::string& archive, std::optional<std::string> unpackTo = std::nullopt) {
+        dialogs_.answers = {archive, std::move(unpackTo)};
+        Command(QUELM_COMMAND_OPEN);
+    }
+    std::string WriteArchive(const std::string& bytes) {
+        const std::string archive = folder_ / "Tanks.azp";
+        WriteWholeFile(archive, bytes);
+        return archive;
+    }
+    // Enter on the shown row, as the dialog manager hands it to the window;
+    // the picture window it opened.
+    win32::PreviewWindowWin32* PressEnterOn(int row) {
+        return Opened([&] {
+            ListView_SetItemState(List(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            SetFocus(List());
+            Command(IDOK);
+        });
+    }
+    win32::PreviewWindowWin32* DoubleClickOn(int row) {
+        return Opened([&] {
+            RECT cell{};
+            ListView_GetItemRect(List(), row, &cell, LVIR_LABEL);
+            const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+            SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+            SendMessageW(List(), WM_LBUTTONUP, 0, at);
+            SendMessageW(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+            SendMessageW(List(), WM_LBUTTONUP, 0, at);
+        });
+    }
+    win32::PreviewWindowWin32* Opened(const std::function<void()>& doing) {
+        const std::size_t before = window_.OpenPreviews().size();
+        doing();
+        const auto open = window_.OpenPreviews();
+        return open.size() == before + 1 ? open.back() : nullptr;
+    }
+
+    TempFolder folder_;
+    ScriptedDialogs dialogs_;
+    MainWindow window_{folder_.WithSeparator()};
+};
+
+TEST_F(WindowsWindow, StartsWithTheHeaderRowAndOneEmptyRow) {
+    EXPECT_TRUE(Window().CheckGraphicsFolder());
+    EXPECT_TRUE(dialogs_.boxes.empty());
+    EXPECT_EQ(win32::ToProgramText(win32::WindowText(Window().Handle())), "Quelm");
+    RECT client{};
+    GetClientRect(Window().Handle(), &client);
+    const int dpi = win32::DpiOf(Window().Handle());
+    EXPECT_EQ(client.right, win32::Scaled(356, dpi));
+    EXPECT_EQ(client.bottom, win32::Scaled(451, dpi));
+    EXPECT_NE(GetWindowLongPtrW(List(), GWL_STYLE) & LVS_OWNERDATA, 0);
+    EXPECT_EQ(HeaderTexts(List()), (std::vector<std::string>{"Name", "Offset", "Size"}));
+    EXPECT_EQ(ShownRows(List()), 1);
+    // The columns fill the view: 190, 80 and the rest.
+    RECT view{};
+    GetClientRect(List(), &view);
+    EXPECT_EQ(ListView_GetColumnWidth(List(), 0), win32::Scaled(190, dpi));
+    EXPECT_EQ(ListView_GetColumnWidth(List(), 0) + ListView_GetColumnWidth(List(), 1) +
+                  ListView_GetColumnWidth(List(), 2),
+              view.right);
+}
+
+TEST_F(WindowsWindow, AMissingGraphicsFolderIsReportedAndEndsTheProgram) {
+    const std::string missing = folder_ / "graphics\\";
+    MainWindow window(missing);
+    EXPECT_FALSE(window.CheckGraphicsFolder());
+    ASSERT_EQ(dialogs_.boxes.size(), 1U);
+    EXPECT_EQ(dialogs_.boxes[0].kind, BoxKind::Message);
+    EXPECT_EQ(dialogs_.boxes[0].text, "Cannot Locate The Following Directories :\n\r\n\r" + missing + "\n\r");
+}
+
+TEST_F(WindowsWindow, OpensListsAndUnpacksAnArchive) {
+    const std::string archive = WriteArchive(SmallArchive());
+    TempFolder unpacked;
+    Open(archive, unpacked / "Tanks.txt");
+    ASSERT_EQ(dialogs_.asked.size(), 2U);
+    EXPECT_EQ(dialogs_.asked[0].question, FileQuestion::Open);
+    EXPECT_EQ(dialogs_.asked[0].settings.initialFolder, "C:\\Quelm\\Graphics");
+    EXPECT_EQ(dialogs_.asked[0].settings.filter, "*.azp|*.azp");
+    EXPECT_EQ(dialogs_.asked[1].question, FileQuestion::Save);
+    EXPECT_TRUE(dialogs_.boxes.empty());
+
+    ASSERT_EQ(ShownRows(List()), 3);
+    EXPECT_EQ(ShownCell(List(), 0, 0), "hull_olive");
+    EXPECT_EQ(ShownCell(List(), 2, 0), "tank_spr");
+    EXPECT_EQ(ShownCell(List(), 0, 1), std::to_string(4 + 3 * 264));
+    EXPECT_EQ(ShownCell(List(), 2, 2), "6");
+    EXPECT_EQ(FilesIn(unpacked.Path()), (std::set<std::string>{"Tanks.txt", "hull_olive", "hull_olive.tga",
+                                                               "tank_spr", "turret_olive", "turret_olive.tga"}));
+}
+
+TEST_F(WindowsWindow, RepacksFromAManifestAndListsTheNewArchive) {
+    TempFolder unpacked;
+    Open(WriteArchive(SmallArchive()), unpacked / "Tanks.txt");
+    const std::string rebuilt = folder_ / "New.azp";
+    dialogs_.answers = {unpacked / "Tanks.txt", rebuilt};
+    Command(QUELM_COMMAND_REPACK);
+    EXPECT_TRUE(dialogs_.boxes.empty());
+    EXPECT_EQ(ReadWholeFile(rebuilt), SmallArchive());
+    EXPECT_EQ(ShownRows(List()), 3);
+    EXPECT_EQ(ShownCell(List(), 1, 0), "turret_olive");
+}
+
+TEST_F(WindowsWindow, AFailureShowsItsMessageWithItsCauseBehindIt) {
+    const std::string missing = folder_ / "Missing.azp";
+    Open(missing);
+    ASSERT_EQ(dialogs_.boxes.size(), 1U);
+    EXPECT_EQ(dialogs_.boxes[0].kind, BoxKind::Failure);
+    EXPECT_EQ(dialogs_.boxes[0].text, "Error opening Azp file " + missing);
+    EXPECT_NE(dialogs_.boxes[0].cause.find(missing), std::string::npos) << dialogs_.boxes[0].cause;
+    EXPECT_EQ(dialogs_.asked.size(), 1U) << "an archive that cannot be listed is not offered for unpacking";
+}
+
+TEST_F(WindowsWindow, AFailureThatEscapesTheActionGoesToTheErrorReport) {
+    MainWindow window(folder_.WithSeparator(), {[](Workspace&, UserInterface&) { throw std::runtime_error("Broken"); },
+                                                {}});
+    SendMessageW(window.Handle(), WM_COMMAND, QUELM_COMMAND_OPEN, 0);
+    ASSERT_EQ(dialogs_.boxes.size(), 1U);
+    EXPECT_EQ(dialogs_.boxes[0].kind, BoxKind::Error);
+    EXPECT_EQ(dialogs_.boxes[0].text, "Broken.");
+}
+
+TEST_F(WindowsWindow, ThePictureWindowOfAHullShowsItsPictureAndFacts) {
+    Open(WriteArchive(SmallArchive()));
+    win32::PreviewWindowWin32* preview = PressEnterOn(0);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(win32::ToProgramText(win32::WindowText(preview->Handle())), "hull_olive");
+    EXPECT_EQ(preview->SizesText(), win32::FromUtf8("Size: 612 bytes, picture 8 \u00D7 8 pixels"));
+    EXPECT_EQ(preview->AnchorsText(), L"Anchors of slot 0: hull x 1, y 2, turret x 3, y 4");
+    EXPECT_EQ(preview->MessageText(), L"");
+    ASSERT_TRUE(preview->ShowsPicture());
+    EXPECT_EQ(preview->ShownPixel(0, 0), 0xFF0000U);
+    preview->ShowAttribute(true);
+    EXPECT_NE(preview->ShownPixel(0, 0), 0xFF0000U) << "the checkerboard where bit 15 is 0: the top row";
+    EXPECT_EQ(preview->ShownPixel(0, 7), 0xFF0000U);
+}
+
+TEST_F(WindowsWindow, ThePictureWindowOfASpriteSaysWhyItHasNoPicture) {
+    Open(WriteArchive(SmallArchive()));
+    win32::PreviewWindowWin32* preview = DoubleClickOn(2);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->ShowsPicture());
+    EXPECT_EQ(preview->SizesText(), L"Size: 6 bytes");
+    EXPECT_EQ(preview->AnchorsText(), L"");
+    EXPECT_NE(preview->MessageText(), L"");
+    EXPECT_NE(PressEnterOn(1), nullptr) << "several picture windows may be open";
+    EXPECT_EQ(Window().OpenPreviews().size(), 2U);
+}
+
+TEST_F(WindowsWindow, ADroppedArchiveIsOpenedAsIfChosen) {
+    const std::string archive = WriteArchive(SmallArchive());
+    const std::wstring path = win32::FromProgramText(archive);
+    const std::size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    dialogs_.answers = {std::nullopt};  // the unpack question
+    SendMessageW(Window().Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    RunPendingMessages();
+    EXPECT_EQ(Window().State().listedArchivePath, archive);
+    EXPECT_EQ(ShownRows(List()), 3);
+    ASSERT_EQ(dialogs_.asked.size(), 1U) << "the open question is answered by the drop";
+    EXPECT_EQ(dialogs_.asked[0].question, FileQuestion::Save);
+}
+
+TEST_F(WindowsWindow, TheKeysRunTheToolbarsCommands) {
+    HACCEL table = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUELM_ACCELERATORS));
+    ASSERT_NE(table, nullptr);
+    ACCEL keys[8] = {};
+    const int count = CopyAcceleratorTableW(table, keys, 8);
+    std::vector<std::tuple<int, int, bool>> found;
+    for (int at = 0; at < count; ++at) found.emplace_back(keys[at].key, keys[at].cmd, (keys[at].fVirt & FCONTROL) != 0);
+    EXPECT_EQ(found, (std::vector<std::tuple<int, int, bool>>{{'O', QUELM_COMMAND_OPEN, true},
+                                                              {'R', QUELM_COMMAND_REPACK, true},
+                                                              {VK_F1, QUELM_COMMAND_ABOUT, false},
+                                                              {'Q', QUELM_COMMAND_QUIT, true}}));
+    DestroyAcceleratorTable(table);
+}
+
+TEST_F(WindowsWindow, AMillionRowListingFillsTheListView) {
+    constexpr int kEntries = 1'000'000;
+    const std::string archive = folder_ / "Million.azp";
+    {
+        std::ofstream file(archive, std::ios::binary);
+        file << Int32Bytes(kEntries);
+        const std::int32_t data = 4 + 264 * kEntries;
+        for (int entry = 0; entry < kEntries; ++entry)
+            file << NameField("e" + std::to_string(entry)) << Int32Bytes(data) << Int32Bytes(0);
+    }
+    Open(archive);
+    EXPECT_TRUE(dialogs_.boxes.empty());
+    ASSERT_EQ(ShownRows(List()), kEntries);
+    EXPECT_EQ(ShownCell(List(), kEntries - 1, 0), "e999999");
+    EXPECT_EQ(ShownCell(List(), kEntries - 1, 1), std::to_string(4 + 264 * kEntries));
+}
+
+}  // namespace
+}  // namespace quelm::testing

@@ -1,0 +1,48 @@
+// Driving the Windows window in the tests: the system's dialogs answered from
+// a script as a user would answer them, every box recorded, and the list
+// view's texts read back as a user sees them.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell_win32/main_window.h"
+#include "shell_win32/system_dialogs.h"
+
+namespace quelm::testing {
+
+struct FileAsked {
+    win32::FileQuestion question;
+    DialogSettings settings;
+};
+
+// Puts scripted dialogs in place of the system's while it lives.
+class ScriptedDialogs {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs();
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+    // Answers for the file questions, in order; nullopt is a cancel.
+    std::deque<std::optional<std::string>> answers;
+    std::vector<FileAsked> asked;
+    std::vector<win32::Box> boxes;
+    std::vector<std::string> opened;  // texts handed to the shell
+
+private:
+    win32::SystemDialogs system_;
+};
+
+// The list view's text of a cell, and its row count.
+std::string ShownCell(HWND list, int row, int column);
+int ShownRows(HWND list);
+// The header's texts; empty while the list view has no header.
+std::vector<std::string> HeaderTexts(HWND list);
+
+// Hands every waiting message to its window.
+void RunPendingMessages();
+
+}  // namespace quelm::testing
