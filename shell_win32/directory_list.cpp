@@ -62,7 +62,9 @@ void DirectoryList::Refresh() {
     SetWindowLongPtrW(view_, GWL_STYLE, header ? style & ~LVS_NOCOLUMNHEADER : style | LVS_NOCOLUMNHEADER);
     const int rows = window_rules::ShownRowCount(table_);
     if (ListView_GetItemCount(view_) != rows) {
+        // Every new listing or layout starts at its first row, which Enter opens.
         ListView_SetItemCountEx(view_, rows, 0);
+        ListView_SetItemState(view_, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         ListView_EnsureVisible(view_, 0, FALSE);
     }
     ApplyColumnLayout();
@@ -84,8 +86,8 @@ void DirectoryList::AnswerTextRequest(NMLVDISPINFOW& request) const {
     item.pszText[length] = L'\0';
 }
 
-int DirectoryList::SelectedRow() const {
-    return ListView_GetNextItem(view_, -1, LVNI_SELECTED);
+int DirectoryList::CurrentRow() const {
+    return ListView_GetNextItem(view_, -1, LVNI_FOCUSED);
 }
 
 }  // namespace quelm::win32

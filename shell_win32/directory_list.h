@@ -28,8 +28,8 @@ public:
     void Refresh();
     // Fills a view's request for a cell's text.
     void AnswerTextRequest(NMLVDISPINFOW& request) const;
-    // The selected row, or -1.
-    int SelectedRow() const;
+    // The row that has the focus, or -1.
+    int CurrentRow() const;
     std::wstring CellText(int column, int shownRow) const;
 
 private:

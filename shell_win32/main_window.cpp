@@ -185,7 +185,7 @@ void MainWindow::OnCommand(int command) {
         case QUELM_COMMAND_ABOUT: OnAbout(); break;
         case QUELM_COMMAND_QUIT: PostMessageW(Handle(), WM_CLOSE, 0, 0); break;
         case IDOK:  // Enter in the table
-            if (GetFocus() == list_->Handle()) ShowEntry(list_->SelectedRow());
+            if (GetFocus() == list_->Handle()) ShowEntry(list_->CurrentRow());
             break;
         default: break;
     }
@@ -239,6 +239,10 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             DestroyWindow(Handle());
+            return 0;
+        case WM_SETFOCUS:
+            // Back from a dialog or another program: the table takes the keys.
+            if (list_ != nullptr) SetFocus(list_->Handle());
             return 0;
         case WM_DESTROY: PostQuitMessage(0); return 0;
         default: return Window::OnMessage(message, wParam, lParam);

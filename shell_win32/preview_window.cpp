@@ -73,7 +73,8 @@ void PreviewWindowWin32::CreateControls(const window_rules::EntryFacts& facts) {
     }
 }
 
-// Controls on top, then the facts, the message and the picture in the rest.
+// The zoom and the switch on top, each on a line of its own, then the facts,
+// the message and the picture in the rest.
 void PreviewWindowWin32::Layout() {
     const int dpi = DpiOf(Handle());
     RECT client{};
@@ -83,8 +84,8 @@ void PreviewWindowWin32::Layout() {
     const int line = Scaled(kLine, dpi);
     int top = margin;
     SetWindowPos(zoom_, nullptr, margin, top, Scaled(70, dpi), Scaled(120, dpi), SWP_NOZORDER);
-    SetWindowPos(showAttribute_, nullptr, margin + Scaled(78, dpi), top, std::max(0, width - Scaled(78, dpi)),
-                 Scaled(22, dpi), SWP_NOZORDER);
+    top += Scaled(kControlRow, dpi);
+    SetWindowPos(showAttribute_, nullptr, margin, top, width, Scaled(22, dpi), SWP_NOZORDER);
     top += Scaled(kControlRow, dpi) + margin / 2;
     for (HWND label : {sizes_, anchors_, message_}) {
         if (IsWindowVisible(label) == FALSE) continue;

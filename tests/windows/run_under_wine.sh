@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Runs the tests of the Windows build under Wine: the core and file-layer
 # tests, and the command-line tests, which start quelm-cli.exe; those of
-# folders named beyond ASCII once more under code page 1251. Wine gets a
-# prefix of its own in the build folder and runs as a user who is not root,
-# since Wine run by root writes files that have the read-only attribute.
+# folders named beyond ASCII once more under code page 1251; in a virtual
+# display, the window's tests and quelm.exe itself with the demo archive,
+# whose picture goes to BUILD_FOLDER/quelm-windows.png. Wine gets a prefix of
+# its own in the build folder and runs as a user who is not root, since Wine
+# run by root writes files that have the read-only attribute.
 # Usage: run_under_wine.sh BUILD_FOLDER
 set -euo pipefail
 build="$(cd "$1" && pwd)"
-programs=(quelm_core_tests.exe quelm_cli_tests.exe quelm-cli.exe)
+here="$(cd "$(dirname "$0")" && pwd)"
+programs=(quelm_core_tests.exe quelm_cli_tests.exe quelm-cli.exe quelm_win32_tests.exe quelm.exe quelm-demo.exe)
 for program in "${programs[@]}"; do
     [ -f "$build/$program" ] || { echo "no $program in $build" >&2; exit 1; }
 done
@@ -34,8 +37,10 @@ fi
 wine_in_prefix() {
     "${as_user[@]}" env WINEPREFIX="$stage/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" "$@"
 }
+display_pid=""
 stop_wine() {
     wine_in_prefix wineserver -k >/dev/null 2>&1 || true
+    [ -z "$display_pid" ] || kill "$display_pid" 2>/dev/null || true
     [ "$bin" = "$build" ] || rm -rf "$stage"
 }
 trap stop_wine EXIT
@@ -65,5 +70,23 @@ if [ -d "$locales/ru_RU.UTF-8" ]; then
     done
 else
     echo "skipped: the tests under code page 1251, for want of the ru_RU locale (Debian: apt-get install locales)"
+fi
+
+# The windows in a virtual display of their own, open to every local user
+# (-ac), since Wine runs as another user; Xvfb keeps its screen in a file.
+if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
+    number=90
+    while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+    screen="$(mktemp -d)"
+    Xvfb ":$number" -ac -nolisten tcp -screen 0 1024x600x24 -fbdir "$screen" >/dev/null 2>&1 &
+    display_pid=$!
+    export DISPLAY=":$number"
+    timeout 10 bash -c "until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.1; done"
+    run DISPLAY="$DISPLAY" wine "$bin/quelm_win32_tests.exe"
+    echo "== quelm.exe in the virtual display"
+    source "$here/window_on_display.sh"
+    window_on_display "$bin" "$stage" "$screen/Xvfb_screen0" "$build/quelm-windows.png" || failed=1
+else
+    echo "skipped: the window's tests under Wine, for want of Xvfb and xdotool (Debian: apt-get install xvfb xdotool)"
 fi
 exit "$failed"
