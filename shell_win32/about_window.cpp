@@ -93,7 +93,9 @@ void AboutWindow::OpenAddress(HWND label) {
 LRESULT AboutWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
-            if (HIWORD(wParam) == STN_CLICKED) OpenAddress(reinterpret_cast<HWND>(lParam));
+            if (const auto label = reinterpret_cast<HWND>(lParam);
+                HIWORD(wParam) == STN_CLICKED && (label == webAddress_ || label == supportAddress_))
+                OpenAddress(label);
             // The window has no button of its own: Esc (IDCANCEL) leaves it open.
             return 0;
         case WM_CTLCOLORSTATIC: {
