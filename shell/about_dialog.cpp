@@ -36,7 +36,7 @@ AboutDialog::AboutDialog(UserInterface& ui, QWidget* parent)
       panel_(new QFrame(this)) {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Quelm V2.0.1"));
+    setWindowTitle(QString::fromUtf8(window_rules::kAboutTitle));
     setFont(FormFontInPixels(kTextPixels));
     setFixedSize(341, 232);
     setModal(true);

@@ -5,14 +5,15 @@
 #include <QDialog>
 
 #include "actions/user_interface.h"
+#include "actions/window_rules.h"
 
 class QFrame;
 class QLabel;
 
 namespace quelm::shell {
 
-inline constexpr const char* kWebAddress = "https://quelm.example/";
-inline constexpr const char* kSupportAddress = "support@quelm.example";
+using window_rules::kSupportAddress;
+using window_rules::kWebAddress;
 
 class AboutDialog : public QDialog {
     Q_OBJECT

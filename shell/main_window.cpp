@@ -14,12 +14,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "actions/failures.h"
 #include "actions/graphics_folder.h"
 #include "actions/repack.h"
 #include "actions/unpack.h"
+#include "actions/window_rules.h"
 #include "shell/about_dialog.h"
 #include "shell/centring.h"
 #include "shell/form_font.h"
@@ -31,11 +31,7 @@
 namespace quelm::shell {
 namespace {
 
-constexpr int kRowHeight = 20;
-// The last column, Size, takes the width left beside the vertical scroll bar,
-// so that nothing hides under the bar and nothing scrolls sideways.
-constexpr std::array<int, DirectoryTable::kColumnCount - 1> kColumnWidths = {190, 80};
-constexpr std::array<const char*, DirectoryTable::kColumnCount> kColumnTitles = {"Name", "Offset", "Size"};
+using window_rules::kRowHeight;
 
 // A dropped file's local path, or an empty text.
 QString DroppedFile(const QMimeData* data) {
@@ -87,10 +83,10 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     workspace_.openDialog.initialFolder = OpenDialogInitialFolder(graphicsFolder);
 
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Quelm"));
+    setWindowTitle(QString::fromUtf8(window_rules::kMainTitle));
     setWindowIcon(ApplicationIcon());
     setFont(FormFont());
-    setFixedSize(356, 451);
+    setFixedSize(window_rules::kMainWidth, window_rules::kMainHeight);
     CentreOnScreen(*this);
 
     // A main menu without items, which takes no room: kept because the
@@ -113,10 +109,10 @@ void MainWindow::CreateToolBar() {
     toolBar->setObjectName(QStringLiteral("ToolBar"));
     layout()->addWidget(toolBar);
 
-    openButton_ = AddToolButton("ToolButton2", toolbarPictures_[0], "Open Tanks.azp");
+    openButton_ = AddToolButton("ToolButton2", window_rules::kOpenButton);
     connect(openButton_, &QToolButton::clicked, this, &MainWindow::OnOpen);
     toolBar->Append(openButton_);
-    repackButton_ = AddToolButton("ToolButton8", toolbarPictures_[1], "Convert Tga's to CC4 azp");
+    repackButton_ = AddToolButton("ToolButton8", window_rules::kRepackButton);
     connect(repackButton_, &QToolButton::clicked, this, &MainWindow::OnRepack);
     toolBar->Append(repackButton_);
 
@@ -126,12 +122,14 @@ void MainWindow::CreateToolBar() {
     separator->setFixedSize(8, 22);
     toolBar->Append(separator);
 
-    QToolButton* about = AddToolButton("ToolButton3", toolbarPictures_[2], "About");
+    QToolButton* about = AddToolButton("ToolButton3", window_rules::kAboutButton);
     connect(about, &QToolButton::clicked, this, &MainWindow::OnAbout);
     toolBar->Append(about);
 }
 
-QToolButton* MainWindow::AddToolButton(const char* name, const QPixmap& picture, const char* hint) {
+QToolButton* MainWindow::AddToolButton(const char* name, const window_rules::ToolbarButton& kind) {
+    const QPixmap& picture = toolbarPictures_[static_cast<std::size_t>(kind.picture)];
+    const char* hint = kind.hint;
     auto* button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(picture);
@@ -161,10 +159,7 @@ void MainWindow::CreateGrid() {
 }
 
 void MainWindow::FitLastColumn() {
-    constexpr int kLast = DirectoryTable::kColumnCount - 1;
-    int rest = grid_->viewport()->width();
-    for (int column = 0; column < kLast; ++column) rest -= grid_->columnWidth(column);
-    grid_->setColumnWidth(kLast, std::max(rest, 0));
+    grid_->setColumnWidth(DirectoryTable::kColumnCount - 1, window_rules::LastColumnWidth(grid_->viewport()->width()));
 }
 
 void MainWindow::CreateShortcuts() {
@@ -188,11 +183,9 @@ bool MainWindow::CheckGraphicsFolder() {
 
 void MainWindow::ApplyColumnLayout() {
     RunHandler(ui_, [this] {
-        for (int column = 0; column < DirectoryTable::kColumnCount; ++column) {
-            const auto at = static_cast<std::size_t>(column);
-            if (at < kColumnWidths.size()) grid_->setColumnWidth(column, kColumnWidths[at]);
-            workspace_.table.SetCell(column, 0, kColumnTitles[at]);
-        }
+        for (std::size_t column = 0; column < window_rules::kColumnWidths.size(); ++column)
+            grid_->setColumnWidth(static_cast<int>(column), window_rules::kColumnWidths[column]);
+        window_rules::WriteColumnTitles(workspace_.table);
         FitLastColumn();
         model_.Refresh();
     });
@@ -216,7 +209,7 @@ void MainWindow::OnAbout() {
 
 void MainWindow::OpenFile(const QString& path) {
     if (operationRunning_) return;
-    const bool manifest = QFileInfo(path).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0;
+    const bool manifest = window_rules::IsManifestPath(QFile::encodeName(path).toStdString());
     // Whole, as the dialog answers: the unpack changes the current folder.
     ui_.AnswerNextOpenQuestion(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
     RunOperation(manifest ? actions_.repack : actions_.open);
@@ -224,12 +217,10 @@ void MainWindow::OpenFile(const QString& path) {
 }
 
 void MainWindow::ShowEntry(const QModelIndex& index) {
-    const DirectoryTable& table = workspace_.table;
-    const int row = index.row() + table.FixedRowCount();
-    if (!index.isValid() || row < 1 || workspace_.listedArchivePath.empty()) return;
-    const EntryCells entry{table.Cell(DirectoryTable::NameColumn, row), table.Cell(DirectoryTable::OffsetColumn, row),
-                           table.Cell(DirectoryTable::SizeColumn, row)};
-    (new PreviewWindow(workspace_.listedArchivePath, entry, *this))->show();  // deletes itself on close
+    const std::optional<window_rules::EntryCells> entry =
+        index.isValid() ? window_rules::ListedEntry(workspace_, index.row()) : std::nullopt;
+    if (!entry) return;
+    (new PreviewWindow(workspace_.listedArchivePath, *entry, *this))->show();  // deletes itself on close
 }
 
 void MainWindow::RunOperation(const ToolbarActions::Action& action) {

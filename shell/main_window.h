@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "actions/window_rules.h"
 #include "actions/workspace.h"
 #include "shell/directory_table_model.h"
 #include "shell/qt_user_interface.h"
@@ -65,7 +66,7 @@ private:
     void CreateGrid();
     void CreateShortcuts();
     void FitLastColumn();
-    QToolButton* AddToolButton(const char* name, const QPixmap& picture, const char* hint);
+    QToolButton* AddToolButton(const char* name, const window_rules::ToolbarButton& kind);
     void RunOperation(const ToolbarActions::Action& action);
     void SetOperationRunning(bool running);
 

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QStyle>
-#include <algorithm>
 
 namespace quelm::shell {
 
@@ -23,10 +22,9 @@ void PictureView::SetZoom(int zoom) {
 }
 
 QSize PictureView::ShownSize() const {
-    if (zoom_ != kFit) return picture_.size() * zoom_;
-    if (picture_.isNull()) return {};
-    const int whole = std::min(width() / picture_.width(), height() / picture_.height());
-    return whole >= 1 ? picture_.size() * whole : picture_.size().scaled(size(), Qt::KeepAspectRatio);
+    const window_rules::Size shown = window_rules::ShownPictureSize({picture_.width(), picture_.height()},
+                                                                    {width(), height()}, zoom_);
+    return {shown.width, shown.height};
 }
 
 QRect PictureView::PictureRect() const {

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "actions/window_rules.h"
+
 namespace quelm::shell {
 
 class PictureView : public QWidget {
@@ -13,7 +15,7 @@ class PictureView : public QWidget {
 public:
     // The zoom that fits the picture into the view: the largest whole factor
     // that fits, or a reduction where even 1x does not.
-    static constexpr int kFit = 0;
+    static constexpr int kFit = window_rules::kFit;
 
     explicit PictureView(QWidget* parent = nullptr);
 

@@ -8,30 +8,20 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <exception>
-
-#include "core/cell_numbers.h"
 #include "shell/form_font.h"
 #include "shell/picture_view.h"
 
 namespace quelm::shell {
 namespace {
 
-constexpr QSize kWindowSize(320, 451);
-constexpr int kGap = 8;        // between the owner and the first picture window
-constexpr int kCascade = 24;   // between picture windows opened one after another
+constexpr QSize kWindowSize(window_rules::kPreviewWidth, window_rules::kPreviewHeight);
 
 QString Local(const std::string& text) {
     return QString::fromLocal8Bit(text);
 }
 
-QString AnchorText(const images::AnchorRecord& anchors) {
-    return QStringLiteral("Anchors of slot 0: hull x %1, y %2, turret x %3, y %4")
-        .arg(anchors.hullX)
-        .arg(anchors.hullY)
-        .arg(anchors.turretX)
-        .arg(anchors.turretY);
+window_rules::Rect ToRect(const QRect& rect) {
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
 }
 
 QLabel* AddLabel(QLayout& layout, const char* name, const QString& text) {
@@ -55,32 +45,22 @@ PreviewWindow::PreviewWindow(const std::string& archivePath, const EntryCells& e
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(shortcut, &QShortcut::activated, this, &QWidget::close);
 
-    const std::string failure = ReadEntry(archivePath, entry);
+    window_rules::EntryFacts facts = window_rules::ReadEntryFacts(archivePath, entry);
     auto* column = new QVBoxLayout(this);
     column->addWidget(CreateControls());
-    column->addWidget(CreateFacts(entry));
+    column->addWidget(CreateFacts(facts));
+    view_ = std::move(facts.view);
     message_ = AddLabel(*column, "Message", {});
     message_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     column->addWidget(CreatePictureArea(), 1);
 
-    if (!failure.empty()) {
-        ShowInsteadOfPicture("This entry cannot be read: " + failure);
-    } else if (!view_.HasPicture()) {
-        ShowInsteadOfPicture(view_.noPicture);
+    if (!facts.instead.empty()) {
+        ShowInsteadOfPicture(facts.instead);
     } else {
         message_->hide();
         ShowPicture();
     }
     PlaceBesideOwner(owner);
-}
-
-std::string PreviewWindow::ReadEntry(const std::string& archivePath, const EntryCells& entry) {
-    try {
-        view_ = images::ReadEntryView(archivePath, entry.name, CellToInt32(entry.offset), CellToInt32(entry.size));
-        return {};
-    } catch (const std::exception& failure) {
-        return failure.what();
-    }
 }
 
 QWidget* PreviewWindow::CreatePictureArea() {
@@ -99,27 +79,25 @@ QWidget* PreviewWindow::CreateControls() {
     row->setContentsMargins(0, 0, 0, 0);
     zoom_ = new QComboBox;
     zoom_->setObjectName(QStringLiteral("Zoom"));
-    zoom_->addItem(QStringLiteral("Fit"), PictureView::kFit);
-    for (const int factor : {1, 2, 4}) zoom_->addItem(QStringLiteral("%1\u00D7").arg(factor), factor);
+    for (const window_rules::ZoomChoice& choice : window_rules::kZoomChoices)
+        zoom_->addItem(QString::fromUtf8(choice.label), choice.zoom);
     connect(zoom_, &QComboBox::currentIndexChanged, this,
             [this] { picture_->SetZoom(zoom_->currentData().toInt()); });
     row->addWidget(zoom_);
-    showAttribute_ = new QCheckBox(QStringLiteral("Checkerboard where bit 15 is 0"));
+    showAttribute_ = new QCheckBox(QString::fromUtf8(window_rules::kShowAttribute));
     showAttribute_->setObjectName(QStringLiteral("ShowAttribute"));
     connect(showAttribute_, &QCheckBox::toggled, this, &PreviewWindow::ShowPicture);
     row->addWidget(showAttribute_, 1);
     return controls;
 }
 
-QWidget* PreviewWindow::CreateFacts(const EntryCells& entry) {
-    auto* facts = new QWidget;
-    auto* column = new QVBoxLayout(facts);
+QWidget* PreviewWindow::CreateFacts(const window_rules::EntryFacts& facts) {
+    auto* shown = new QWidget;
+    auto* column = new QVBoxLayout(shown);
     column->setContentsMargins(0, 0, 0, 0);
-    QString size = QStringLiteral("Size: %1 bytes").arg(Local(entry.size));
-    if (view_.hasHeader) size += QStringLiteral(", picture %1 \u00D7 %2 pixels").arg(view_.width).arg(view_.height);
-    AddLabel(*column, "Sizes", size);
-    if (view_.hasHeader) AddLabel(*column, "Anchors", AnchorText(view_.anchors));
-    return facts;
+    AddLabel(*column, "Sizes", QString::fromUtf8(facts.sizes));
+    if (!facts.anchors.empty()) AddLabel(*column, "Anchors", QString::fromUtf8(facts.anchors));
+    return shown;
 }
 
 void PreviewWindow::ShowInsteadOfPicture(const std::string& text) {
@@ -149,13 +127,12 @@ void PreviewWindow::ShowPicture() {
 
 void PreviewWindow::PlaceBesideOwner(const QWidget& owner) {
     const auto others = static_cast<int>(owner.findChildren<PreviewWindow*>(Qt::FindDirectChildrenOnly).size()) - 1;
-    QPoint at = owner.frameGeometry().topRight() + QPoint(kGap, 0) + QPoint(kCascade, kCascade) * (others % 8);
     // This window's frame is not known before it shows; the owner's is alike.
     const QSize framed = size() + owner.frameGeometry().size() - owner.size();
-    const QRect screen = owner.screen()->availableGeometry();
-    at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - framed.width())));
-    at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - framed.height())));
-    move(at);
+    const window_rules::Rect at =
+        window_rules::PlaceBesideOwner(ToRect(owner.frameGeometry()), {framed.width(), framed.height()}, others,
+                                       ToRect(owner.screen()->availableGeometry()));
+    move(at.left, at.top);
 }
 
 }  // namespace quelm::shell

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <string>
 
+#include "actions/window_rules.h"
 #include "images/block_view.h"
 
 class QCheckBox;
@@ -17,12 +18,7 @@ namespace quelm::shell {
 
 class PictureView;
 
-// Where an entry lies: its name and its table cells, as the listing wrote them.
-struct EntryCells {
-    std::string name;
-    std::string offset;
-    std::string size;
-};
+using window_rules::EntryCells;
 
 class PreviewWindow : public QWidget {
     Q_OBJECT
@@ -33,11 +29,9 @@ public:
     PreviewWindow(const std::string& archivePath, const EntryCells& entry, QWidget& owner);
 
 private:
-    // Reads and views the entry; answers why it could not, or nothing.
-    std::string ReadEntry(const std::string& archivePath, const EntryCells& entry);
     QWidget* CreateControls();
     QWidget* CreatePictureArea();
-    QWidget* CreateFacts(const EntryCells& entry);
+    QWidget* CreateFacts(const window_rules::EntryFacts& facts);
     // The text in place of the picture, whose controls go out of use.
     void ShowInsteadOfPicture(const std::string& text);
     // Draws the picture anew, with or without the attribute checkerboard.

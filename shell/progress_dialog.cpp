@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "actions/window_rules.h"
 #include "shell/centring.h"
 #include "shell/form_font.h"
 #include "shell/program_cursor.h"
@@ -16,9 +17,9 @@ ProgressDialog::ProgressDialog()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       frame_(new QFrame(this)),
       bar_(new QProgressBar(this)),
-      cancelButton_(new QPushButton(QStringLiteral("Cancel"), this)) {
+      cancelButton_(new QPushButton(QString::fromUtf8(window_rules::kCancel), this)) {
     setObjectName(QStringLiteral("frmProgress"));
-    setWindowTitle(QStringLiteral("Progress"));
+    setWindowTitle(QString::fromUtf8(window_rules::kProgressTitle));
     setFont(FormFont());
     setFixedSize(234, 88);
     setCursor(Qt::ArrowCursor);
