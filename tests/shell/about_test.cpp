@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(AboutWindow, HasItsFixedFrameAndContents) {
-    EXPECT_EQ(about_->objectName(), QStringLiteral("frmAbout"));
+    EXPECT_EQ(about_->objectName(), QStringLiteral("aboutWindow"));
     EXPECT_EQ(about_->windowTitle(), QStringLiteral("Quelm V2.0.1"));
     EXPECT_EQ(about_->size(), QSize(341, 232));
     EXPECT_EQ(about_->minimumSize(), about_->maximumSize());
@@ -71,10 +71,10 @@ TEST_F(AboutWindow, HasItsFixedFrameAndContents) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
 
-    auto* panel = Find<QFrame>("Panel1");
+    auto* panel = Find<QFrame>("aboutPanel");
     EXPECT_EQ(panel->geometry(), QRect(4, 4, 333, 225));
     EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
-    auto* image = Find<QLabel>("Image1");
+    auto* image = Find<QLabel>("aboutPicture");
     EXPECT_EQ(image->geometry(), QRect(92, 20, 164, 94));
     EXPECT_EQ(image->pixmap().size(), QSize(164, 94));
     EXPECT_EQ(shell::AboutPicture().format(), QImage::Format_RGB888);
@@ -86,13 +86,13 @@ TEST_F(AboutWindow, HasItsFixedFrameAndContents) {
         QPoint place;
         const char* text;
     } labels[] = {
-        {"Label3", {208, 24}, nullptr},  // the picture's credit
-        {"Label4", {12, 124}, "Credits :"},
-        {"Label5", {28, 152}, nullptr},
-        {"Label6", {92, 152}, "Quelm"},
-        {"URLLabel1", {28, 172}, "https://quelm.example/"},
-        {"Label1", {12, 196}, "Support :"},
-        {"Label2", {92, 196}, "support@quelm.example"},
+        {"pictureCredit", {208, 24}, nullptr},  // the picture's credit
+        {"creditsLabel", {12, 124}, "Credits :"},
+        {"authorsLabel", {28, 152}, nullptr},
+        {"authorNames", {92, 152}, "Quelm"},
+        {"webAddress", {28, 172}, "https://quelm.example/"},
+        {"supportLabel", {12, 196}, "Support :"},
+        {"supportAddress", {92, 196}, "support@quelm.example"},
     };
     for (const auto& label : labels) {
         SCOPED_TRACE(label.name);
@@ -102,21 +102,21 @@ TEST_F(AboutWindow, HasItsFixedFrameAndContents) {
         }
     }
 
-    auto* pictureCredit = Find<QLabel>("Label3");
+    auto* pictureCredit = Find<QLabel>("pictureCredit");
     EXPECT_EQ(pictureCredit->font().pixelSize(), 8);
     EXPECT_EQ(pictureCredit->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_FALSE(pictureCredit->autoFillBackground());
-    EXPECT_TRUE(Find<QLabel>("Label5")->text().endsWith(QStringLiteral(" :")));
-    EXPECT_EQ(Place("Label5").width(), 60);
-    EXPECT_EQ(Place("Label1").width(), 60);
-    EXPECT_TRUE(Find<QLabel>("Label1")->alignment().testFlag(Qt::AlignRight));
+    EXPECT_TRUE(Find<QLabel>("authorsLabel")->text().endsWith(QStringLiteral(" :")));
+    EXPECT_EQ(Place("authorsLabel").width(), 60);
+    EXPECT_EQ(Place("supportLabel").width(), 60);
+    EXPECT_TRUE(Find<QLabel>("supportLabel")->alignment().testFlag(Qt::AlignRight));
 
-    auto* url = Find<QLabel>("URLLabel1");
+    auto* url = Find<QLabel>("webAddress");
     EXPECT_EQ(url->palette().color(QPalette::WindowText), QColor(Qt::blue));
     EXPECT_TRUE(url->font().underline());
     EXPECT_TRUE(url->autoFillBackground());
     EXPECT_EQ(url->cursor().shape(), Qt::BusyCursor);
-    auto* support = Find<QLabel>("Label2");
+    auto* support = Find<QLabel>("supportAddress");
     EXPECT_LE(url->text().size(), 79);
     EXPECT_LE(support->text().size(), 79);
 }
@@ -124,9 +124,9 @@ TEST_F(AboutWindow, HasItsFixedFrameAndContents) {
 TEST_F(AboutWindow, ClickedAddressesGoToOpenObjectExactlyAsShownAndTheWindowStays) {
     OpenedTexts opened;
     about_->show();
-    QTest::mouseClick(Find<QLabel>("URLLabel1"), Qt::LeftButton);
-    QTest::mouseClick(Find<QLabel>("Label2"), Qt::LeftButton);
-    QTest::mouseClick(Find<QLabel>("Label6"), Qt::LeftButton);
+    QTest::mouseClick(Find<QLabel>("webAddress"), Qt::LeftButton);
+    QTest::mouseClick(Find<QLabel>("supportAddress"), Qt::LeftButton);
+    QTest::mouseClick(Find<QLabel>("authorNames"), Qt::LeftButton);
     EXPECT_EQ(opened.texts, QStringList({"https://quelm.example/", "support@quelm.example"}));
     EXPECT_TRUE(about_->isVisible());
     EXPECT_TRUE(ui_.errorReports.empty());
@@ -153,11 +153,11 @@ TEST(AboutButton, EachClickOpensAFreshModalWindow) {
     QTemporaryDir folder;
     shell::MainWindow main(QFile::encodeName(folder.path()).toStdString() + "/");
     main.show();
-    auto* aboutButton = main.findChild<QToolButton*>(QStringLiteral("ToolButton3"));
+    auto* aboutButton = main.findChild<QToolButton*>(QStringLiteral("aboutButton"));
     std::vector<QPointer<QWidget>> windows;
     ModalAnswerer answerer([&](QWidget* modal) {
         windows.emplace_back(modal);
-        EXPECT_EQ(modal->objectName(), QStringLiteral("frmAbout"));
+        EXPECT_EQ(modal->objectName(), QStringLiteral("aboutWindow"));
         EXPECT_EQ(modal->windowModality(), Qt::ApplicationModal);
         EXPECT_TRUE(IsCentredOnScreen(*modal));
         // A change made to one window must not show in the next.

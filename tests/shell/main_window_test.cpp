@@ -46,7 +46,7 @@ protected:
         return child;
     }
 
-    QTableView* Grid() { return Find<QTableView>("StringGrid"); }
+    QTableView* TableView() { return Find<QTableView>("directoryTable"); }
     QToolButton* Button(const char* name) { return Find<QToolButton>(name); }
     DirectoryTable& Table() { return window_->State().table; }
 
@@ -55,7 +55,7 @@ protected:
     std::unique_ptr<MainWindow> window_;
 };
 
-TEST_F(MainWindowTest, HasTheFixedSettingsOfTheForm) {
+TEST_F(MainWindowTest, HasItsFixedSettings) {
     MainWindow& window = Show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quelm"));
     EXPECT_EQ(window.size(), QSize(356, 451));
@@ -71,11 +71,11 @@ TEST_F(MainWindowTest, HasTheFixedSettingsOfTheForm) {
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_EQ(shell::ApplicationIcon().size(), QSize(32, 32));
 
-    auto* menu = Find<QMenuBar>("Menu");
+    auto* menu = Find<QMenuBar>("mainMenu");
     EXPECT_TRUE(menu->actions().isEmpty());
     EXPECT_FALSE(menu->isVisible());
-    EXPECT_EQ(Find<QWidget>("ToolBar")->geometry(), QRect(0, 0, 356, 28));
-    EXPECT_EQ(Grid()->geometry(), QRect(0, 28, 356, 451 - 28));
+    EXPECT_EQ(Find<QWidget>("toolBar")->geometry(), QRect(0, 0, 356, 28));
+    EXPECT_EQ(TableView()->geometry(), QRect(0, 28, 356, 451 - 28));
 }
 
 TEST_F(MainWindowTest, ToolbarShowsThreePicturedButtonsAndASeparatorInOrder) {
@@ -85,9 +85,9 @@ TEST_F(MainWindowTest, ToolbarShowsThreePicturedButtonsAndASeparatorInOrder) {
         const char* hint;
         int picture;
     };
-    const Expected buttons[] = {{"ToolButton2", "Open Tanks.azp", 0},
-                                {"ToolButton8", "Convert Tga's to CC4 azp", 1},
-                                {"ToolButton3", "About", 2}};
+    const Expected buttons[] = {{"openButton", "Open Tanks.azp", 0},
+                                {"repackButton", "Convert Tga's to CC4 azp", 1},
+                                {"aboutButton", "About", 2}};
     const auto pictures = shell::ToolbarPictures();
     for (const Expected& expected : buttons) {
         QToolButton* button = Button(expected.name);
@@ -99,18 +99,18 @@ TEST_F(MainWindowTest, ToolbarShowsThreePicturedButtonsAndASeparatorInOrder) {
                   pictures[static_cast<std::size_t>(expected.picture)].toImage());
     }
     // Etched lines along the toolbar's top and bottom edge, nothing between them.
-    auto* toolBar = Find<QWidget>("ToolBar");
+    auto* toolBar = Find<QWidget>("toolBar");
     const QImage strip = toolBar->grab().toImage();
     const QColor face = toolBar->palette().color(QPalette::Window);
     for (const int y : {0, 1, 26, 27}) EXPECT_NE(strip.pixelColor(200, y), face) << y;
     EXPECT_EQ(strip.pixelColor(200, 14), face);
 
-    auto* separator = Find<QWidget>("ToolButton6");
+    auto* separator = Find<QWidget>("toolBarSeparator");
     EXPECT_EQ(separator->width(), 8);
-    const int left = Button("ToolButton2")->x();
-    EXPECT_EQ(Button("ToolButton8")->x(), left + 23);
+    const int left = Button("openButton")->x();
+    EXPECT_EQ(Button("repackButton")->x(), left + 23);
     EXPECT_EQ(separator->x(), left + 46);
-    EXPECT_EQ(Button("ToolButton3")->x(), left + 54);
+    EXPECT_EQ(Button("aboutButton")->x(), left + 54);
 }
 
 TEST_F(MainWindowTest, ToolbarPicturesAreSixteenPixelsWithTransparency) {
@@ -127,11 +127,11 @@ TEST_F(MainWindowTest, ToolbarPicturesAreSixteenPixelsWithTransparency) {
     }
 }
 
-TEST_F(MainWindowTest, GridStartsWithTheHeaderRowAndOneEmptyRow) {
+TEST_F(MainWindowTest, TableStartsWithTheHeaderRowAndOneEmptyRow) {
     Show();
-    QTableView* grid = Grid();
-    QAbstractItemModel* model = grid->model();
-    QHeaderView* header = grid->horizontalHeader();
+    QTableView* view = TableView();
+    QAbstractItemModel* model = view->model();
+    QHeaderView* header = view->horizontalHeader();
     EXPECT_TRUE(header->isVisible());
     EXPECT_EQ(header->height(), 20);
     const QStringList titles = {"Name", "Offset", "Size"};
@@ -140,40 +140,40 @@ TEST_F(MainWindowTest, GridStartsWithTheHeaderRowAndOneEmptyRow) {
         EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(), titles[column]);
         EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::Fixed);
     }
-    EXPECT_EQ(grid->columnWidth(0), 190);
-    EXPECT_EQ(grid->columnWidth(1), 80);
+    EXPECT_EQ(view->columnWidth(0), 190);
+    EXPECT_EQ(view->columnWidth(1), 80);
     EXPECT_EQ(Table().Cell(DirectoryTable::SizeColumn, 0), "Size");
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QString());
-    EXPECT_EQ(grid->rowHeight(0), 20);
-    EXPECT_FALSE(grid->verticalHeader()->isVisible());
+    EXPECT_EQ(view->rowHeight(0), 20);
+    EXPECT_FALSE(view->verticalHeader()->isVisible());
     EXPECT_FALSE(header->sectionsMovable());
-    EXPECT_EQ(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_NE(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_TRUE(grid->showGrid());
-    EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems);
-    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_NE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(view->showGrid());
+    EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(view->selectionBehavior(), QAbstractItemView::SelectItems);
+    EXPECT_EQ(view->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_FALSE(model->flags(model->index(0, 0)).testFlag(Qt::ItemIsEditable));
 }
 
-TEST_F(MainWindowTest, GridShowsRowZeroAsAnOrdinaryRowOnceTheTableLostItsFixedRow) {
+TEST_F(MainWindowTest, TableShowsRowZeroAsAnOrdinaryRowOnceItLostItsFixedRow) {
     Show();
-    QTableView* grid = Grid();
-    QAbstractItemModel* model = grid->model();
+    QTableView* view = TableView();
+    QAbstractItemModel* model = view->model();
     Table().SetRowCount(4);
-    EXPECT_TRUE(grid->horizontalHeader()->isVisible());
+    EXPECT_TRUE(view->horizontalHeader()->isVisible());
     EXPECT_EQ(model->rowCount(), 3);
 
     Table().SetRowCount(1);
-    EXPECT_FALSE(grid->horizontalHeader()->isVisible());
+    EXPECT_FALSE(view->horizontalHeader()->isVisible());
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral("Offset"));
 
     // Rows added later do not bring the header back.
     Table().SetRowCount(3);
     Table().SetCell(DirectoryTable::NameColumn, 2, "tank1");
-    EXPECT_FALSE(grid->horizontalHeader()->isVisible());
+    EXPECT_FALSE(view->horizontalHeader()->isVisible());
     ASSERT_EQ(model->rowCount(), 3);
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("Name"));
     EXPECT_EQ(model->data(model->index(2, 0)).toString(), QStringLiteral("tank1"));
@@ -181,48 +181,48 @@ TEST_F(MainWindowTest, GridShowsRowZeroAsAnOrdinaryRowOnceTheTableLostItsFixedRo
 
 // Speed is the benchmarks' business; a wall-clock bound under the sanitizers
 // would only guess.
-TEST_F(MainWindowTest, GridListsAMillionRows) {
+TEST_F(MainWindowTest, TableListsAMillionRows) {
     Show();
-    QTableView* grid = Grid();
+    QTableView* view = TableView();
     Table().SetRowCount(1'000'001);
     Table().SetCell(DirectoryTable::NameColumn, 1'000'000, "last");
-    grid->scrollToBottom();
+    view->scrollToBottom();
     QCoreApplication::processEvents();
-    ASSERT_EQ(grid->model()->rowCount(), 1'000'000);
-    EXPECT_EQ(grid->model()->data(grid->model()->index(999'999, 0)).toString(), QStringLiteral("last"));
-    EXPECT_EQ(grid->rowHeight(999'999), 20);
-    EXPECT_EQ(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
+    ASSERT_EQ(view->model()->rowCount(), 1'000'000);
+    EXPECT_EQ(view->model()->data(view->model()->index(999'999, 0)).toString(), QStringLiteral("last"));
+    EXPECT_EQ(view->rowHeight(999'999), 20);
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
 }
 
-// The columns fill the grid beside its scroll bar, shown or not: no part of a
-// column hides under the bar, and nothing scrolls sideways.
+// The columns fill the table view beside its scroll bar, shown or not: no
+// part of a column hides under the bar, and nothing scrolls sideways.
 TEST_F(MainWindowTest, LastColumnEndsAtTheViewportsEdge) {
     Show();
-    QTableView* grid = Grid();
-    QHeaderView* header = grid->horizontalHeader();
+    QTableView* view = TableView();
+    QHeaderView* header = view->horizontalHeader();
     for (const int rows : {2, 1000}) {
         Table().SetRowCount(rows);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->verticalScrollBar()->isVisible() == (rows > 2); }));
-        EXPECT_EQ(header->sectionViewportPosition(2) + header->sectionSize(2), grid->viewport()->width()) << rows;
-        grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(0, 2));
-        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
-        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << rows;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->verticalScrollBar()->isVisible() == (rows > 2); }));
+        EXPECT_EQ(header->sectionViewportPosition(2) + header->sectionSize(2), view->viewport()->width()) << rows;
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, 2));
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << rows;
         EXPECT_EQ(header->sectionViewportPosition(0), 0) << rows;
     }
 }
 
 TEST_F(MainWindowTest, EveryNewListingStartsAtTheTop) {
     Show();
-    QTableView* grid = Grid();
+    QTableView* view = TableView();
     Table().SetRowCount(3000);
     QCoreApplication::processEvents();
-    grid->scrollToBottom();
-    ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+    view->scrollToBottom();
+    ASSERT_GT(view->verticalScrollBar()->value(), 0);
     Table().SetRowCount(100'000);
     QCoreApplication::processEvents();
-    EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
-    EXPECT_EQ(grid->rowAt(0), 0);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(view->rowAt(0), 0);
 }
 
 TEST_F(MainWindowTest, ANameShowsWholeInItsTooltip) {
@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, ANameShowsWholeInItsTooltip) {
     const std::string name = std::string(60, 'n') + "_spr";
     Table().SetCell(DirectoryTable::NameColumn, 1, name);
     Table().SetCell(DirectoryTable::SizeColumn, 1, "12");
-    const QAbstractItemModel* model = Grid()->model();
+    const QAbstractItemModel* model = TableView()->model();
     EXPECT_EQ(model->data(model->index(0, 0), Qt::ToolTipRole).toString(), FromLocal(name));
     EXPECT_FALSE(model->data(model->index(0, 2), Qt::ToolTipRole).isValid());
 }
@@ -250,24 +250,24 @@ TEST_F(MainWindowTest, ShortcutsRunTheToolbarsActionsAndCtrlQCloses) {
         modal->close();
     });
     QTest::keyClick(window_.get(), Qt::Key_F1);
-    EXPECT_EQ(shown, QStringLiteral("frmAbout"));
+    EXPECT_EQ(shown, QStringLiteral("aboutWindow"));
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     QTest::keyClick(window_.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window_->isVisible());
 }
 
-TEST_F(MainWindowTest, TabGivesTheGridTheFocusAndTheArrowsMoveInIt) {
+TEST_F(MainWindowTest, TabGivesTheTableTheFocusAndTheArrowsMoveInIt) {
     Show();
     Table().SetRowCount(4);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    QTableView* grid = Grid();
-    grid->clearFocus();
+    QTableView* view = TableView();
+    view->clearFocus();
     QTest::keyClick(window_.get(), Qt::Key_Tab);
-    ASSERT_TRUE(grid->hasFocus());
-    QTest::keyClick(grid, Qt::Key_Down);
-    QTest::keyClick(grid, Qt::Key_Right);
-    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+    ASSERT_TRUE(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(view->currentIndex(), view->model()->index(1, 1));
 }
 
 // The answer a file from outside gives is for the first open question only.
@@ -305,7 +305,7 @@ struct DuringAction {
 };
 
 TEST_F(MainWindowTest, NoSecondOperationStartsWhileOneRuns) {
-    for (const char* started : {"ToolButton2", "ToolButton8"}) {
+    for (const char* started : {"openButton", "repackButton"}) {
         DuringAction seen;
         int runs = 0;
         ToolbarActions::Action action = [&](Workspace&, UserInterface&) {
@@ -313,11 +313,11 @@ TEST_F(MainWindowTest, NoSecondOperationStartsWhileOneRuns) {
                 ++seen.nested;
                 return;
             }
-            seen.openEnabled = Button("ToolButton2")->isEnabled();
-            seen.repackEnabled = Button("ToolButton8")->isEnabled();
-            seen.aboutEnabled = Button("ToolButton3")->isEnabled();
-            QTest::mouseClick(Button("ToolButton2"), Qt::LeftButton);
-            QTest::mouseClick(Button("ToolButton8"), Qt::LeftButton);
+            seen.openEnabled = Button("openButton")->isEnabled();
+            seen.repackEnabled = Button("repackButton")->isEnabled();
+            seen.aboutEnabled = Button("aboutButton")->isEnabled();
+            QTest::mouseClick(Button("openButton"), Qt::LeftButton);
+            QTest::mouseClick(Button("repackButton"), Qt::LeftButton);
             window_->OnOpen();
         };
         Show({action, action});
@@ -329,8 +329,8 @@ TEST_F(MainWindowTest, NoSecondOperationStartsWhileOneRuns) {
         EXPECT_FALSE(seen.openEnabled);
         EXPECT_FALSE(seen.repackEnabled);
         EXPECT_TRUE(seen.aboutEnabled);
-        EXPECT_TRUE(Button("ToolButton2")->isEnabled());
-        EXPECT_TRUE(Button("ToolButton8")->isEnabled());
+        EXPECT_TRUE(Button("openButton")->isEnabled());
+        EXPECT_TRUE(Button("repackButton")->isEnabled());
     }
 }
 
@@ -349,7 +349,7 @@ TEST_F(MainWindowTest, FailureEscapingAnActionGoesToTheErrorReportAndTheProgramG
         BoxRecorder boxes;
         auto fail = [&](Workspace&, UserInterface&) { failing.fail(); };
         Show({fail, fail});
-        QTest::mouseClick(Button("ToolButton2"), Qt::LeftButton);
+        QTest::mouseClick(Button("openButton"), Qt::LeftButton);
 
         ASSERT_EQ(boxes.Boxes().size(), failing.expectedReports.size());
         for (std::size_t i = 0; i < boxes.Boxes().size(); ++i) {
@@ -360,11 +360,11 @@ TEST_F(MainWindowTest, FailureEscapingAnActionGoesToTheErrorReportAndTheProgramG
             EXPECT_EQ(box.buttons, QStringList({"OK"}));
         }
         EXPECT_TRUE(window_->isVisible());
-        EXPECT_TRUE(Button("ToolButton2")->isEnabled());
+        EXPECT_TRUE(Button("openButton")->isEnabled());
     }
 }
 
-TEST_F(MainWindowTest, ActionsWorkOnTheWindowsStateAndTheGridShowsTheirResult) {
+TEST_F(MainWindowTest, ActionsWorkOnTheWindowsStateAndTheTableShowsTheirResult) {
     auto list = [](Workspace& state, UserInterface&) {
         state.table.SetRowCount(3);
         state.table.SetCell(DirectoryTable::NameColumn, 1, "hull");
@@ -375,9 +375,9 @@ TEST_F(MainWindowTest, ActionsWorkOnTheWindowsStateAndTheGridShowsTheirResult) {
     EXPECT_FALSE(window_->State().openDialog.initialFolder.empty());
     EXPECT_EQ(window_->State().graphicsFolder, graphics_);
 
-    QTest::mouseClick(Button("ToolButton2"), Qt::LeftButton);
+    QTest::mouseClick(Button("openButton"), Qt::LeftButton);
 
-    QAbstractItemModel* model = Grid()->model();
+    QAbstractItemModel* model = TableView()->model();
     ASSERT_EQ(model->rowCount(), 2);
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("hull"));
     EXPECT_EQ(model->data(model->index(1, 2)).toString(), QStringLiteral("-1"));
@@ -394,12 +394,12 @@ TEST_F(MainWindowTest, ClosingDuringAnOperationLetsItFinishSilentlyAndThenEndsTh
         progress->StepProgress();
         ui.ShowMessage("Error saving image block tank1");
         ui.ShowErrorReport("Disk full.");
-        progressStayed = FindTopLevel(QStringLiteral("frmProgress"))->isVisible();
+        progressStayed = FindTopLevel(QStringLiteral("progressWindow"))->isVisible();
         finished = true;
     };
     Show({longAction, {}});
     BoxRecorder boxes;
-    QTimer::singleShot(0, [&] { Button("ToolButton2")->click(); });
+    QTimer::singleShot(0, [&] { Button("openButton")->click(); });
     const Watchdog watchdog;
 
     EXPECT_EQ(QApplication::exec(), 0);
@@ -414,12 +414,12 @@ TEST_F(MainWindowTest, ClosingDuringAnOperationEndsTheProgramAlsoWhenItsProgress
     auto longAction = [&](Workspace&, UserInterface& ui) {
         auto progress = ui.CreateProgress();
         progress->ShowProgress("Repacking Images");
-        FindTopLevel(QStringLiteral("frmProgress"))->close();
+        FindTopLevel(QStringLiteral("progressWindow"))->close();
         window_->close();
         progress->StepProgress();
     };
     Show({{}, longAction});
-    QTimer::singleShot(0, [&] { Button("ToolButton8")->click(); });
+    QTimer::singleShot(0, [&] { Button("repackButton")->click(); });
     const Watchdog watchdog;
 
     EXPECT_EQ(QApplication::exec(), 0);
