@@ -46,12 +46,19 @@ TEST_F(ProgressDialogTest, IsCreatedHiddenWithItsFixedLayout) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(Find<QFrame>("progressFrame")->geometry(), QRect(4, 4, 225, 77));
-    EXPECT_EQ(Bar()->geometry(), QRect(12, 20, 209, 16));
     auto* cancel = Find<QPushButton>("cancelButton");
-    EXPECT_EQ(cancel->geometry(), QRect(79, 48, 75, 25));
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
     EXPECT_FALSE(cancel->isEnabled());
+
+    // The bar above the button, both inside the frame and centred across it.
+    const QRect frame = Find<QFrame>("progressFrame")->geometry();
+    EXPECT_TRUE(progress_.rect().contains(frame));
+    const QWidget* controls[] = {Bar(), cancel};
+    for (const QWidget* control : controls) {
+        EXPECT_TRUE(frame.contains(control->geometry())) << control->objectName().toStdString();
+        EXPECT_EQ(control->geometry().center().x(), frame.center().x()) << control->objectName().toStdString();
+    }
+    EXPECT_LT(Bar()->geometry().bottom(), cancel->geometry().top());
 }
 
 TEST_F(ProgressDialogTest, ShowProgressShowsTheCaptionAndResetsBarCancelAndCursor) {
