@@ -46,7 +46,7 @@ protected:
         return child;
     }
 
-    QTableView* TableView() { return Find<QTableView>("directoryTable"); }
+    QTableView* Grid() { return Find<QTableView>("directoryTable"); }
     QToolButton* Button(const char* name) { return Find<QToolButton>(name); }
     DirectoryTable& Table() { return window_->State().table; }
 
@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, HasItsFixedSettings) {
     EXPECT_TRUE(menu->actions().isEmpty());
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(Find<QWidget>("toolBar")->geometry(), QRect(0, 0, 356, 28));
-    EXPECT_EQ(TableView()->geometry(), QRect(0, 28, 356, 451 - 28));
+    EXPECT_EQ(Grid()->geometry(), QRect(0, 28, 356, 451 - 28));
 }
 
 TEST_F(MainWindowTest, ToolbarShowsThreePicturedButtonsAndASeparatorInOrder) {
@@ -127,11 +127,11 @@ TEST_F(MainWindowTest, ToolbarPicturesAreSixteenPixelsWithTransparency) {
     }
 }
 
-TEST_F(MainWindowTest, TableStartsWithTheHeaderRowAndOneEmptyRow) {
+TEST_F(MainWindowTest, GridStartsWithTheHeaderRowAndOneEmptyRow) {
     Show();
-    QTableView* view = TableView();
-    QAbstractItemModel* model = view->model();
-    QHeaderView* header = view->horizontalHeader();
+    QTableView* grid = Grid();
+    QAbstractItemModel* model = grid->model();
+    QHeaderView* header = grid->horizontalHeader();
     EXPECT_TRUE(header->isVisible());
     EXPECT_EQ(header->height(), 20);
     const QStringList titles = {"Name", "Offset", "Size"};
@@ -140,40 +140,40 @@ TEST_F(MainWindowTest, TableStartsWithTheHeaderRowAndOneEmptyRow) {
         EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(), titles[column]);
         EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::Fixed);
     }
-    EXPECT_EQ(view->columnWidth(0), 190);
-    EXPECT_EQ(view->columnWidth(1), 80);
+    EXPECT_EQ(grid->columnWidth(0), 190);
+    EXPECT_EQ(grid->columnWidth(1), 80);
     EXPECT_EQ(Table().Cell(DirectoryTable::SizeColumn, 0), "Size");
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QString());
-    EXPECT_EQ(view->rowHeight(0), 20);
-    EXPECT_FALSE(view->verticalHeader()->isVisible());
+    EXPECT_EQ(grid->rowHeight(0), 20);
+    EXPECT_FALSE(grid->verticalHeader()->isVisible());
     EXPECT_FALSE(header->sectionsMovable());
-    EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_NE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_TRUE(view->showGrid());
-    EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_EQ(view->selectionBehavior(), QAbstractItemView::SelectItems);
-    EXPECT_EQ(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_NE(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(grid->showGrid());
+    EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems);
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_FALSE(model->flags(model->index(0, 0)).testFlag(Qt::ItemIsEditable));
 }
 
-TEST_F(MainWindowTest, TableShowsRowZeroAsAnOrdinaryRowOnceItLostItsFixedRow) {
+TEST_F(MainWindowTest, GridShowsRowZeroAsAnOrdinaryRowOnceTheTableLostItsFixedRow) {
     Show();
-    QTableView* view = TableView();
-    QAbstractItemModel* model = view->model();
+    QTableView* grid = Grid();
+    QAbstractItemModel* model = grid->model();
     Table().SetRowCount(4);
-    EXPECT_TRUE(view->horizontalHeader()->isVisible());
+    EXPECT_TRUE(grid->horizontalHeader()->isVisible());
     EXPECT_EQ(model->rowCount(), 3);
 
     Table().SetRowCount(1);
-    EXPECT_FALSE(view->horizontalHeader()->isVisible());
+    EXPECT_FALSE(grid->horizontalHeader()->isVisible());
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral("Offset"));
 
     // Rows added later do not bring the header back.
     Table().SetRowCount(3);
     Table().SetCell(DirectoryTable::NameColumn, 2, "tank1");
-    EXPECT_FALSE(view->horizontalHeader()->isVisible());
+    EXPECT_FALSE(grid->horizontalHeader()->isVisible());
     ASSERT_EQ(model->rowCount(), 3);
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("Name"));
     EXPECT_EQ(model->data(model->index(2, 0)).toString(), QStringLiteral("tank1"));
@@ -181,48 +181,48 @@ TEST_F(MainWindowTest, TableShowsRowZeroAsAnOrdinaryRowOnceItLostItsFixedRow) {
 
 // Speed is the benchmarks' business; a wall-clock bound under the sanitizers
 // would only guess.
-TEST_F(MainWindowTest, TableListsAMillionRows) {
+TEST_F(MainWindowTest, GridListsAMillionRows) {
     Show();
-    QTableView* view = TableView();
+    QTableView* grid = Grid();
     Table().SetRowCount(1'000'001);
     Table().SetCell(DirectoryTable::NameColumn, 1'000'000, "last");
-    view->scrollToBottom();
+    grid->scrollToBottom();
     QCoreApplication::processEvents();
-    ASSERT_EQ(view->model()->rowCount(), 1'000'000);
-    EXPECT_EQ(view->model()->data(view->model()->index(999'999, 0)).toString(), QStringLiteral("last"));
-    EXPECT_EQ(view->rowHeight(999'999), 20);
-    EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+    ASSERT_EQ(grid->model()->rowCount(), 1'000'000);
+    EXPECT_EQ(grid->model()->data(grid->model()->index(999'999, 0)).toString(), QStringLiteral("last"));
+    EXPECT_EQ(grid->rowHeight(999'999), 20);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
 }
 
-// The columns fill the table view beside its scroll bar, shown or not: no
-// part of a column hides under the bar, and nothing scrolls sideways.
+// The columns fill the grid beside its scroll bar, shown or not: no part of a
+// column hides under the bar, and nothing scrolls sideways.
 TEST_F(MainWindowTest, LastColumnEndsAtTheViewportsEdge) {
     Show();
-    QTableView* view = TableView();
-    QHeaderView* header = view->horizontalHeader();
+    QTableView* grid = Grid();
+    QHeaderView* header = grid->horizontalHeader();
     for (const int rows : {2, 1000}) {
         Table().SetRowCount(rows);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->verticalScrollBar()->isVisible() == (rows > 2); }));
-        EXPECT_EQ(header->sectionViewportPosition(2) + header->sectionSize(2), view->viewport()->width()) << rows;
-        view->setFocus();
-        view->setCurrentIndex(view->model()->index(0, 2));
-        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << rows;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->verticalScrollBar()->isVisible() == (rows > 2); }));
+        EXPECT_EQ(header->sectionViewportPosition(2) + header->sectionSize(2), grid->viewport()->width()) << rows;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 2));
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << rows;
         EXPECT_EQ(header->sectionViewportPosition(0), 0) << rows;
     }
 }
 
 TEST_F(MainWindowTest, EveryNewListingStartsAtTheTop) {
     Show();
-    QTableView* view = TableView();
+    QTableView* grid = Grid();
     Table().SetRowCount(3000);
     QCoreApplication::processEvents();
-    view->scrollToBottom();
-    ASSERT_GT(view->verticalScrollBar()->value(), 0);
+    grid->scrollToBottom();
+    ASSERT_GT(grid->verticalScrollBar()->value(), 0);
     Table().SetRowCount(100'000);
     QCoreApplication::processEvents();
-    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
-    EXPECT_EQ(view->rowAt(0), 0);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(grid->rowAt(0), 0);
 }
 
 TEST_F(MainWindowTest, ANameShowsWholeInItsTooltip) {
@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, ANameShowsWholeInItsTooltip) {
     const std::string name = std::string(60, 'n') + "_spr";
     Table().SetCell(DirectoryTable::NameColumn, 1, name);
     Table().SetCell(DirectoryTable::SizeColumn, 1, "12");
-    const QAbstractItemModel* model = TableView()->model();
+    const QAbstractItemModel* model = Grid()->model();
     EXPECT_EQ(model->data(model->index(0, 0), Qt::ToolTipRole).toString(), FromLocal(name));
     EXPECT_FALSE(model->data(model->index(0, 2), Qt::ToolTipRole).isValid());
 }
@@ -257,17 +257,17 @@ TEST_F(MainWindowTest, ShortcutsRunTheToolbarsActionsAndCtrlQCloses) {
     EXPECT_FALSE(window_->isVisible());
 }
 
-TEST_F(MainWindowTest, TabGivesTheTableTheFocusAndTheArrowsMoveInIt) {
+TEST_F(MainWindowTest, TabGivesTheGridTheFocusAndTheArrowsMoveInIt) {
     Show();
     Table().SetRowCount(4);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    QTableView* view = TableView();
-    view->clearFocus();
+    QTableView* grid = Grid();
+    grid->clearFocus();
     QTest::keyClick(window_.get(), Qt::Key_Tab);
-    ASSERT_TRUE(view->hasFocus());
-    QTest::keyClick(view, Qt::Key_Down);
-    QTest::keyClick(view, Qt::Key_Right);
-    EXPECT_EQ(view->currentIndex(), view->model()->index(1, 1));
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
 }
 
 // The answer a file from outside gives is for the first open question only.
@@ -364,7 +364,7 @@ TEST_F(MainWindowTest, FailureEscapingAnActionGoesToTheErrorReportAndTheProgramG
     }
 }
 
-TEST_F(MainWindowTest, ActionsWorkOnTheWindowsStateAndTheTableShowsTheirResult) {
+TEST_F(MainWindowTest, ActionsWorkOnTheWindowsStateAndTheGridShowsTheirResult) {
     auto list = [](Workspace& state, UserInterface&) {
         state.table.SetRowCount(3);
         state.table.SetCell(DirectoryTable::NameColumn, 1, "hull");
@@ -377,7 +377,7 @@ TEST_F(MainWindowTest, ActionsWorkOnTheWindowsStateAndTheTableShowsTheirResult) 
 
     QTest::mouseClick(Button("openButton"), Qt::LeftButton);
 
-    QAbstractItemModel* model = TableView()->model();
+    QAbstractItemModel* model = Grid()->model();
     ASSERT_EQ(model->rowCount(), 2);
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("hull"));
     EXPECT_EQ(model->data(model->index(1, 2)).toString(), QStringLiteral("-1"));
