@@ -4,6 +4,8 @@
 #include <cctype>
 #include <exception>
 
+#include "actions/repack.h"
+#include "actions/unpack.h"
 #include "core/cell_numbers.h"
 
 namespace quelm::window_rules {
@@ -32,6 +34,16 @@ int Clamp(int at, int low, int high) {
 }
 
 }  // namespace
+
+ToolbarActions StandardToolbarActions() {
+    return {actions::OpenAndUnpack, actions::RepackFromManifest};
+}
+
+std::string NotesText(const std::vector<std::string>& notes) {
+    std::string text;
+    for (const std::string& note : notes) text += (text.empty() ? "" : "\n") + note;
+    return text;
+}
 
 int LastColumnWidth(int viewWidth) {
     int rest = viewWidth;

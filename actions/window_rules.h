@@ -8,10 +8,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "actions/outcome.h"
 #include "actions/workspace.h"
 #include "core/directory_table.h"
 #include "images/block_view.h"
@@ -24,6 +27,17 @@ inline constexpr const char* kAboutTitle = "Quelm V2.0.1";
 inline constexpr const char* kCancel = "Cancel";
 inline constexpr const char* kWebAddress = "https://quelm.example/";
 inline constexpr const char* kSupportAddress = "support@quelm.example";
+
+// The long operations behind the open and the repack buttons.
+struct ToolbarActions {
+    using Action = std::function<actions::Outcome(Workspace&, UserInterface&)>;
+    Action open;
+    Action repack;
+};
+ToolbarActions StandardToolbarActions();
+
+// An operation's notes as the one box after it shows them; empty for none.
+std::string NotesText(const std::vector<std::string>& notes);
 
 // The toolbar's buttons, left to right, with their hints; the picture of a
 // button is its place in the toolbar's image list.

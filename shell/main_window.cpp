@@ -17,16 +17,14 @@
 
 #include "actions/failures.h"
 #include "actions/graphics_folder.h"
-#include "actions/repack.h"
-#include "actions/unpack.h"
 #include "actions/window_rules.h"
 #include "shell/about_dialog.h"
 #include "shell/centring.h"
-#include "shell/form_font.h"
 #include "shell/pictures.h"
 #include "shell/preview_window.h"
 #include "shell/program_cursor.h"
 #include "shell/tool_bar_panel.h"
+#include "shell/window_font.h"
 
 namespace quelm::shell {
 namespace {
@@ -39,24 +37,24 @@ QString DroppedFile(const QMimeData* data) {
     return data->urls().constFirst().toLocalFile();
 }
 
-// A grid of text cells: one cell selected at a time, nothing edited, resized
-// or moved, rows of one fixed height, no row numbers. Tab enters and leaves
-// it; the arrow keys move within it.
-void ConfigureGrid(QTableView& grid) {
-    grid.setSelectionMode(QAbstractItemView::SingleSelection);
-    grid.setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid.setShowGrid(true);
-    grid.setWordWrap(false);
-    grid.setTabKeyNavigation(false);
-    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QHeaderView* rows = grid.verticalHeader();
+// The directory table in ruled cells: one cell selected at a time, nothing
+// edited, resized or moved, rows of one fixed height, no row numbers. Tab
+// enters and leaves it; the arrow keys move within it.
+void ConfigureTableView(QTableView& view) {
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    view.setSelectionBehavior(QAbstractItemView::SelectItems);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.setShowGrid(true);
+    view.setWordWrap(false);
+    view.setTabKeyNavigation(false);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QHeaderView* rows = view.verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setMinimumSectionSize(kRowHeight);
     rows->setDefaultSectionSize(kRowHeight);
-    QHeaderView* header = grid.horizontalHeader();
+    QHeaderView* header = view.horizontalHeader();
     header->setFixedHeight(kRowHeight);
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionsMovable(false);
@@ -68,10 +66,6 @@ void ConfigureGrid(QTableView& grid) {
 
 }  // namespace
 
-ToolbarActions StandardToolbarActions() {
-    return {actions::OpenAndUnpack, actions::RepackFromManifest};
-}
-
 MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
@@ -82,49 +76,49 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     workspace_.graphicsFolder = graphicsFolder;
     workspace_.openDialog.initialFolder = OpenDialogInitialFolder(graphicsFolder);
 
-    setObjectName(QStringLiteral("frmMain"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QString::fromUtf8(window_rules::kMainTitle));
     setWindowIcon(ApplicationIcon());
-    setFont(FormFont());
+    setFont(WindowFont());
     setFixedSize(window_rules::kMainWidth, window_rules::kMainHeight);
     CentreOnScreen(*this);
 
     // A main menu without items, which takes no room: kept because the
     // window has always owned one, and tests look for it by name.
     auto* menu = new QMenuBar(this);
-    menu->setObjectName(QStringLiteral("Menu"));
+    menu->setObjectName(QStringLiteral("mainMenu"));
     menu->hide();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     CreateToolBar();
-    CreateGrid();
+    CreateTableView();
     CreateShortcuts();
     setAcceptDrops(true);
 }
 
 void MainWindow::CreateToolBar() {
     auto* toolBar = new ToolBarPanel(this);
-    toolBar->setObjectName(QStringLiteral("ToolBar"));
+    toolBar->setObjectName(QStringLiteral("toolBar"));
     layout()->addWidget(toolBar);
 
-    openButton_ = AddToolButton("ToolButton2", window_rules::kOpenButton);
+    openButton_ = AddToolButton("openButton", window_rules::kOpenButton);
     connect(openButton_, &QToolButton::clicked, this, &MainWindow::OnOpen);
     toolBar->Append(openButton_);
-    repackButton_ = AddToolButton("ToolButton8", window_rules::kRepackButton);
+    repackButton_ = AddToolButton("repackButton", window_rules::kRepackButton);
     connect(repackButton_, &QToolButton::clicked, this, &MainWindow::OnRepack);
     toolBar->Append(repackButton_);
 
     auto* separator = new QFrame(toolBar);
-    separator->setObjectName(QStringLiteral("ToolButton6"));
+    separator->setObjectName(QStringLiteral("toolBarSeparator"));
     separator->setFrameStyle(QFrame::VLine | QFrame::Sunken);
     separator->setFixedSize(8, 22);
     toolBar->Append(separator);
 
-    QToolButton* about = AddToolButton("ToolButton3", window_rules::kAboutButton);
-    connect(about, &QToolButton::clicked, this, &MainWindow::OnAbout);
-    toolBar->Append(about);
+    QToolButton* aboutButton = AddToolButton("aboutButton", window_rules::kAboutButton);
+    connect(aboutButton, &QToolButton::clicked, this, &MainWindow::OnAbout);
+    toolBar->Append(aboutButton);
 }
 
 QToolButton* MainWindow::AddToolButton(const char* name, const window_rules::ToolbarButton& kind) {
@@ -142,24 +136,25 @@ QToolButton* MainWindow::AddToolButton(const char* name, const window_rules::Too
     return button;
 }
 
-void MainWindow::CreateGrid() {
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("StringGrid"));
-    ConfigureGrid(*grid_);
-    grid_->setModel(&model_);
+void MainWindow::CreateTableView() {
+    tableView_ = new QTableView(this);
+    tableView_->setObjectName(QStringLiteral("directoryTable"));
+    ConfigureTableView(*tableView_);
+    tableView_->setModel(&model_);
     // Every new listing or layout starts at its first row.
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
-        grid_->horizontalHeader()->setVisible(model_.HasFixedRow());
-        grid_->scrollToTop();
+        tableView_->horizontalHeader()->setVisible(model_.HasFixedRow());
+        tableView_->scrollToTop();
     });
-    connect(grid_, &QAbstractItemView::activated, this, &MainWindow::ShowEntry);
+    connect(tableView_, &QAbstractItemView::activated, this, &MainWindow::ShowEntry);
     // The viewport narrows when the vertical scroll bar appears.
-    grid_->viewport()->installEventFilter(this);
-    layout()->addWidget(grid_);
+    tableView_->viewport()->installEventFilter(this);
+    layout()->addWidget(tableView_);
 }
 
 void MainWindow::FitLastColumn() {
-    grid_->setColumnWidth(DirectoryTable::kColumnCount - 1, window_rules::LastColumnWidth(grid_->viewport()->width()));
+    tableView_->setColumnWidth(DirectoryTable::kColumnCount - 1,
+                               window_rules::LastColumnWidth(tableView_->viewport()->width()));
 }
 
 void MainWindow::CreateShortcuts() {
@@ -184,7 +179,7 @@ bool MainWindow::CheckGraphicsFolder() {
 void MainWindow::ApplyColumnLayout() {
     RunHandler(ui_, [this] {
         for (std::size_t column = 0; column < window_rules::kColumnWidths.size(); ++column)
-            grid_->setColumnWidth(static_cast<int>(column), window_rules::kColumnWidths[column]);
+            tableView_->setColumnWidth(static_cast<int>(column), window_rules::kColumnWidths[column]);
         window_rules::WriteColumnTitles(workspace_.table);
         FitLastColumn();
         model_.Refresh();
@@ -210,7 +205,7 @@ void MainWindow::OnAbout() {
 void MainWindow::OpenFile(const QString& path) {
     if (operationRunning_) return;
     const bool manifest = window_rules::IsManifestPath(QFile::encodeName(path).toStdString());
-    // Whole, as the dialog answers: the unpack changes the current folder.
+    // Whole, as the dialog answers: the messages name files by these paths.
     ui_.AnswerNextOpenQuestion(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
     RunOperation(manifest ? actions_.repack : actions_.open);
     ui_.AnswerNextOpenQuestion(std::nullopt);
@@ -227,11 +222,16 @@ void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     // An operation lets window messages run: a click must not nest a second one.
     if (operationRunning_) return;
     SetOperationRunning(true);
-    RunHandler(ui_, [&] { action(workspace_, ui_); });
+    const actions::Outcome outcome = RunAction(ui_, [&] { return action(workspace_, ui_); });
     SetOperationRunning(false);
+    ShowNotes(outcome.notes);
     model_.Refresh();
     // Qt ends the program when its last window goes; quitting here makes sure.
     if (closeRequested_) QCoreApplication::quit();
+}
+
+void MainWindow::ShowNotes(const std::vector<std::string>& notes) {
+    if (!notes.empty()) ui_.ShowMessage(window_rules::NotesText(notes));
 }
 
 void MainWindow::SetOperationRunning(bool running) {
@@ -256,7 +256,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_->viewport() && event->type() == QEvent::Resize) FitLastColumn();
+    if (watched == tableView_->viewport() && event->type() == QEvent::Resize) FitLastColumn();
     return QWidget::eventFilter(watched, event);
 }
 

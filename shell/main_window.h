@@ -9,7 +9,9 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "actions/outcome.h"
 #include "actions/window_rules.h"
 #include "actions/workspace.h"
 #include "shell/directory_table_model.h"
@@ -21,13 +23,8 @@ class QToolButton;
 
 namespace quelm::shell {
 
-// The long operations behind the open and the repack buttons.
-struct ToolbarActions {
-    using Action = std::function<void(Workspace&, UserInterface&)>;
-    Action open;
-    Action repack;
-};
-ToolbarActions StandardToolbarActions();
+using window_rules::StandardToolbarActions;
+using window_rules::ToolbarActions;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -38,7 +35,7 @@ public:
     // The graphics-folder check; false when the program is to end. Reports a
     // missing folder itself.
     bool CheckGraphicsFolder();
-    // Applies the grid's column widths and header texts.
+    // Applies the table view's column widths and header texts.
     void ApplyColumnLayout();
 
     void OnOpen();
@@ -48,7 +45,7 @@ public:
     // the repack button's with it as the manifest chosen when its extension
     // is ".txt". Nothing happens while an operation runs.
     void OpenFile(const QString& path);
-    // Opens a picture window for the entry in the grid's row, when the table
+    // Opens a picture window for the entry in the table view's row, when the table
     // holds the directory of an archive.
     void ShowEntry(const QModelIndex& index);
 
@@ -63,11 +60,13 @@ protected:
 
 private:
     void CreateToolBar();
-    void CreateGrid();
+    void CreateTableView();
     void CreateShortcuts();
     void FitLastColumn();
     QToolButton* AddToolButton(const char* name, const window_rules::ToolbarButton& kind);
     void RunOperation(const ToolbarActions::Action& action);
+    // An operation's notes, in one box after it.
+    void ShowNotes(const std::vector<std::string>& notes);
     void SetOperationRunning(bool running);
 
     Workspace workspace_;
@@ -77,7 +76,7 @@ private:
     std::array<QPixmap, 3> toolbarPictures_;
     QToolButton* openButton_ = nullptr;
     QToolButton* repackButton_ = nullptr;
-    QTableView* grid_ = nullptr;
+    QTableView* tableView_ = nullptr;
     bool operationRunning_ = false;
     bool closeRequested_ = false;
 };

@@ -8,8 +8,9 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include "shell/form_font.h"
+
 #include "shell/picture_view.h"
+#include "shell/window_font.h"
 
 namespace quelm::shell {
 namespace {
@@ -37,10 +38,10 @@ QLabel* AddLabel(QLayout& layout, const char* name, const QString& text) {
 
 PreviewWindow::PreviewWindow(const std::string& archivePath, const EntryCells& entry, QWidget& owner)
     : QWidget(&owner, Qt::Window) {
-    setObjectName(QStringLiteral("frmPreview"));
+    setObjectName(QStringLiteral("previewWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Local(entry.name));
-    setFont(FormFont());
+    setFont(WindowFont());
     resize(kWindowSize);
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(shortcut, &QShortcut::activated, this, &QWidget::close);
@@ -50,7 +51,7 @@ PreviewWindow::PreviewWindow(const std::string& archivePath, const EntryCells& e
     column->addWidget(CreateControls());
     column->addWidget(CreateFacts(facts));
     view_ = std::move(facts.view);
-    message_ = AddLabel(*column, "Message", {});
+    message_ = AddLabel(*column, "message", {});
     message_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     column->addWidget(CreatePictureArea(), 1);
 
@@ -65,10 +66,10 @@ PreviewWindow::PreviewWindow(const std::string& archivePath, const EntryCells& e
 
 QWidget* PreviewWindow::CreatePictureArea() {
     area_ = new QScrollArea;
-    area_->setObjectName(QStringLiteral("PictureArea"));
+    area_->setObjectName(QStringLiteral("pictureArea"));
     area_->setWidgetResizable(true);
     picture_ = new PictureView;
-    picture_->setObjectName(QStringLiteral("Picture"));
+    picture_->setObjectName(QStringLiteral("picture"));
     area_->setWidget(picture_);
     return area_;
 }
@@ -78,14 +79,14 @@ QWidget* PreviewWindow::CreateControls() {
     auto* row = new QHBoxLayout(controls);
     row->setContentsMargins(0, 0, 0, 0);
     zoom_ = new QComboBox;
-    zoom_->setObjectName(QStringLiteral("Zoom"));
+    zoom_->setObjectName(QStringLiteral("zoom"));
     for (const window_rules::ZoomChoice& choice : window_rules::kZoomChoices)
         zoom_->addItem(QString::fromUtf8(choice.label), choice.zoom);
     connect(zoom_, &QComboBox::currentIndexChanged, this,
             [this] { picture_->SetZoom(zoom_->currentData().toInt()); });
     row->addWidget(zoom_);
     showAttribute_ = new QCheckBox(QString::fromUtf8(window_rules::kShowAttribute));
-    showAttribute_->setObjectName(QStringLiteral("ShowAttribute"));
+    showAttribute_->setObjectName(QStringLiteral("showAttribute"));
     connect(showAttribute_, &QCheckBox::toggled, this, &PreviewWindow::ShowPicture);
     row->addWidget(showAttribute_, 1);
     return controls;
@@ -95,8 +96,8 @@ QWidget* PreviewWindow::CreateFacts(const window_rules::EntryFacts& facts) {
     auto* shown = new QWidget;
     auto* column = new QVBoxLayout(shown);
     column->setContentsMargins(0, 0, 0, 0);
-    AddLabel(*column, "Sizes", QString::fromUtf8(facts.sizes));
-    if (!facts.anchors.empty()) AddLabel(*column, "Anchors", QString::fromUtf8(facts.anchors));
+    AddLabel(*column, "sizes", QString::fromUtf8(facts.sizes));
+    if (!facts.anchors.empty()) AddLabel(*column, "anchors", QString::fromUtf8(facts.anchors));
     return shown;
 }
 

@@ -7,9 +7,8 @@
 
 #include "actions/failures.h"
 #include "actions/graphics_folder.h"
-#include "actions/repack.h"
-#include "actions/unpack.h"
 #include "actions/window_rules.h"
+#include "platform/paths.h"
 #include "platform/windows_text.h"
 #include "shell_win32/about_window.h"
 #include "shell_win32/message_loop.h"
@@ -54,10 +53,6 @@ HIMAGELIST LoadToolbarPictures(int dpi) {
 }
 
 }  // namespace
-
-ToolbarActions StandardToolbarActions() {
-    return {actions::OpenAndUnpack, actions::RepackFromManifest};
-}
 
 MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions)
     : actions_(std::move(actions)) {
@@ -140,8 +135,12 @@ void MainWindow::OnAbout() {
 
 void MainWindow::OpenFile(const std::string& path) {
     if (operationRunning_) return;
-    ui_.AnswerNextOpenQuestion(path);
-    RunOperation(window_rules::IsManifestPath(path) ? actions_.repack : actions_.open);
+    // Whole, as the dialog answers: the messages name files by these paths.
+    std::string whole;
+    RunHandler(ui_, [&] { whole = platform::AbsolutePath(path); });
+    if (whole.empty()) return;
+    ui_.AnswerNextOpenQuestion(whole);
+    RunOperation(window_rules::IsManifestPath(whole) ? actions_.repack : actions_.open);
     ui_.AnswerNextOpenQuestion(std::nullopt);
 }
 
@@ -166,8 +165,9 @@ void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     // An operation lets window messages run: a click must not nest a second one.
     if (operationRunning_ || !action) return;
     SetOperationRunning(true);
-    RunHandler(ui_, [&] { action(workspace_, ui_); });
+    const actions::Outcome outcome = RunAction(ui_, [&] { return action(workspace_, ui_); });
     SetOperationRunning(false);
+    if (!outcome.notes.empty()) ui_.ShowMessage(window_rules::NotesText(outcome.notes));
     list_->Refresh();
     if (closeRequested_) DestroyWindow(Handle());
 }

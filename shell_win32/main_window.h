@@ -4,11 +4,11 @@
 // the whole run.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "actions/window_rules.h"
 #include "actions/workspace.h"
 #include "shell_win32/directory_list.h"
 #include "shell_win32/preview_window.h"
@@ -17,13 +17,8 @@
 
 namespace quelm::win32 {
 
-// The long operations behind the open and the repack buttons.
-struct ToolbarActions {
-    using Action = std::function<void(Workspace&, UserInterface&)>;
-    Action open;
-    Action repack;
-};
-ToolbarActions StandardToolbarActions();
+using window_rules::StandardToolbarActions;
+using window_rules::ToolbarActions;
 
 class MainWindow : public Window {
 public:

@@ -164,8 +164,8 @@ TEST_F(WindowsWindow, AFailureShowsItsMessageWithItsCauseBehindIt) {
 }
 
 TEST_F(WindowsWindow, AFailureThatEscapesTheActionGoesToTheErrorReport) {
-    MainWindow window(folder_.WithSeparator(), {[](Workspace&, UserInterface&) { throw std::runtime_error("Broken"); },
-                                                {}});
+    MainWindow window(folder_.WithSeparator(),
+                      {[](Workspace&, UserInterface&) -> actions::Outcome { throw std::runtime_error("Broken"); }, {}});
     SendMessageW(window.Handle(), WM_COMMAND, QUELM_COMMAND_OPEN, 0);
     ASSERT_EQ(dialogs_.boxes.size(), 1U);
     EXPECT_EQ(dialogs_.boxes[0].kind, BoxKind::Error);
