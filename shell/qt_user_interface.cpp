@@ -29,7 +29,7 @@ protected:
 // A box of the program's own, centred on the screen, modal to the whole
 // program, with one OK button that Enter, Esc and the close box all press.
 // Details, when there are any, open under "Show Details...".
-void ShowBox(const std::string& text, QMessageBox::Icon icon, const std::string& details = {}) {
+void ShowQtBox(const std::string& text, QMessageBox::Icon icon, const std::string& details) {
     CentredMessageBox box(icon, QString::fromLatin1(kApplicationTitle), QString::fromLocal8Bit(text));
     box.setObjectName(QStringLiteral("messageBox"));
     box.setTextFormat(Qt::PlainText);
@@ -44,11 +44,7 @@ void ShowBox(const std::string& text, QMessageBox::Icon icon, const std::string&
 
 }  // namespace
 
-std::optional<std::string> QtUserInterface::AskFileToOpen(DialogSettings& open) {
-    if (nextOpenAnswer_) {
-        open.fileName = *std::exchange(nextOpenAnswer_, std::nullopt);
-        return open.fileName;
-    }
+std::optional<std::string> QtUserInterface::AskThroughOpenDialog(DialogSettings& open) {
     return AskFile(owner_, FileQuestion::Open, open);
 }
 
@@ -56,16 +52,8 @@ std::optional<std::string> QtUserInterface::AskFileToSave(DialogSettings& save) 
     return AskFile(owner_, FileQuestion::Save, save);
 }
 
-void QtUserInterface::ShowMessage(const std::string& text) {
-    if (!closing_) ShowBox(text, QMessageBox::NoIcon);
-}
-
-void QtUserInterface::ShowFailure(const std::string& text, const std::string& cause) {
-    if (!closing_) ShowBox(text, QMessageBox::NoIcon, cause == text ? std::string() : cause);
-}
-
-void QtUserInterface::ShowErrorReport(const std::string& text) {
-    if (!closing_) ShowBox(text, QMessageBox::Critical);
+void QtUserInterface::ShowBox(BoxKind kind, const std::string& text, const std::string& details) {
+    ShowQtBox(text, kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, details);
 }
 
 std::unique_ptr<ProgressWindow> QtUserInterface::CreateProgress() {

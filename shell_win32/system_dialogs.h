@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "actions/user_interface.h"
+#include "actions/window_user_interface.h"
 #include "shell_win32/win32_api.h"
 
 namespace quelm::win32 {
@@ -15,12 +15,6 @@ namespace quelm::win32 {
 enum class FileQuestion {
     Open,  // several files may be chosen, the first is the answer; a typed missing name comes back
     Save,  // a read-only file or folder is refused; an existing file is chosen without a question
-};
-
-enum class BoxKind {
-    Message,  // no icon
-    Failure,  // no icon; the cause behind "Show details"
-    Error,    // the general error report: the stop icon
 };
 
 struct Box {

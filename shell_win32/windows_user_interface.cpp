@@ -1,7 +1,5 @@
 #include "shell_win32/windows_user_interface.h"
 
-#include <utility>
-
 #include "shell_win32/progress_window.h"
 #include "shell_win32/system_dialogs.h"
 
@@ -16,11 +14,7 @@ std::optional<std::string> Ask(HWND owner, FileQuestion question, DialogSettings
 
 }  // namespace
 
-std::optional<std::string> WindowsUserInterface::AskFileToOpen(DialogSettings& open) {
-    if (nextOpenAnswer_) {
-        open.fileName = *std::exchange(nextOpenAnswer_, std::nullopt);
-        return open.fileName;
-    }
+std::optional<std::string> WindowsUserInterface::AskThroughOpenDialog(DialogSettings& open) {
     return Ask(owner_, FileQuestion::Open, open);
 }
 
@@ -28,16 +22,8 @@ std::optional<std::string> WindowsUserInterface::AskFileToSave(DialogSettings& s
     return Ask(owner_, FileQuestion::Save, save);
 }
 
-void WindowsUserInterface::ShowMessage(const std::string& text) {
-    if (!closing_) Dialogs().showBox(owner_, {BoxKind::Message, text, {}});
-}
-
-void WindowsUserInterface::ShowFailure(const std::string& text, const std::string& cause) {
-    if (!closing_) Dialogs().showBox(owner_, {BoxKind::Failure, text, cause == text ? std::string() : cause});
-}
-
-void WindowsUserInterface::ShowErrorReport(const std::string& text) {
-    if (!closing_) Dialogs().showBox(owner_, {BoxKind::Error, text, {}});
+void WindowsUserInterface::ShowBox(BoxKind kind, const std::string& text, const std::string& details) {
+    Dialogs().showBox(owner_, {kind, text, details});
 }
 
 std::unique_ptr<ProgressWindow> WindowsUserInterface::CreateProgress() {

@@ -7,36 +7,25 @@
 #include <optional>
 #include <string>
 
-#include "actions/user_interface.h"
+#include "actions/window_user_interface.h"
 #include "shell_win32/win32_api.h"
 
 namespace quelm::win32 {
 
-class WindowsUserInterface : public UserInterface {
+class WindowsUserInterface : public WindowUserInterface {
 public:
     // The owner holds the dialogs and boxes while they are shown.
-    explicit WindowsUserInterface(HWND owner = nullptr) : owner_(owner) {}
     void SetOwner(HWND owner) { owner_ = owner; }
 
-    std::optional<std::string> AskFileToOpen(DialogSettings& open) override;
     std::optional<std::string> AskFileToSave(DialogSettings& save) override;
-    void ShowMessage(const std::string& text) override;
-    void ShowFailure(const std::string& text, const std::string& cause) override;
-    void ShowErrorReport(const std::string& text) override;
     std::unique_ptr<ProgressWindow> CreateProgress() override;
 
-    // The next open question is answered with the path, without a dialog, as
-    // if the user had chosen it there; nullopt withdraws an answer that no
-    // question took.
-    void AnswerNextOpenQuestion(std::optional<std::string> path) { nextOpenAnswer_ = std::move(path); }
-    // The program is ending once the running operation is done: the boxes it
-    // still asks for are not shown.
-    void CloseRequested() { closing_ = true; }
+protected:
+    std::optional<std::string> AskThroughOpenDialog(DialogSettings& open) override;
+    void ShowBox(BoxKind kind, const std::string& text, const std::string& details) override;
 
 private:
-    HWND owner_;
-    std::optional<std::string> nextOpenAnswer_;
-    bool closing_ = false;
+    HWND owner_ = nullptr;
 };
 
 }  // namespace quelm::win32

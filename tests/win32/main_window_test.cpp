@@ -25,7 +25,6 @@
 namespace quelm::testing {
 namespace {
 
-using win32::BoxKind;
 using win32::FileQuestion;
 using win32::MainWindow;
 
