@@ -1,5 +1,7 @@
 #include "shell_win32/about_window.h"
 
+#include <algorithm>
+
 #include "actions/window_rules.h"
 #include "shell_win32/message_loop.h"
 #include "shell_win32/resource_ids.h"
@@ -14,6 +16,8 @@ constexpr SIZE kClient{341, 232};
 constexpr POINT kPanel{4, 4};
 constexpr int kTextPixels = 11;
 constexpr int kSmallTextPixels = 8;
+constexpr POINT kPicture{92, 20};
+constexpr POINT kPictureCredit{208, 24};
 constexpr int kWebAddressId = 1;
 constexpr int kSupportAddressId = 2;
 
@@ -39,7 +43,7 @@ AboutWindow::AboutWindow(HWND owner) : owner_(owner) {
            WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kClient, owner);
     const int dpi = DpiOf(Handle());
     font_ = FormFont(kTextPixels, dpi, true);
-    smallFont_ = FormFont(kSmallTextPixels, dpi, true);
+    smallFont_ = FormFont(kSmallTextPixels, USER_DEFAULT_SCREEN_DPI, true);  // on the picture, which scales with its control
     linkFont_ = FormFont(kTextPixels, dpi, true, true);
     linkBackground_.reset(CreateSolidBrush(GetSysColor(COLOR_SCROLLBAR)));
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
@@ -47,11 +51,10 @@ AboutWindow::AboutWindow(HWND owner) : owner_(owner) {
 
     picture_.reset(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUELM_ABOUT_PICTURE),
                                                    IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    HWND image = AddControl(Handle(), L"STATIC", L"", SS_BITMAP | SS_REALSIZECONTROL, InPanel({92, 20, 164, 94}));
+    WritePictureCredit();
+    HWND image = AddControl(Handle(), L"STATIC", L"", SS_BITMAP | SS_REALSIZECONTROL,
+                            InPanel({kPicture.x, kPicture.y, 164, 94}));
     SendMessageW(image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_.get()));
-    pictureCredit_ = AddLabel("By Quelm", {208, 24, 0, 0});
-    SendMessageW(pictureCredit_, WM_SETFONT, reinterpret_cast<WPARAM>(smallFont_.get()), FALSE);
-    SetWindowPos(pictureCredit_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
     AddLabel("Credits :", {12, 124, 0, 0});
     AddLabel("Authors :", {28, 152, 60, 0});
@@ -65,15 +68,35 @@ AboutWindow::AboutWindow(HWND owner) : owner_(owner) {
     CentreOnScreen(Handle());
 }
 
-// A label as wide as its text unless a width is given, one line high.
+// A label one line high, as wide as its text or as the width given, whichever
+// is more: a font wider than the one the places were made for cuts nothing
+// off. A right-aligned label keeps its right edge.
 HWND AboutWindow::AddLabel(const char* text, RECT place, DWORD style) {
     const std::wstring wide = FromUtf8(text);
     HWND label = AddControl(Handle(), L"STATIC", wide, style, InPanel(place));
     const int dpi = DpiOf(Handle());
     const SIZE size = TextSize(label, wide);
-    const int width = place.right > 0 ? Scaled(place.right, dpi) : size.cx + Scaled(2, dpi);
-    SetWindowPos(label, nullptr, 0, 0, width, size.cy + Scaled(2, dpi), SWP_NOMOVE | SWP_NOZORDER);
+    const int given = Scaled(place.right, dpi);
+    const int width = std::max(given, static_cast<int>(size.cx) + Scaled(2, dpi));
+    const int left = Scaled(InPanel(place).left, dpi) - ((style & SS_RIGHT) != 0 ? width - given : 0);
+    SetWindowPos(label, nullptr, left, Scaled(InPanel(place).top, dpi), width, size.cy + Scaled(2, dpi), SWP_NOZORDER);
     return label;
+}
+
+// The credit line over the picture's upper right part: white, small, on the
+// picture itself, so that nothing is drawn between the two.
+void AboutWindow::WritePictureCredit() {
+    HDC device = CreateCompatibleDC(nullptr);
+    const HGDIOBJ wasPicture = SelectObject(device, picture_.get());
+    const HGDIOBJ wasFont = SelectObject(device, smallFont_.get());
+    SetTextColor(device, RGB(255, 255, 255));
+    SetBkMode(device, TRANSPARENT);
+    const std::wstring credit = L"By Quelm";
+    TextOutW(device, kPictureCredit.x - kPicture.x, kPictureCredit.y - kPicture.y, credit.c_str(),
+             static_cast<int>(credit.size()));
+    SelectObject(device, wasFont);
+    SelectObject(device, wasPicture);
+    DeleteDC(device);
 }
 
 void AboutWindow::RunModal() {
@@ -105,11 +128,6 @@ LRESULT AboutWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 SetTextColor(device, RGB(0, 0, 255));
                 SetBkColor(device, GetSysColor(COLOR_SCROLLBAR));
                 return reinterpret_cast<LRESULT>(linkBackground_.get());
-            }
-            if (label == pictureCredit_) {
-                SetTextColor(device, RGB(255, 255, 255));
-                SetBkMode(device, TRANSPARENT);
-                return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
             }
             return Window::OnMessage(message, wParam, lParam);
         }

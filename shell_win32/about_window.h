@@ -22,6 +22,7 @@ protected:
 
 private:
     HWND AddLabel(const char* text, RECT place, DWORD style = 0);
+    void WritePictureCredit();
     void OpenAddress(HWND label);
 
     HWND owner_;
@@ -30,7 +31,6 @@ private:
     Font linkFont_;
     Bitmap picture_;
     Brush linkBackground_;
-    HWND pictureCredit_ = nullptr;
     HWND webAddress_ = nullptr;
     HWND supportAddress_ = nullptr;
 };
