@@ -59,9 +59,8 @@ AboutWindow::AboutWindow(HWND owner) : owner_(owner) {
     AddLabel("Credits :", {12, 124, 0, 0});
     AddLabel("Authors :", {28, 152, 60, 0});
     AddLabel("Quelm", {92, 152, 0, 0});
-    webAddress_ = AddLabel(window_rules::kWebAddress, {28, 172, 0, 0}, SS_NOTIFY);
+    webAddress_ = AddLabel(window_rules::kWebAddress, {28, 172, 0, 0}, SS_NOTIFY, linkFont_.get());
     SetWindowLongPtrW(webAddress_, GWLP_ID, kWebAddressId);
-    SendMessageW(webAddress_, WM_SETFONT, reinterpret_cast<WPARAM>(linkFont_.get()), FALSE);
     AddLabel("Support :", {12, 196, 60, 0}, SS_RIGHT);
     supportAddress_ = AddLabel(window_rules::kSupportAddress, {92, 196, 0, 0}, SS_NOTIFY);
     SetWindowLongPtrW(supportAddress_, GWLP_ID, kSupportAddressId);
@@ -71,9 +70,11 @@ AboutWindow::AboutWindow(HWND owner) : owner_(owner) {
 // A label one line high, as wide as its text or as the width given, whichever
 // is more: a font wider than the one the places were made for cuts nothing
 // off. A right-aligned label keeps its right edge.
-HWND AboutWindow::AddLabel(const char* text, RECT place, DWORD style) {
+HWND AboutWindow::AddLabel(const char* text, RECT place, DWORD style, HFONT font) {
     const std::wstring wide = FromUtf8(text);
+    if ((style & SS_TYPEMASK) == SS_LEFT) style |= SS_LEFTNOWORDWRAP;
     HWND label = AddControl(Handle(), L"STATIC", wide, style, InPanel(place));
+    if (font != nullptr) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     const int dpi = DpiOf(Handle());
     const SIZE size = TextSize(label, wide);
     const int given = Scaled(place.right, dpi);

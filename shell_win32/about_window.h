@@ -21,7 +21,7 @@ protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    HWND AddLabel(const char* text, RECT place, DWORD style = 0);
+    HWND AddLabel(const char* text, RECT place, DWORD style = 0, HFONT font = nullptr);
     void WritePictureCredit();
     void OpenAddress(HWND label);
 

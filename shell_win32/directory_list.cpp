@@ -10,12 +10,13 @@ namespace quelm::win32 {
 DirectoryList::DirectoryList(HWND parent, DirectoryTable& table, int id) : table_(table) {
     view_ = AddControl(parent, WC_LISTVIEWW, L"",
                        WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                           LVS_NOSORTHEADER,
+                           LVS_NOSORTHEADER | LVS_SHAREIMAGELISTS,
                        {}, id, WS_EX_CLIENTEDGE);
     ListView_SetExtendedListViewStyle(view_, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP |
                                                  LVS_EX_DOUBLEBUFFER);
     // A list view's rows are as high as its small pictures: an empty list of
-    // pictures one pixel wide and a row high sets the height.
+    // pictures one pixel wide and a row high sets the height. The list is
+    // this object's (LVS_SHAREIMAGELISTS), not the view's.
     const int dpi = DpiOf(parent);
     rowHeight_ = ImageList_Create(1, Scaled(window_rules::kRowHeight, dpi), ILC_COLOR, 0, 1);
     ListView_SetImageList(view_, rowHeight_, LVSIL_SMALL);

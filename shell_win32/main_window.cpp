@@ -42,11 +42,11 @@ const window_rules::ToolbarButton* ButtonOf(UINT_PTR command) {
     return nullptr;
 }
 
-HIMAGELIST LoadToolbarPictures(int dpi) {
-    const int size = Scaled(kToolbarPictureSize, dpi);
-    HIMAGELIST pictures = ImageList_Create(size, size, ILC_COLOR32, 3, 0);
+// At their own size on every screen: a stretched bitmap loses its alpha.
+HIMAGELIST LoadToolbarPictures() {
+    HIMAGELIST pictures = ImageList_Create(kToolbarPictureSize, kToolbarPictureSize, ILC_COLOR32, 3, 0);
     auto* strip = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUELM_TOOLBAR_PICTURES),
-                                                  IMAGE_BITMAP, size * 3, size, LR_CREATEDIBSECTION));
+                                                  IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     ImageList_Add(pictures, strip, nullptr);
     DeleteObject(strip);
     return pictures;
@@ -85,7 +85,7 @@ void MainWindow::CreateToolBar() {
                           TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP | CCS_NODIVIDER | CCS_NORESIZE, {});
     SendMessageW(toolBar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     const int dpi = DpiOf(Handle());
-    toolbarPictures_ = LoadToolbarPictures(dpi);
+    toolbarPictures_ = LoadToolbarPictures();
     SendMessageW(toolBar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(toolbarPictures_));
     std::array<TBBUTTON, kToolbar.size()> buttons{};
     for (std::size_t at = 0; at < kToolbar.size(); ++at) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Windows build of quelm-cli and of the core and command-line tests:
-# cross-compiled with MinGW-w64 (Release, warnings as errors), packed as a
-# zip by cpack and run under Wine. Skips, saying why, where a tool is missing.
+# The Windows build of quelm.exe, quelm-cli.exe and their tests: cross-compiled
+# with MinGW-w64 (Release, warnings as errors), packed as a zip by cpack and
+# run under Wine. Skips, saying why, where a tool is missing.
 # Usage: build_and_test.sh SOURCE_FOLDER BUILD_FOLDER
 set -euo pipefail
 source_folder="$(cd "$1" && pwd)"
