@@ -2,7 +2,8 @@
 # provides wine_in_prefix and the virtual display. quelm.exe starts beside its
 # graphics folder with the demo archive, which it lists; its unpack question
 # is cancelled, Enter opens the first entry's picture window, and the two
-# windows are pictured; F1 must then open the about window.
+# windows are pictured; F1 must then open the about window. Then, without its
+# graphics folder, it must show one box and end.
 # window_on_display PROGRAM_FOLDER WORK_FOLDER SCREEN_FILE PICTURE: the work
 # folder is one that Wine's user may write.
 window_on_display() {
@@ -43,4 +44,23 @@ window_on_display() {
         echo "FAILED: F1 opened no about window"; return 1; }
     xdotool windowclose "$about" 2>/dev/null || true
     echo "quelm.exe listed the demo archive, opened a picture window and its about window; picture: $picture"
+    missing_graphics_folder "$bin" "$app"
+}
+
+# Without a graphics folder beside it, quelm.exe shows one box, titled with
+# the program's name, and ends once it is dismissed, without a main window.
+missing_graphics_folder() {
+    local bin="$1" app="$2/without-graphics"
+    wine_in_prefix mkdir -p "$app"
+    wine_in_prefix cp "$bin/quelm.exe" "$app/"
+    wine_in_prefix DISPLAY="$DISPLAY" wine "$app/quelm.exe" </dev/null >/dev/null 2>&1 &
+    local program=$! box
+    box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quelm Version ' | head -n 1) || {
+        echo "FAILED: no box for the missing graphics folder"; return 1; }
+    if xdotool search --onlyvisible --name '^Quelm$' >/dev/null 2>&1; then
+        echo "FAILED: the main window shows beside the box"; return 1
+    fi
+    xdotool windowfocus --sync "$box" key Return
+    timeout 30 tail --pid="$program" -f /dev/null || { echo "FAILED: quelm.exe goes on after the box"; return 1; }
+    echo "quelm.exe without its graphics folder showed one box and ended after it"
 }
