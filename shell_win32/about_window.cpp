@@ -102,7 +102,7 @@ void AboutWindow::WritePictureCredit() {
 
 void AboutWindow::RunModal() {
     ShowWindow(Handle(), SW_SHOW);
-    win32::RunModal(Handle(), owner_);
+    win32::RunModal(Handle());
 }
 
 // The shell's answer is not used: a text it cannot open changes nothing here.
@@ -139,8 +139,8 @@ LRESULT AboutWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return Window::OnMessage(message, wParam, lParam);
         case WM_CLOSE:
-            // Enabled again before the window goes, so that the owner takes
-            // the activation back.
+            // The owner is enabled again before the window goes, so that it
+            // takes the activation back.
             EnableWindow(owner_, TRUE);
             DestroyWindow(Handle());
             return 0;

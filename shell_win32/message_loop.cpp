@@ -40,8 +40,27 @@ void LetPendingMessagesRun() {
     }
 }
 
-void RunModal(HWND window, HWND owner) {
-    const bool ownerWasEnabled = owner != nullptr && EnableWindow(owner, FALSE) == FALSE;
+OtherWindowsDisabled::OtherWindowsDisabled(HWND kept) : kept_(kept) {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM self) -> BOOL {
+            auto& disabling = *reinterpret_cast<OtherWindowsDisabled*>(self);
+            if (window != disabling.kept_ && IsWindowEnabled(window) != FALSE) {
+                EnableWindow(window, FALSE);
+                disabling.disabled_.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(this));
+}
+
+OtherWindowsDisabled::~OtherWindowsDisabled() {
+    for (HWND window : disabled_)
+        if (IsWindow(window) != FALSE) EnableWindow(window, TRUE);
+}
+
+void RunModal(HWND window) {
+    const OtherWindowsDisabled others(window);
     MSG message;
     while (IsWindow(window) != FALSE) {
         if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
@@ -50,7 +69,6 @@ void RunModal(HWND window, HWND owner) {
         }
         Dispatch(message);
     }
-    if (ownerWasEnabled) EnableWindow(owner, TRUE);
 }
 
 }  // namespace quelm::win32

@@ -4,6 +4,8 @@
 // the arrow keys move between the controls of a window.
 #pragma once
 
+#include <vector>
+
 #include "shell_win32/win32_api.h"
 
 namespace quelm::win32 {
@@ -18,9 +20,24 @@ int RunMessageLoop();
 // A WM_QUIT taken meanwhile is posted again for the loop that ends on it.
 void LetPendingMessagesRun();
 
-// Runs the messages of the program while the modal window is open, its owner
-// disabled, and returns once it is destroyed; a WM_QUIT meanwhile ends it and
-// is posted again.
-void RunModal(HWND window, HWND owner);
+// While it lives, the program's other windows take no input: every enabled
+// top-level window of the thread but the one kept is disabled, and enabled
+// again when it goes.
+class OtherWindowsDisabled {
+public:
+    explicit OtherWindowsDisabled(HWND kept);
+    ~OtherWindowsDisabled();
+    OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
+    OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
+
+private:
+    HWND kept_;
+    std::vector<HWND> disabled_;
+};
+
+// Runs the messages of the program while the modal window is open, every
+// other window of the program disabled, and returns once it is destroyed; a
+// WM_QUIT meanwhile ends it and is posted again.
+void RunModal(HWND window);
 
 }  // namespace quelm::win32

@@ -8,6 +8,7 @@
 
 #include "platform/windows_text.h"
 #include "quelm_version.h"
+#include "shell_win32/message_loop.h"
 #include "shell_win32/text.h"
 
 namespace quelm::win32 {
@@ -28,6 +29,7 @@ std::optional<std::string> AskSystemFile(HWND owner, FileQuestion question, cons
                          .lpstrInitialDir = folder.empty() ? nullptr : folder.c_str(),
                          .lpstrDefExt = extension.empty() ? nullptr : extension.c_str()};
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    const OtherWindowsDisabled modal(owner);  // the dialog disables its owner itself
     if (question == FileQuestion::Open) {
         dialog.Flags |= OFN_ALLOWMULTISELECT;
         if (GetOpenFileNameW(&dialog) == FALSE) return std::nullopt;
@@ -55,6 +57,7 @@ void ShowSystemBox(HWND owner, const Box& box) {
         config.pszExpandedControlText = L"Hide details";
         config.pszCollapsedControlText = L"Show details";
     }
+    const OtherWindowsDisabled modal(owner);  // the box disables its owner itself
     if (FAILED(TaskDialogIndirect(&config, nullptr, nullptr, nullptr))) {
         const std::wstring whole = cause.empty() ? text : text + L"\n\n" + cause;
         MessageBoxW(owner, whole.c_str(), title.c_str(), box.kind == BoxKind::Error ? MB_OK | MB_ICONSTOP : UINT{MB_OK});

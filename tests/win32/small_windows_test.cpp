@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell_win32/about_window.h"
+#include "shell_win32/message_loop.h"
 #include "shell_win32/progress_window.h"
 #include "shell_win32/system_dialogs.h"
 #include "shell_win32/text.h"
@@ -27,6 +28,17 @@ TEST(WindowsAboutWindow, AClickOnAnAddressHandsItsTextToTheShellAndKeepsTheWindo
     EXPECT_TRUE(IsWindow(about.Handle())) << "Esc leaves the window open";
     SendMessageW(about.Handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(about.Handle(), nullptr) << "the close box ends it";
+}
+
+TEST(WindowsModalWindows, LeaveTheProgramsOtherWindowsWithoutInputWhileOpen) {
+    win32::AboutWindow modal(nullptr);
+    win32::ProgressWindowWin32 other;
+    {
+        const win32::OtherWindowsDisabled disabled(modal.Handle());
+        EXPECT_TRUE(IsWindowEnabled(modal.Handle()));
+        EXPECT_FALSE(IsWindowEnabled(other.Handle()));
+    }
+    EXPECT_TRUE(IsWindowEnabled(other.Handle()));
 }
 
 TEST(WindowsProgressWindow, ShowsStepsAndIsNeverCancelled) {
