@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kZoomId = 1;
 constexpr int kShowAttributeId = 2;
+constexpr int kPictureId = 3;
 constexpr int kMargin = 8;
 constexpr int kLine = 18;
 constexpr int kControlRow = 24;
@@ -65,9 +66,11 @@ void PreviewWindowWin32::CreateControls(const window_rules::EntryFacts& facts) {
     anchors_ = AddControl(Handle(), L"STATIC", FromUtf8(facts.anchors), SS_LEFT, {});
     if (facts.anchors.empty()) ShowWindow(anchors_, SW_HIDE);
     message_ = AddControl(Handle(), L"STATIC", FromProgramText(facts.instead), SS_LEFT, {});
+    picture_ = std::make_unique<PictureViewWin32>(Handle(), kPictureId);
     if (facts.instead.empty()) {
         ShowWindow(message_, SW_HIDE);
     } else {
+        ShowWindow(picture_->Handle(), SW_HIDE);
         EnableWindow(zoom_, FALSE);
         EnableWindow(showAttribute_, FALSE);
     }
@@ -93,8 +96,8 @@ void PreviewWindowWin32::Layout() {
         SetWindowPos(label, nullptr, margin, top, width, height, SWP_NOZORDER);
         top += height;
     }
-    pictureArea_ = {margin, top, margin + width, std::max(top, static_cast<int>(client.bottom) - margin)};
-    InvalidateRect(Handle(), nullptr, TRUE);
+    SetWindowPos(picture_->Handle(), nullptr, margin, top, width,
+                 std::max(0, static_cast<int>(client.bottom) - margin - top), SWP_NOZORDER);
 }
 
 int PreviewWindowWin32::Zoom() const {
@@ -103,37 +106,15 @@ int PreviewWindowWin32::Zoom() const {
 }
 
 void PreviewWindowWin32::DrawPicture() {
-    picture_.clear();
     if (!view_.HasPicture()) return;
     const bool attribute = Button_GetCheck(showAttribute_) == BST_CHECKED;
-    picture_.resize(view_.pixels.size());
+    std::vector<std::uint32_t> colours(view_.pixels.size());
     for (int y = 0; y < view_.height; ++y)
         for (int x = 0; x < view_.width; ++x) {
             const std::size_t at = static_cast<std::size_t>(y) * view_.width + static_cast<std::size_t>(x);
-            picture_[at] = images::ShownColour(view_.pixels[at], x, y, attribute);
+            colours[at] = images::ShownColour(view_.pixels[at], x, y, attribute);
         }
-    InvalidateRect(Handle(), &pictureArea_, TRUE);
-}
-
-void PreviewWindowWin32::Paint() {
-    PAINTSTRUCT paint;
-    HDC device = BeginPaint(Handle(), &paint);
-    if (!picture_.empty()) {
-        const window_rules::Size area{pictureArea_.right - pictureArea_.left, pictureArea_.bottom - pictureArea_.top};
-        const window_rules::Size shown = window_rules::ShownPictureSize({view_.width, view_.height}, area, Zoom());
-        FillRect(device, &pictureArea_, GetSysColorBrush(COLOR_BTNSHADOW));
-        BITMAPINFO format{};
-        format.bmiHeader = {.biSize = sizeof(BITMAPINFOHEADER), .biWidth = view_.width,
-                            .biHeight = -static_cast<LONG>(view_.height), .biPlanes = 1, .biBitCount = 32,
-                            .biCompression = BI_RGB};
-        const int save = SaveDC(device);
-        IntersectClipRect(device, pictureArea_.left, pictureArea_.top, pictureArea_.right, pictureArea_.bottom);
-        StretchDIBits(device, pictureArea_.left + (area.width - shown.width) / 2,
-                      pictureArea_.top + (area.height - shown.height) / 2, shown.width, shown.height, 0, 0,
-                      view_.width, view_.height, picture_.data(), &format, DIB_RGB_COLORS, SRCCOPY);
-        RestoreDC(device, save);
-    }
-    EndPaint(Handle(), &paint);
+    picture_->SetPicture(std::move(colours), view_.width, view_.height);
 }
 
 std::wstring PreviewWindowWin32::SizesText() const {
@@ -149,7 +130,7 @@ std::wstring PreviewWindowWin32::MessageText() const {
 void PreviewWindowWin32::ChooseZoom(int zoom) {
     for (std::size_t at = 0; at < window_rules::kZoomChoices.size(); ++at)
         if (window_rules::kZoomChoices[at].zoom == zoom) ComboBox_SetCurSel(zoom_, static_cast<int>(at));
-    InvalidateRect(Handle(), &pictureArea_, TRUE);
+    picture_->SetZoom(Zoom());
 }
 
 void PreviewWindowWin32::ShowAttribute(bool shown) {
@@ -158,20 +139,16 @@ void PreviewWindowWin32::ShowAttribute(bool shown) {
 }
 
 std::uint32_t PreviewWindowWin32::ShownPixel(int x, int y) const {
-    return picture_.at(static_cast<std::size_t>(y) * view_.width + static_cast<std::size_t>(x));
+    return picture_->Pixel(x, y);
 }
 
 LRESULT PreviewWindowWin32::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SIZE:
-            Layout();
-            return 0;
-        case WM_PAINT:
-            Paint();
+            if (picture_ != nullptr) Layout();  // not while the window is being created
             return 0;
         case WM_COMMAND:
-            if (LOWORD(wParam) == kZoomId && HIWORD(wParam) == CBN_SELCHANGE)
-                InvalidateRect(Handle(), &pictureArea_, TRUE);
+            if (LOWORD(wParam) == kZoomId && HIWORD(wParam) == CBN_SELCHANGE) picture_->SetZoom(Zoom());
             if (LOWORD(wParam) == kShowAttributeId && HIWORD(wParam) == BN_CLICKED) DrawPicture();
             if (LOWORD(wParam) == IDCANCEL) DestroyWindow(Handle());  // Esc closes the window
             return 0;

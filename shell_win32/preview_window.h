@@ -4,10 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "actions/window_rules.h"
+#include "shell_win32/picture_view.h"
 #include "shell_win32/window.h"
 
 namespace quelm::win32 {
@@ -23,7 +24,8 @@ public:
     std::wstring SizesText() const;
     std::wstring AnchorsText() const;
     std::wstring MessageText() const;
-    bool ShowsPicture() const { return !picture_.empty(); }
+    bool ShowsPicture() const { return !picture_->Empty(); }
+    HWND Picture() const { return picture_->Handle(); }
     // The zoom chosen (window_rules::kFit or a factor) and the switch.
     void ChooseZoom(int zoom);
     void ShowAttribute(bool shown);
@@ -37,18 +39,16 @@ private:
     void CreateControls(const window_rules::EntryFacts& facts);
     void Layout();
     void DrawPicture();
-    void Paint();
     int Zoom() const;
 
     Font font_;
     images::EntryView view_;
-    std::vector<std::uint32_t> picture_;  // top row first
     HWND zoom_ = nullptr;
     HWND showAttribute_ = nullptr;
     HWND sizes_ = nullptr;
     HWND anchors_ = nullptr;
     HWND message_ = nullptr;
-    RECT pictureArea_{};
+    std::unique_ptr<PictureViewWin32> picture_;
 };
 
 }  // namespace quelm::win32

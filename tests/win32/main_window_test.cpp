@@ -184,6 +184,17 @@ TEST_F(WindowsWindow, ThePictureWindowOfAHullShowsItsPictureAndFacts) {
     preview->ShowAttribute(true);
     EXPECT_NE(preview->ShownPixel(0, 0), 0xFF0000U) << "the checkerboard where bit 15 is 0: the top row";
     EXPECT_EQ(preview->ShownPixel(0, 7), 0xFF0000U);
+
+    // At 4x a picture larger than its view scrolls; fitted it never does.
+    HWND picture = preview->Picture();
+    SetWindowPos(picture, nullptr, 0, 0, 20, 20, SWP_NOMOVE | SWP_NOZORDER);
+    SCROLLINFO range{.cbSize = sizeof(SCROLLINFO), .fMask = SIF_RANGE};
+    preview->ChooseZoom(4);
+    GetScrollInfo(picture, SB_VERT, &range);
+    EXPECT_EQ(range.nMax, 31);
+    preview->ChooseZoom(window_rules::kFit);
+    GetScrollInfo(picture, SB_VERT, &range);
+    EXPECT_EQ(range.nMax, 0);
 }
 
 TEST_F(WindowsWindow, ThePictureWindowOfASpriteSaysWhyItHasNoPicture) {

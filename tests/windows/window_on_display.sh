@@ -2,7 +2,8 @@
 # provides wine_in_prefix and the virtual display. quelm.exe starts beside its
 # graphics folder with the demo archive, which it lists; its unpack question
 # is cancelled, Enter opens the first entry's picture window, and the two
-# windows are pictured; F1 must then open the about window. Then, without its
+# windows are pictured; F1 must then open the about window, and Ctrl+Q end
+# the program. Then, without its
 # graphics folder, it must show one box and end.
 # window_on_display PROGRAM_FOLDER WORK_FOLDER SCREEN_FILE PICTURE: the work
 # folder is one that Wine's user may write.
@@ -16,7 +17,7 @@ window_on_display() {
     # frames and title bars itself, as Windows would.
     wine_in_prefix wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
     wine_in_prefix DISPLAY="$DISPLAY" wine "$app/quelm.exe" "$app/Tanks.azp" </dev/null >/dev/null 2>&1 &
-    local main preview about
+    local program=$! main preview about
     main=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quelm$' | head -n 1) || {
         echo "FAILED: no window titled Quelm"; return 1; }
     # The listing asks where to unpack next: no unpack for a picture.
@@ -42,8 +43,12 @@ window_on_display() {
     xdotool windowfocus --sync "$main" key F1
     about=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quelm V2.0.1$' | head -n 1) || {
         echo "FAILED: F1 opened no about window"; return 1; }
-    xdotool windowclose "$about" 2>/dev/null || true
-    echo "quelm.exe listed the demo archive, opened a picture window and its about window; picture: $picture"
+    xdotool windowfocus --sync "$about" key alt+F4
+    sleep 1
+    xdotool windowfocus --sync "$main" key ctrl+q
+    timeout 30 tail --pid="$program" -f /dev/null || { echo "FAILED: Ctrl+Q did not end quelm.exe"; return 1; }
+    echo "quelm.exe listed the demo archive, opened a picture window and its about window, and ended on Ctrl+Q;" \
+         "picture: $picture"
     missing_graphics_folder "$bin" "$app"
 }
 
