@@ -79,11 +79,12 @@ struct EntryCount {
     bool Truncated() const { return fileSize < static_cast<std::int64_t>(kCountSize); }
     // A negative count lists no entries.
     bool Negative() const { return announced < 0; }
-    // The bytes that the count and the directory it announces take.
-    std::int64_t DirectorySize() const { return DataAreaStart(Negative() ? 0 : announced); }
-    bool DirectoryFits() const { return DirectorySize() <= fileSize; }
     // The entries to list: none for a count of 0 or less.
     std::size_t Entries() const { return Negative() ? 0 : static_cast<std::size_t>(announced); }
+    // The bytes that the count and the directory of the entries take.
+    std::int64_t DirectorySize() const { return DataAreaStart(static_cast<std::int64_t>(Entries())); }
+    // No entries need no directory, even in a file too short for the count.
+    bool DirectoryFits() const { return Entries() == 0 || DirectorySize() <= fileSize; }
 };
 
 // Reads the entry count of an archive just opened.
