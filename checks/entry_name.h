@@ -1,6 +1,6 @@
 // Whether an entry's name can become the unpack's files and manifest line:
-// the one rule that the unpack refuses names by and the archive check
-// reports them by.
+// the one rule that the unpack refuses names by and the checks report
+// them by.
 #pragma once
 
 #include <string_view>
