@@ -1,5 +1,6 @@
 #include "actions/repack.h"
 
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,9 +28,10 @@ std::int32_t AnchorField(const std::vector<std::string>& fields, std::size_t ind
 
 // Handles one data line: rebuilds its entry file unless it is a sprite's or
 // its switch keeps the file. Gives the line's entry name, and the size of its
-// entry file where it was rebuilt.
+// entry file where it was rebuilt; adds the rebuilder's notes to notes.
 std::pair<std::string, std::optional<std::int64_t>> RebuildLine(std::string_view line, const std::string& folder,
-                                                                images::EntryRebuilder& rebuilder) {
+                                                                images::EntryRebuilder& rebuilder,
+                                                                std::vector<std::string>& notes) {
     std::vector<std::string> fields = images::SplitFields(line);
     if (fields.empty()) throw std::runtime_error("A data line holds no fields");
     std::string& name = fields[0];
@@ -38,8 +40,10 @@ std::pair<std::string, std::optional<std::int64_t>> RebuildLine(std::string_view
     if (images::KeepsEntryFile(fields[5])) return {std::move(name), std::nullopt};
     images::AnchorRecord anchors{AnchorField(fields, 1), AnchorField(fields, 2), AnchorField(fields, 3),
                          AnchorField(fields, 4)};
-    const std::int64_t size = rebuilder.Rebuild(folder, name, anchors);
-    return {std::move(name), size};
+    images::RebuiltEntry rebuilt = rebuilder.Rebuild(folder, name, anchors);
+    notes.insert(notes.end(), std::make_move_iterator(rebuilt.notes.begin()),
+                 std::make_move_iterator(rebuilt.notes.end()));
+    return {std::move(name), rebuilt.size};
 }
 
 // Everything up to the layout. Nothing when the manifest is too short to hold
@@ -61,10 +65,11 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
     std::vector<std::string> names;
     KnownSizes rebuiltSizes;
     images::EntryRebuilder rebuilder;
+    std::vector<std::string> notes;
     lines.Next();  // the header, whatever it holds
     while (std::optional<std::string_view> line = lines.Next()) {
         progress->StepProgress();
-        auto [name, size] = RebuildLine(*line, folder, rebuilder);
+        auto [name, size] = RebuildLine(*line, folder, rebuilder, notes);
         names.push_back(std::move(name));
         rebuiltSizes.push_back(size);
     }
