@@ -46,11 +46,12 @@ Layout LayOutDirectory(DirectoryTable& table, UserInterface& ui, const std::vect
                          static_cast<std::int32_t>(size));
             offset += size;
         } catch (const std::exception& failure) {
-            ui.ShowFailure("Error Calculating nnt size with " + name, platform::TextWithReason(failure));
-            return {.complete = false};
+            Layout stopped{Failure{name, "Error Calculating nnt size with " + name, platform::TextWithReason(failure)}};
+            ui.ShowFailure(stopped.failure->message, stopped.failure->cause);
+            return stopped;
         }
     }
-    return {.complete = true};
+    return {};
 }
 
 }  // namespace quelm::actions

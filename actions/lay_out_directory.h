@@ -11,13 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "actions/outcome.h"
 #include "actions/user_interface.h"
 #include "core/directory_table.h"
 
 namespace quelm::actions {
 
 struct Layout {
-    bool complete = false;  // every row was filled; otherwise the rest are empty
+    // What stopped the layout, as shown; the rows it did not reach are empty.
+    // Nothing when every row was filled.
+    std::optional<Failure> failure;
+    bool Complete() const { return !failure; }
 };
 
 // The sizes of the entry files that the caller has just written or compared

@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "actions/failures.h"
 #include "archive/archive_format.h"
 #include "platform/file.h"
 
@@ -58,10 +59,10 @@ void FillTable(DirectoryTable& table, platform::File& archive, std::size_t count
 
 }  // namespace
 
-ListingOutcome ListChosenArchive(Workspace& workspace, UserInterface& ui) {
+Outcome ListChosenArchive(Workspace& workspace, UserInterface& ui) {
     PrepareDialog(workspace.openDialog, "", archive::kArchiveExtension, archive::kArchiveFilter);
     std::optional<std::string> chosen = ui.AskFileToOpen(workspace.openDialog);
-    if (!chosen) return ListingOutcome::Cancelled;
+    if (!chosen) return Outcome::Cancelled();
     workspace.archivePath = *chosen;
     int fillingRow = 0;
     try {
@@ -70,13 +71,12 @@ ListingOutcome ListChosenArchive(Workspace& workspace, UserInterface& ui) {
         workspace.listedArchivePath.clear();
         FillTable(workspace.table, archive, count, fillingRow);
         workspace.listedArchivePath = workspace.archivePath;
-        return ListingOutcome::Listed;
+        return {};
     } catch (const std::exception& failure) {
         const std::string subject = fillingRow > 0
                                          ? workspace.table.Cell(DirectoryTable::NameColumn, fillingRow)
                                          : workspace.archivePath;
-        ui.ShowFailure("Error opening Azp file " + subject, platform::TextWithReason(failure));
-        return ListingOutcome::Failed;
+        return ShowAndStop(ui, {subject, "Error opening Azp file " + subject, platform::TextWithReason(failure)});
     }
 }
 

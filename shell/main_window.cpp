@@ -217,7 +217,7 @@ void MainWindow::OnAbout() {
 void MainWindow::OpenFile(const QString& path) {
     if (operationRunning_) return;
     const bool manifest = QFileInfo(path).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0;
-    // Whole, as the dialog answers: the unpack changes the current folder.
+    // Whole, as the dialog answers: the messages name files by these paths.
     ui_.AnswerNextOpenQuestion(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
     RunOperation(manifest ? actions_.repack : actions_.open);
     ui_.AnswerNextOpenQuestion(std::nullopt);
@@ -236,11 +236,19 @@ void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     // An operation lets window messages run: a click must not nest a second one.
     if (operationRunning_) return;
     SetOperationRunning(true);
-    RunHandler(ui_, [&] { action(workspace_, ui_); });
+    const actions::Outcome outcome = RunAction(ui_, [&] { return action(workspace_, ui_); });
     SetOperationRunning(false);
+    ShowNotes(outcome.notes);
     model_.Refresh();
     // Qt ends the program when its last window goes; quitting here makes sure.
     if (closeRequested_) QCoreApplication::quit();
+}
+
+void MainWindow::ShowNotes(const std::vector<std::string>& notes) {
+    if (notes.empty()) return;
+    std::string text;
+    for (const std::string& note : notes) text += (text.empty() ? "" : "\n") + note;
+    ui_.ShowMessage(text);
 }
 
 void MainWindow::SetOperationRunning(bool running) {

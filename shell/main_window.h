@@ -9,7 +9,9 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "actions/outcome.h"
 #include "actions/workspace.h"
 #include "shell/directory_table_model.h"
 #include "shell/qt_user_interface.h"
@@ -22,7 +24,7 @@ namespace quelm::shell {
 
 // The long operations behind the open and the repack buttons.
 struct ToolbarActions {
-    using Action = std::function<void(Workspace&, UserInterface&)>;
+    using Action = std::function<actions::Outcome(Workspace&, UserInterface&)>;
     Action open;
     Action repack;
 };
@@ -67,6 +69,8 @@ private:
     void FitLastColumn();
     QToolButton* AddToolButton(const char* name, const QPixmap& picture, const char* hint);
     void RunOperation(const ToolbarActions::Action& action);
+    // An operation's notes, in one box after it.
+    void ShowNotes(const std::vector<std::string>& notes);
     void SetOperationRunning(bool running);
 
     Workspace workspace_;

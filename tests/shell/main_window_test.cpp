@@ -238,7 +238,8 @@ TEST_F(MainWindowTest, ANameShowsWholeInItsTooltip) {
 TEST_F(MainWindowTest, ShortcutsRunTheToolbarsActionsAndCtrlQCloses) {
     int opened = 0;
     int repacked = 0;
-    Show({[&](Workspace&, UserInterface&) { ++opened; }, [&](Workspace&, UserInterface&) { ++repacked; }});
+    Show({[&](Workspace&, UserInterface&) { return ++opened, actions::Outcome{}; },
+          [&](Workspace&, UserInterface&) { return ++repacked, actions::Outcome{}; }});
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(opened, 1);
@@ -278,6 +279,7 @@ TEST_F(MainWindowTest, AFileFromOutsideAnswersTheOpenQuestionOfTheActionForItsKi
     const auto asking = [&](std::vector<std::string>& answers) {
         return [&](Workspace& state, UserInterface& ui) {
             if (ask) answers.push_back(ui.AskFileToOpen(state.openDialog).value_or("(cancelled)"));
+            return actions::Outcome{};
         };
     };
     Show({asking(opened), asking(repacked)});
@@ -311,7 +313,7 @@ TEST_F(MainWindowTest, NoSecondOperationStartsWhileOneRuns) {
         ToolbarActions::Action action = [&](Workspace&, UserInterface&) {
             if (++runs > 1) {
                 ++seen.nested;
-                return;
+                return actions::Outcome{};
             }
             seen.openEnabled = Button("ToolButton2")->isEnabled();
             seen.repackEnabled = Button("ToolButton8")->isEnabled();
@@ -319,6 +321,7 @@ TEST_F(MainWindowTest, NoSecondOperationStartsWhileOneRuns) {
             QTest::mouseClick(Button("ToolButton2"), Qt::LeftButton);
             QTest::mouseClick(Button("ToolButton8"), Qt::LeftButton);
             window_->OnOpen();
+            return actions::Outcome{};
         };
         Show({action, action});
 
@@ -343,11 +346,13 @@ TEST_F(MainWindowTest, FailureEscapingAnActionGoesToTheErrorReportAndTheProgramG
         {[] { throw std::runtime_error("'x' is not a valid integer value"); },
          {QStringLiteral("'x' is not a valid integer value.")}},
         {[] { throw std::runtime_error("Cannot open file a.azp."); }, {QStringLiteral("Cannot open file a.azp.")}},
-        {[] { throw SilentAbort(); }, {}},
     };
     for (const Case& failing : cases) {
         BoxRecorder boxes;
-        auto fail = [&](Workspace&, UserInterface&) { failing.fail(); };
+        auto fail = [&](Workspace&, UserInterface&) {
+            failing.fail();
+            return actions::Outcome{};
+        };
         Show({fail, fail});
         QTest::mouseClick(Button("ToolButton2"), Qt::LeftButton);
 
@@ -370,6 +375,7 @@ TEST_F(MainWindowTest, ActionsWorkOnTheWindowsStateAndTheGridShowsTheirResult) {
         state.table.SetCell(DirectoryTable::NameColumn, 1, "hull");
         state.table.SetCell(DirectoryTable::SizeColumn, 2, "-1");
         state.archivePath = "x.azp";
+        return actions::Outcome{};
     };
     Show({list, {}});
     EXPECT_FALSE(window_->State().openDialog.initialFolder.empty());
@@ -396,6 +402,7 @@ TEST_F(MainWindowTest, ClosingDuringAnOperationLetsItFinishSilentlyAndThenEndsTh
         ui.ShowErrorReport("Disk full.");
         progressStayed = FindTopLevel(QStringLiteral("frmProgress"))->isVisible();
         finished = true;
+        return actions::Outcome{};
     };
     Show({longAction, {}});
     BoxRecorder boxes;
@@ -417,6 +424,7 @@ TEST_F(MainWindowTest, ClosingDuringAnOperationEndsTheProgramAlsoWhenItsProgress
         FindTopLevel(QStringLiteral("frmProgress"))->close();
         window_->close();
         progress->StepProgress();
+        return actions::Outcome{};
     };
     Show({{}, longAction});
     QTimer::singleShot(0, [&] { Button("ToolButton8")->click(); });
