@@ -66,11 +66,10 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
     std::vector<std::string> names;
     KnownSizes rebuiltSizes;
     images::EntryRebuilder rebuilder;
-    std::vector<std::string> notes;
     lines.Next();  // the header, whatever it holds
     while (std::optional<std::string_view> line = lines.Next()) {
         progress->StepProgress();
-        auto [name, size] = RebuildLine(*line, folder, rebuilder, notes);
+        auto [name, size] = RebuildLine(*line, folder, rebuilder, outcome.notes);
         names.push_back(std::move(name));
         rebuiltSizes.push_back(size);
     }

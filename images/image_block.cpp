@@ -67,29 +67,6 @@ struct ReplacedHeader {
     std::span<const unsigned char> Start() const { return std::span(bytes).first(size); }
 };
 
-// TakeAttributeBits from the entry file that the new block replaces, read
-// through piece one piece at a time.
-bool TakeReplacedAttributeBits(platform::ReplacementFile& entry, const ReplacedHeader& header,
-                               const TgaLayout& layout, std::span<unsigned char> words,
-                               std::span<unsigned char> piece) {
-    if (!HoldsBlockOfSize(header.Start(), layout.width, layout.height)) {
-        SetAttributeBits(words, true);
-        return false;
-    }
-    for (std::size_t done = 0; done < words.size();) {
-        const std::size_t wanted = std::min(piece.size(), words.size() - done);
-        const std::size_t read =
-            entry.ReadTarget(static_cast<std::int64_t>(kBlockHeaderSize + done), piece.data(), wanted);
-        TakeAttributeBitsOfWords(piece.first(read), words.subspan(done));
-        if (read < wanted) {
-            SetAttributeBits(words.subspan(done + read / 2 * 2), false);
-            break;
-        }
-        done += read;
-    }
-    return true;
-}
-
 // The note for a picture of another size than the block it replaces.
 void NoteOtherSize(const ReplacedHeader& header, const TgaLayout& layout, std::vector<std::string>& notes) {
     if (header.size < kBlockHeaderSize) return;  // no block, or none whose size could be told
@@ -238,7 +215,13 @@ RebuiltEntry EntryRebuilder::Rebuild(const std::string& folder, const std::strin
     RebuiltEntry rebuilt{static_cast<std::int64_t>(block.size()), {}};
     if (FolderTellsCase(folder)) NoteOtherCase(entryPath, name, rebuilt.notes);
     NoteOtherSize(replaced, layout, rebuilt.notes);
-    const bool bitsFromReplaced = !ownBits && TakeReplacedAttributeBits(entry, replaced, layout, words, piece_);
+    // Rules 3 and 4, through the entry file that the new block replaces.
+    const bool bitsFromReplaced =
+        !ownBits && TakeAttributeBits(replaced.Start(), layout.width, layout.height, words, piece_,
+                                      [&](std::size_t at, std::span<unsigned char> piece) {
+                                          return entry.ReadTarget(static_cast<std::int64_t>(kBlockHeaderSize + at),
+                                                                  piece.data(), piece.size());
+                                      });
     if (!ownBits && !bitsFromReplaced)
         rebuilt.notes.push_back(NoBitsOfItsOwn(layout) + " and replaces no block of its size: every pixel's "
                                 "attribute bit is set, the whole picture is tank.");

@@ -356,6 +356,30 @@ bool Decode(const TgaLayout& layout, PictureBytes& picture, std::span<unsigned c
     return maker.GaveOwnBits();
 }
 
+// An image block of width x height begins with blockStart (the block header,
+// or as much of the file as there is).
+bool HoldsBlockOfSize(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height) {
+    return blockStart.size() >= kBlockHeaderSize &&
+           static_cast<std::uint32_t>(GetInt32(&blockStart[kSizeTableOffset])) == width &&
+           static_cast<std::uint32_t>(GetInt32(&blockStart[kSizeTableOffset + 4])) == height;
+}
+
+// Each word that oldWords reach takes the attribute bit of the old word.
+void TakeAttributeBitsOfWords(std::span<const unsigned char> oldWords, std::span<unsigned char> words) {
+    const std::size_t reach = std::min(words.size(), oldWords.size() / 2 * 2);
+    for (std::size_t high = 1; high < reach; high += 2) {
+        words[high] = static_cast<unsigned char>((words[high] & ~kAttributeBitOfHighByte) |
+                                                 (oldWords[high] & kAttributeBitOfHighByte));
+    }
+}
+
+void SetAttributeBits(std::span<unsigned char> words, bool set) {
+    for (std::size_t high = 1; high < words.size(); high += 2) {
+        words[high] = static_cast<unsigned char>(set ? words[high] | kAttributeBitOfHighByte
+                                                     : words[high] & ~kAttributeBitOfHighByte);
+    }
+}
+
 }  // namespace
 
 bool TgaLayout::HoldsBlockWords() const {
@@ -448,37 +472,37 @@ bool ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<u
     return Decode(layout, bytes, words);
 }
 
-bool HoldsBlockOfSize(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height) {
-    return blockStart.size() >= kBlockHeaderSize &&
-           static_cast<std::uint32_t>(GetInt32(&blockStart[kSizeTableOffset])) == width &&
-           static_cast<std::uint32_t>(GetInt32(&blockStart[kSizeTableOffset + 4])) == height;
+bool TakeAttributeBits(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height,
+                       std::span<unsigned char> words, std::span<unsigned char> piece,
+                       const OldWordsReader& readOldWords) {
+    if (!HoldsBlockOfSize(blockStart, width, height)) {
+        SetAttributeBits(words, true);
+        return false;
+    }
+    for (std::size_t done = 0; done < words.size();) {
+        const std::size_t wanted = std::min(piece.size(), words.size() - done);
+        const std::size_t read = readOldWords(done, piece.first(wanted));
+        TakeAttributeBitsOfWords(piece.first(read), words.subspan(done));
+        if (read < wanted) {
+            SetAttributeBits(words.subspan(done + read / 2 * 2), false);
+            break;
+        }
+        done += read;
+    }
+    return true;
 }
 
 bool TakeAttributeBits(std::span<const unsigned char> oldBlock, std::uint16_t width, std::uint16_t height,
                        std::span<unsigned char> words) {
-    if (!HoldsBlockOfSize(oldBlock, width, height)) {
-        SetAttributeBits(words, true);
-        return false;
-    }
-    const std::span<const unsigned char> oldWords = oldBlock.subspan(kBlockHeaderSize);
-    TakeAttributeBitsOfWords(oldWords, words);
-    if (oldWords.size() < words.size()) SetAttributeBits(words.subspan(oldWords.size() / 2 * 2), false);
-    return true;
-}
-
-void TakeAttributeBitsOfWords(std::span<const unsigned char> oldWords, std::span<unsigned char> words) {
-    const std::size_t reach = std::min(words.size(), oldWords.size() / 2 * 2);
-    for (std::size_t high = 1; high < reach; high += 2) {
-        words[high] = static_cast<unsigned char>((words[high] & ~kAttributeBitOfHighByte) |
-                                                 (oldWords[high] & kAttributeBitOfHighByte));
-    }
-}
-
-void SetAttributeBits(std::span<unsigned char> words, bool set) {
-    for (std::size_t high = 1; high < words.size(); high += 2) {
-        words[high] = static_cast<unsigned char>(set ? words[high] | kAttributeBitOfHighByte
-                                                     : words[high] & ~kAttributeBitOfHighByte);
-    }
+    const std::span<const unsigned char> oldWords = oldBlock.subspan(std::min(oldBlock.size(), kBlockHeaderSize));
+    std::array<unsigned char, 4096> piece{};
+    return TakeAttributeBits(oldBlock.first(oldBlock.size() - oldWords.size()), width, height, words, piece,
+                             [&](std::size_t at, std::span<unsigned char> into) {
+                                 const auto from = oldWords.subspan(std::min(at, oldWords.size()));
+                                 const std::size_t count = std::min(into.size(), from.size());
+                                 std::copy_n(from.begin(), count, into.begin());
+                                 return count;
+                             });
 }
 
 }  // namespace quelm::images

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -104,20 +105,21 @@ bool DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> pic
 bool ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<unsigned char> words,
                    std::vector<unsigned char>& buffer);
 
-// Gives each word the attribute bit of the word at the same place in
-// oldBlock, the entry file that the picture replaces, when that holds an
-// image block of the same width and height (and then a clear bit to the words
-// it does not reach), and says whether it did; otherwise sets every word's.
+// Reads the replaced block's pixel words from byte `at` of them into piece,
+// as many as there are up to its size; gives how many bytes arrived.
+using OldWordsReader = std::function<std::size_t(std::size_t at, std::span<unsigned char> piece)>;
+
+// Rules 3 and 4: when blockStart (the first kBlockHeaderSize bytes of the
+// entry file that the picture replaces, or as many as it has) is that of an
+// image block of width x height, gives each word the attribute bit of the
+// old word at the same place, read piece by piece through readOldWords (and
+// a clear bit to the words past the old block's end), and gives true;
+// otherwise sets every word's bit and gives false.
+bool TakeAttributeBits(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height,
+                       std::span<unsigned char> words, std::span<unsigned char> piece,
+                       const OldWordsReader& readOldWords);
+// The same for an old block held whole in memory.
 bool TakeAttributeBits(std::span<const unsigned char> oldBlock, std::uint16_t width, std::uint16_t height,
                        std::span<unsigned char> words);
-
-// The steps of TakeAttributeBits, for an old block read piece by piece:
-// whether its start (the block header, or as much as there is) is that of an
-// image block of width x height; then, for each piece of its pixel words, the
-// bits of the words that the piece reaches; and the bit set or cleared in
-// every word, for the words that no piece reaches or when no block fits.
-bool HoldsBlockOfSize(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height);
-void TakeAttributeBitsOfWords(std::span<const unsigned char> oldWords, std::span<unsigned char> words);
-void SetAttributeBits(std::span<unsigned char> words, bool set);
 
 }  // namespace quelm::images
