@@ -22,11 +22,11 @@
 #include "actions/unpack.h"
 #include "shell/about_dialog.h"
 #include "shell/centring.h"
-#include "shell/form_font.h"
 #include "shell/pictures.h"
 #include "shell/preview_window.h"
 #include "shell/program_cursor.h"
 #include "shell/tool_bar_panel.h"
+#include "shell/window_font.h"
 
 namespace quelm::shell {
 namespace {
@@ -43,24 +43,24 @@ QString DroppedFile(const QMimeData* data) {
     return data->urls().constFirst().toLocalFile();
 }
 
-// A grid of text cells: one cell selected at a time, nothing edited, resized
-// or moved, rows of one fixed height, no row numbers. Tab enters and leaves
-// it; the arrow keys move within it.
-void ConfigureGrid(QTableView& grid) {
-    grid.setSelectionMode(QAbstractItemView::SingleSelection);
-    grid.setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid.setShowGrid(true);
-    grid.setWordWrap(false);
-    grid.setTabKeyNavigation(false);
-    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QHeaderView* rows = grid.verticalHeader();
+// The directory table in ruled cells: one cell selected at a time, nothing
+// edited, resized or moved, rows of one fixed height, no row numbers. Tab
+// enters and leaves it; the arrow keys move within it.
+void ConfigureTableView(QTableView& view) {
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    view.setSelectionBehavior(QAbstractItemView::SelectItems);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.setShowGrid(true);
+    view.setWordWrap(false);
+    view.setTabKeyNavigation(false);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QHeaderView* rows = view.verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setMinimumSectionSize(kRowHeight);
     rows->setDefaultSectionSize(kRowHeight);
-    QHeaderView* header = grid.horizontalHeader();
+    QHeaderView* header = view.horizontalHeader();
     header->setFixedHeight(kRowHeight);
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionsMovable(false);
@@ -86,49 +86,49 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     workspace_.graphicsFolder = graphicsFolder;
     workspace_.openDialog.initialFolder = OpenDialogInitialFolder(graphicsFolder);
 
-    setObjectName(QStringLiteral("frmMain"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quelm"));
     setWindowIcon(ApplicationIcon());
-    setFont(FormFont());
+    setFont(WindowFont());
     setFixedSize(356, 451);
     CentreOnScreen(*this);
 
     // A main menu without items, which takes no room: kept because the
     // window has always owned one, and tests look for it by name.
     auto* menu = new QMenuBar(this);
-    menu->setObjectName(QStringLiteral("Menu"));
+    menu->setObjectName(QStringLiteral("mainMenu"));
     menu->hide();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     CreateToolBar();
-    CreateGrid();
+    CreateTableView();
     CreateShortcuts();
     setAcceptDrops(true);
 }
 
 void MainWindow::CreateToolBar() {
     auto* toolBar = new ToolBarPanel(this);
-    toolBar->setObjectName(QStringLiteral("ToolBar"));
+    toolBar->setObjectName(QStringLiteral("toolBar"));
     layout()->addWidget(toolBar);
 
-    openButton_ = AddToolButton("ToolButton2", toolbarPictures_[0], "Open Tanks.azp");
+    openButton_ = AddToolButton("openButton", toolbarPictures_[0], "Open Tanks.azp");
     connect(openButton_, &QToolButton::clicked, this, &MainWindow::OnOpen);
     toolBar->Append(openButton_);
-    repackButton_ = AddToolButton("ToolButton8", toolbarPictures_[1], "Convert Tga's to CC4 azp");
+    repackButton_ = AddToolButton("repackButton", toolbarPictures_[1], "Convert Tga's to CC4 azp");
     connect(repackButton_, &QToolButton::clicked, this, &MainWindow::OnRepack);
     toolBar->Append(repackButton_);
 
     auto* separator = new QFrame(toolBar);
-    separator->setObjectName(QStringLiteral("ToolButton6"));
+    separator->setObjectName(QStringLiteral("toolBarSeparator"));
     separator->setFrameStyle(QFrame::VLine | QFrame::Sunken);
     separator->setFixedSize(8, 22);
     toolBar->Append(separator);
 
-    QToolButton* about = AddToolButton("ToolButton3", toolbarPictures_[2], "About");
-    connect(about, &QToolButton::clicked, this, &MainWindow::OnAbout);
-    toolBar->Append(about);
+    QToolButton* aboutButton = AddToolButton("aboutButton", toolbarPictures_[2], "About");
+    connect(aboutButton, &QToolButton::clicked, this, &MainWindow::OnAbout);
+    toolBar->Append(aboutButton);
 }
 
 QToolButton* MainWindow::AddToolButton(const char* name, const QPixmap& picture, const char* hint) {
@@ -144,27 +144,27 @@ QToolButton* MainWindow::AddToolButton(const char* name, const QPixmap& picture,
     return button;
 }
 
-void MainWindow::CreateGrid() {
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("StringGrid"));
-    ConfigureGrid(*grid_);
-    grid_->setModel(&model_);
+void MainWindow::CreateTableView() {
+    tableView_ = new QTableView(this);
+    tableView_->setObjectName(QStringLiteral("directoryTable"));
+    ConfigureTableView(*tableView_);
+    tableView_->setModel(&model_);
     // Every new listing or layout starts at its first row.
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
-        grid_->horizontalHeader()->setVisible(model_.HasFixedRow());
-        grid_->scrollToTop();
+        tableView_->horizontalHeader()->setVisible(model_.HasFixedRow());
+        tableView_->scrollToTop();
     });
-    connect(grid_, &QAbstractItemView::activated, this, &MainWindow::ShowEntry);
+    connect(tableView_, &QAbstractItemView::activated, this, &MainWindow::ShowEntry);
     // The viewport narrows when the vertical scroll bar appears.
-    grid_->viewport()->installEventFilter(this);
-    layout()->addWidget(grid_);
+    tableView_->viewport()->installEventFilter(this);
+    layout()->addWidget(tableView_);
 }
 
 void MainWindow::FitLastColumn() {
     constexpr int kLast = DirectoryTable::kColumnCount - 1;
-    int rest = grid_->viewport()->width();
-    for (int column = 0; column < kLast; ++column) rest -= grid_->columnWidth(column);
-    grid_->setColumnWidth(kLast, std::max(rest, 0));
+    int rest = tableView_->viewport()->width();
+    for (int column = 0; column < kLast; ++column) rest -= tableView_->columnWidth(column);
+    tableView_->setColumnWidth(kLast, std::max(rest, 0));
 }
 
 void MainWindow::CreateShortcuts() {
@@ -190,7 +190,7 @@ void MainWindow::ApplyColumnLayout() {
     RunHandler(ui_, [this] {
         for (int column = 0; column < DirectoryTable::kColumnCount; ++column) {
             const auto at = static_cast<std::size_t>(column);
-            if (at < kColumnWidths.size()) grid_->setColumnWidth(column, kColumnWidths[at]);
+            if (at < kColumnWidths.size()) tableView_->setColumnWidth(column, kColumnWidths[at]);
             workspace_.table.SetCell(column, 0, kColumnTitles[at]);
         }
         FitLastColumn();
@@ -273,7 +273,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_->viewport() && event->type() == QEvent::Resize) FitLastColumn();
+    if (watched == tableView_->viewport() && event->type() == QEvent::Resize) FitLastColumn();
     return QWidget::eventFilter(watched, event);
 }
 

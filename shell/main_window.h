@@ -39,7 +39,7 @@ public:
     // The graphics-folder check; false when the program is to end. Reports a
     // missing folder itself.
     bool CheckGraphicsFolder();
-    // Applies the grid's column widths and header texts.
+    // Applies the table view's column widths and header texts.
     void ApplyColumnLayout();
 
     void OnOpen();
@@ -49,7 +49,7 @@ public:
     // the repack button's with it as the manifest chosen when its extension
     // is ".txt". Nothing happens while an operation runs.
     void OpenFile(const QString& path);
-    // Opens a picture window for the entry in the grid's row, when the table
+    // Opens a picture window for the entry in the table view's row, when the table
     // holds the directory of an archive.
     void ShowEntry(const QModelIndex& index);
 
@@ -64,7 +64,7 @@ protected:
 
 private:
     void CreateToolBar();
-    void CreateGrid();
+    void CreateTableView();
     void CreateShortcuts();
     void FitLastColumn();
     QToolButton* AddToolButton(const char* name, const QPixmap& picture, const char* hint);
@@ -80,7 +80,7 @@ private:
     std::array<QPixmap, 3> toolbarPictures_;
     QToolButton* openButton_ = nullptr;
     QToolButton* repackButton_ = nullptr;
-    QTableView* grid_ = nullptr;
+    QTableView* tableView_ = nullptr;
     bool operationRunning_ = false;
     bool closeRequested_ = false;
 };
