@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/limits.h"
 #include "core/little_endian.h"
 #include "core/path_text.h"
 #include "images/tga_reader.h"
@@ -20,7 +21,6 @@ namespace {
 using platform::File;
 using platform::OpenMode;
 
-constexpr std::uint64_t kPixelByteLimit = std::uint64_t{1} << 31;
 constexpr std::size_t kSizeSlotSize = 8;
 constexpr std::size_t kTgaSizeOffset = 12;
 constexpr unsigned char kTgaTrueColour = 2;

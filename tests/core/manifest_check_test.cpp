@@ -1,4 +1,4 @@
-#include "images/manifest_check.h"
+#include "checks/manifest_check.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace quelm::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using images::CheckManifest;
+using checks::CheckManifest;
 
 // A 24-bit true-colour picture of 3 x 1 pixels.
 std::string TrueColourPicture() {
