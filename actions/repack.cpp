@@ -1,5 +1,6 @@
 #include "actions/repack.h"
 
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,17 +21,20 @@ namespace {
 
 // Handles one data line: rebuilds its entry file unless it is a sprite's or
 // its switch keeps the file. Gives the line's entry name, and the size of its
-// entry file where it was rebuilt.
+// entry file where it was rebuilt; adds the rebuilder's notes to notes.
 std::pair<std::string, std::optional<std::int64_t>> RebuildLine(std::string_view text, const std::string& folder,
-                                                                images::EntryRebuilder& rebuilder) {
+                                                                images::EntryRebuilder& rebuilder,
+                                                                std::vector<std::string>& notes) {
     using Kind = images::DataLine::Kind;
     images::DataLine line = images::ReadDataLine(text);
     if (line.kind == Kind::NoFields) throw std::runtime_error("A data line holds no fields");
     if (line.kind == Kind::TooFewFields)
         throw std::runtime_error("The line of " + line.name + " has fewer than six fields");
     if (line.kind == Kind::KeepsEntryFile) return {std::move(line.name), std::nullopt};
-    const std::int64_t size = rebuilder.Rebuild(folder, line.name, line.Anchors());
-    return {std::move(line.name), size};
+    images::RebuiltEntry rebuilt = rebuilder.Rebuild(folder, line.name, line.Anchors());
+    notes.insert(notes.end(), std::make_move_iterator(rebuilt.notes.begin()),
+                 std::make_move_iterator(rebuilt.notes.end()));
+    return {std::move(line.name), rebuilt.size};
 }
 
 // Everything up to the layout. Nothing when the manifest is too short to hold
@@ -55,7 +59,7 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
     lines.Next();  // the header, whatever it holds
     while (std::optional<std::string_view> line = lines.Next()) {
         progress->StepProgress();
-        auto [name, size] = RebuildLine(*line, folder, rebuilder);
+        auto [name, size] = RebuildLine(*line, folder, rebuilder, outcome.notes);
         names.push_back(std::move(name));
         rebuiltSizes.push_back(size);
     }

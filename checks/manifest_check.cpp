@@ -169,8 +169,8 @@ private:
     }
 
     // A picture of another size than the block it replaces is fine, but the
-    // modder may not have meant it, and its pixels cannot take the block's
-    // attribute bits.
+    // modder may not have meant it, and a picture without alpha cannot take
+    // the block's attribute bits then.
     void CompareWithReplacedBlock(const std::string& entryPath, const TgaLayout& picture) {
         if (!platform::FileExists(entryPath)) return;
         std::array<unsigned char, 8> size{};
@@ -185,10 +185,8 @@ private:
         const auto width = static_cast<std::uint32_t>(GetInt32(&size[0]));
         const auto height = static_cast<std::uint32_t>(GetInt32(&size[4]));
         if (width == picture.width && height == picture.height) return;
-        Add("the picture's " + to_string(picture.width) + " x " + to_string(picture.height) +
-                " pixels differ from the " + to_string(width) + " x " + to_string(height) +
-                " of the block it replaces" +
-                (picture.NeedsAttributeBits() ? ", so its pixels take no attribute bits from it" : ""),
+        Add(SizeDiffersText(picture.width, picture.height, width, height) +
+                (picture.BitSource() == TgaBitSource::None ? ", so every pixel's attribute bit is set" : ""),
             true);
     }
 

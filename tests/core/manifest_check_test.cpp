@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"LINE 2 (wide)", "the picture's 3 x 1 pixels differ from the 2 x 1 of the block it "
                                            "replaces", true},
                          {"LINE 3 (wide24)", "the picture's 3 x 1 pixels differ from the 2 x 1 of the block it "
-                                             "replaces, so its pixels take no attribute bits from it", true}}}));
+                                             "replaces, so every pixel's attribute bit is set", true}}}));
 
 TEST_F(ManifestCheck, TheLineThatTakesTheArchivePast2GiBIsFound) {
     // A sparse file: with the directory of four entries and the sprite after
