@@ -244,11 +244,19 @@ void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     if (closeRequested_) QCoreApplication::quit();
 }
 
+// The first few notes in the box's text and, when there are more, every one
+// behind "Show Details...": a repack of thousands of pictures may note each.
 void MainWindow::ShowNotes(const std::vector<std::string>& notes) {
+    constexpr std::size_t kNotesInText = 10;
     if (notes.empty()) return;
     std::string text;
-    for (const std::string& note : notes) text += (text.empty() ? "" : "\n") + note;
-    ui_.ShowMessage(text);
+    std::string all;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        all += (i == 0 ? "" : "\n") + notes[i];
+        if (i < kNotesInText) text = all;
+    }
+    if (notes.size() <= kNotesInText) return ui_.ShowMessage(text);
+    ui_.ShowFailure(text + "\n... and " + std::to_string(notes.size() - kNotesInText) + " notes more", all);
 }
 
 void MainWindow::SetOperationRunning(bool running) {
