@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "archive/archive_format.h"
+#include "core/limits.h"
 #include "core/path_text.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -41,7 +42,7 @@ Layout LayOutDirectory(DirectoryTable& table, UserInterface& ui, const std::vect
             const bool known = i < knownSizes.size() && knownSizes[i];
             const std::int64_t size = known ? *knownSizes[i] : EntryFileSize(folder, name);
             // The running offset must stay within the directory's signed 32-bit fields.
-            if (offset + size > archive::kLargestArchiveSize) throw std::overflow_error("The archive would reach 2 GiB");
+            if (offset + size > kLargestArchiveSize) throw std::overflow_error("The archive would reach 2 GiB");
             table.SetRow(static_cast<int>(i) + 1, name, static_cast<std::int32_t>(offset),
                          static_cast<std::int32_t>(size));
             offset += size;

@@ -39,10 +39,17 @@ ToolbarActions StandardToolbarActions() {
     return {actions::OpenAndUnpack, actions::RepackFromManifest};
 }
 
-std::string NotesText(const std::vector<std::string>& notes) {
+void ShowNotes(UserInterface& ui, const std::vector<std::string>& notes) {
+    constexpr std::size_t kNotesInText = 10;
+    if (notes.empty()) return;
     std::string text;
-    for (const std::string& note : notes) text += (text.empty() ? "" : "\n") + note;
-    return text;
+    std::string all;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        all += (i == 0 ? "" : "\n") + notes[i];
+        if (i < kNotesInText) text = all;
+    }
+    if (notes.size() <= kNotesInText) return ui.ShowMessage(text);
+    ui.ShowFailure(text + "\n... and " + std::to_string(notes.size() - kNotesInText) + " notes more", all);
 }
 
 int LastColumnWidth(int viewWidth) {

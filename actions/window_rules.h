@@ -36,8 +36,10 @@ struct ToolbarActions {
 };
 ToolbarActions StandardToolbarActions();
 
-// An operation's notes as the one box after it shows them; empty for none.
-std::string NotesText(const std::vector<std::string>& notes);
+// An operation's notes, in one box after it: the first few in the box's text
+// and, when there are more, every one behind it as its details, since a
+// repack of thousands of pictures may note each. Nothing for no notes.
+void ShowNotes(UserInterface& ui, const std::vector<std::string>& notes);
 
 // The toolbar's buttons, left to right, with their hints; the picture of a
 // button is its place in the toolbar's image list.
@@ -86,7 +88,10 @@ std::optional<EntryCells> ListedEntry(const Workspace& workspace, int shownRow);
 // The picture window of an entry.
 inline constexpr int kPreviewWidth = 320;
 inline constexpr int kPreviewHeight = 451;
-inline constexpr const char* kShowAttribute = "Checkerboard where bit 15 is 0";
+inline constexpr const char* kShowAttribute = "Show transparency";
+inline constexpr const char* kShowAttributeHint =
+    "A checkerboard where the attribute bit (bit 15) is 0: the game's background, which paint programs show as "
+    "transparent";
 inline constexpr int kFit = 0;  // the zoom that fits the picture into its view
 struct ZoomChoice {
     const char* label;

@@ -224,15 +224,12 @@ void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     SetOperationRunning(true);
     const actions::Outcome outcome = RunAction(ui_, [&] { return action(workspace_, ui_); });
     SetOperationRunning(false);
-    ShowNotes(outcome.notes);
+    window_rules::ShowNotes(ui_, outcome.notes);
     model_.Refresh();
     // Qt ends the program when its last window goes; quitting here makes sure.
     if (closeRequested_) QCoreApplication::quit();
 }
 
-void MainWindow::ShowNotes(const std::vector<std::string>& notes) {
-    if (!notes.empty()) ui_.ShowMessage(window_rules::NotesText(notes));
-}
 
 void MainWindow::SetOperationRunning(bool running) {
     operationRunning_ = running;

@@ -65,8 +65,6 @@ private:
     void FitLastColumn();
     QToolButton* AddToolButton(const char* name, const window_rules::ToolbarButton& kind);
     void RunOperation(const ToolbarActions::Action& action);
-    // An operation's notes, in one box after it.
-    void ShowNotes(const std::vector<std::string>& notes);
     void SetOperationRunning(bool running);
 
     Workspace workspace_;

@@ -87,6 +87,7 @@ QWidget* PreviewWindow::CreateControls() {
     row->addWidget(zoom_);
     showAttribute_ = new QCheckBox(QString::fromUtf8(window_rules::kShowAttribute));
     showAttribute_->setObjectName(QStringLiteral("showAttribute"));
+    showAttribute_->setToolTip(QString::fromUtf8(window_rules::kShowAttributeHint));
     connect(showAttribute_, &QCheckBox::toggled, this, &PreviewWindow::ShowPicture);
     row->addWidget(showAttribute_, 1);
     return controls;

@@ -167,7 +167,7 @@ void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     SetOperationRunning(true);
     const actions::Outcome outcome = RunAction(ui_, [&] { return action(workspace_, ui_); });
     SetOperationRunning(false);
-    if (!outcome.notes.empty()) ui_.ShowMessage(window_rules::NotesText(outcome.notes));
+    window_rules::ShowNotes(ui_, outcome.notes);
     list_->Refresh();
     if (closeRequested_) DestroyWindow(Handle());
 }

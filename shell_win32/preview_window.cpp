@@ -12,6 +12,7 @@ namespace {
 constexpr int kZoomId = 1;
 constexpr int kShowAttributeId = 2;
 constexpr int kPictureId = 3;
+constexpr int kPreviewHintWidth = 300;
 constexpr int kMargin = 8;
 constexpr int kLine = 18;
 constexpr int kControlRow = 24;
@@ -62,6 +63,7 @@ void PreviewWindowWin32::CreateControls(const window_rules::EntryFacts& facts) {
     ComboBox_SetCurSel(zoom_, 0);
     showAttribute_ = AddControl(Handle(), L"BUTTON", FromUtf8(window_rules::kShowAttribute),
                                 BS_AUTOCHECKBOX | WS_TABSTOP, {0, 0, 200, 20}, kShowAttributeId);
+    AddHint(showAttribute_, window_rules::kShowAttributeHint);
     sizes_ = AddControl(Handle(), L"STATIC", FromUtf8(facts.sizes), SS_LEFT, {});
     anchors_ = AddControl(Handle(), L"STATIC", FromUtf8(facts.anchors), SS_LEFT, {});
     if (facts.anchors.empty()) ShowWindow(anchors_, SW_HIDE);
@@ -74,6 +76,19 @@ void PreviewWindowWin32::CreateControls(const window_rules::EntryFacts& facts) {
         EnableWindow(zoom_, FALSE);
         EnableWindow(showAttribute_, FALSE);
     }
+}
+
+// A hint that shows while the pointer rests on the control; its tooltip
+// window is this window's and goes with it.
+void PreviewWindowWin32::AddHint(HWND control, const char* text) {
+    HWND tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    std::wstring hint = FromUtf8(text);
+    TTTOOLINFOW tool{.cbSize = sizeof(TTTOOLINFOW), .uFlags = TTF_IDISHWND | TTF_SUBCLASS, .hwnd = Handle(),
+                     .uId = reinterpret_cast<UINT_PTR>(control), .lpszText = hint.data()};
+    SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, Scaled(kPreviewHintWidth, DpiOf(Handle())));
 }
 
 // The zoom and the switch on top, each on a line of its own, then the facts,

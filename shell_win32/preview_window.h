@@ -37,6 +37,7 @@ protected:
 
 private:
     void CreateControls(const window_rules::EntryFacts& facts);
+    void AddHint(HWND control, const char* text);
     void Layout();
     void DrawPicture();
     int Zoom() const;

@@ -369,6 +369,33 @@ TEST_F(MainWindowTest, FailureEscapingAnActionGoesToTheErrorReportAndTheProgramG
     }
 }
 
+TEST_F(MainWindowTest, AnActionsNotesFollowItInOneBoxWithTheFirstTenInItsText) {
+    for (const std::size_t count : {std::size_t{2}, std::size_t{12}}) {
+        std::vector<std::string> notes;
+        for (std::size_t i = 1; i <= count; ++i) notes.push_back("note " + std::to_string(i));
+        auto noting = [&](Workspace&, UserInterface&) {
+            actions::Outcome outcome;
+            outcome.notes = notes;
+            return outcome;
+        };
+        Show({noting, {}});
+        BoxRecorder boxes;
+        QTest::mouseClick(Button("openButton"), Qt::LeftButton);
+
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << count;
+        const QStringList lines = boxes.Boxes()[0].text.split('\n');
+        EXPECT_EQ(lines.front(), QStringLiteral("note 1")) << count;
+        if (count == 2) {
+            EXPECT_EQ(lines.size(), 2) << count;
+            EXPECT_TRUE(boxes.Boxes()[0].details.isEmpty());
+        } else {
+            EXPECT_EQ(lines.size(), 11) << count;
+            EXPECT_EQ(lines.back(), QStringLiteral("... and 2 notes more"));
+            EXPECT_EQ(boxes.Boxes()[0].details.split('\n').size(), 12);
+        }
+    }
+}
+
 TEST_F(MainWindowTest, ActionsWorkOnTheWindowsStateAndTheGridShowsTheirResult) {
     auto list = [](Workspace& state, UserInterface&) {
         state.table.SetRowCount(3);
