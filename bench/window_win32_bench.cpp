@@ -13,6 +13,7 @@
 
 #include "shell_win32/main_window.h"
 #include "shell_win32/resource_ids.h"
+#include "shell_win32/run_program.h"
 #include "shell_win32/system_dialogs.h"
 
 int main(int argc, char* argv[]) {
@@ -20,9 +21,7 @@ int main(int argc, char* argv[]) {
         std::fputs("usage: quelm_window_win32_bench ARCHIVE\n", stderr);
         return 2;
     }
-    const INITCOMMONCONTROLSEX controls{.dwSize = sizeof(INITCOMMONCONTROLSEX),
-                                        .dwICC = ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
+    quelm::win32::InitialiseCommonControls();
     const std::string archive = argv[1];
     bool shown = false;
     quelm::win32::SetDialogs(

@@ -5,11 +5,15 @@
 
 namespace quelm::win32 {
 
-int RunProgram(const std::string& graphicsFolder, const std::string& fileToOpen) {
+void InitialiseCommonControls() {
     const INITCOMMONCONTROLSEX controls{.dwSize = sizeof(INITCOMMONCONTROLSEX),
                                         .dwICC = ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS |
                                                  ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+}
+
+int RunProgram(const std::string& graphicsFolder, const std::string& fileToOpen) {
+    InitialiseCommonControls();
     MainWindow window(graphicsFolder);
     if (!window.CheckGraphicsFolder()) return 0;
     window.Show();

@@ -12,4 +12,8 @@ namespace quelm::win32 {
 // is opened once the window shows, as if it had been dropped on it.
 int RunProgram(const std::string& graphicsFolder, const std::string& fileToOpen = {});
 
+// Registers the common controls' window classes that the windows use; before
+// any window is created.
+void InitialiseCommonControls();
+
 }  // namespace quelm::win32

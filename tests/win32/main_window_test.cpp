@@ -13,7 +13,6 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include "quelm_version.h"
 #include "shell_win32/main_window.h"
 #include "shell_win32/resource_ids.h"
 #include "shell_win32/text.h"
