@@ -18,7 +18,7 @@ namespace quelm::actions {
 
 namespace {
 
-constexpr int kFirstUnpackedTableSize = 3;  // the header row and two entries
+constexpr std::size_t kFewestUnpackedEntries = 2;
 constexpr const char* kImageError = "Image error";
 
 std::optional<std::string> AskManifestPath(Workspace& workspace, UserInterface& ui, const std::string& baseName) {
@@ -119,16 +119,16 @@ std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui,
 
 void OpenAndUnpack(Workspace& workspace, UserInterface& ui) {
     // A failed listing has told the user why; unpacking cannot help. A cancel
-    // offers the archive listed before, while the table still holds it.
+    // offers the archive listed before, while the directory is still its.
     if (ListChosenArchive(workspace, ui) == ListingOutcome::Failed) return;
-    if (workspace.listedArchivePath != workspace.archivePath) return;
+    if (workspace.directory.ArchivePath() != workspace.archivePath) return;
     UnpackListedArchive(workspace, ui, BaseName(workspace.archivePath));
 }
 
 void UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::string& baseName,
                          UnpackOptions options) {
-    const DirectoryTable& table = workspace.table;
-    if (!options.anyEntryCount && table.RowCount() < kFirstUnpackedTableSize) return;
+    const std::vector<DirectoryEntry>& entries = workspace.directory.Entries();
+    if (!options.anyEntryCount && entries.size() < kFewestUnpackedEntries) return;
     std::optional<std::string> chosen = AskManifestPath(workspace, ui, baseName);
     if (!chosen) return;
     const std::string folder = platform::FolderPart(*chosen);
@@ -138,9 +138,9 @@ void UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::str
     std::optional<UnpackTarget> target;
     std::unique_ptr<ProgressWindow> progress = ui.CreateProgress();
     progress->ShowProgress("Unpacking Azp");
-    progress->SetProgressMax(table.RowCount());
+    progress->SetProgressMax(static_cast<int>(entries.size()) + 1);
     archive.emplace(workspace.archivePath, platform::OpenMode::ReadExclusive);
-    if (workspace.archivePath != workspace.listedArchivePath)
+    if (workspace.archivePath != workspace.directory.ArchivePath())
         throw std::runtime_error("The table does not hold the directory of " + workspace.archivePath +
                                  ": open it again to unpack it");
     OpenTarget(target, ui, folder, baseName + ".txt");
@@ -150,10 +150,7 @@ void UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::str
     WrittenFiles written(target->folder.IgnoresCase());
     std::vector<unsigned char> piece(platform::kPieceSize);  // one for every entry file and picture
 
-    for (int row = 1; row < table.RowCount(); ++row) {
-        const std::int32_t offset = table.Number(DirectoryTable::OffsetColumn, row);
-        const std::int32_t size = table.Number(DirectoryTable::SizeColumn, row);
-        const std::string name = table.Cell(DirectoryTable::NameColumn, row);
+    for (const auto& [name, offset, size] : entries) {
         if (std::optional<std::string> line =
                 SaveEntry(*archive, ui, target->folder, name, offset, size, written, piece)) {
             // A manifest that cannot be written ends the unpack: the earlier one stays.

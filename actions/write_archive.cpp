@@ -13,17 +13,6 @@ namespace quelm::actions {
 
 namespace {
 
-// The table's rows as directory entries, all parsed before anything is
-// written: a row whose cells do not parse stops the writing.
-std::vector<archive::DirectoryEntry> TableEntries(const DirectoryTable& table) {
-    std::vector<archive::DirectoryEntry> entries;
-    entries.reserve(static_cast<std::size_t>(table.RowCount() - 1));
-    for (int row = 1; row < table.RowCount(); ++row)
-        entries.push_back({table.Name(row), table.Number(DirectoryTable::OffsetColumn, row),
-                           table.Number(DirectoryTable::SizeColumn, row)});
-    return entries;
-}
-
 // Each entry file whole, as long as it is when opened; the buffer carries
 // what the system does not copy itself.
 void CopyEntryFile(const std::string& path, platform::File& archive, std::span<unsigned char> buffer) {
@@ -31,11 +20,11 @@ void CopyEntryFile(const std::string& path, platform::File& archive, std::span<u
     archive.CopyFrom(entry, entry.Size(), buffer);
 }
 
-void WriteArchive(const DirectoryTable& table, const std::string& folder, platform::File& archive) {
+void WriteArchive(const Directory& directory, const std::string& folder, platform::File& archive) {
     std::vector<unsigned char> buffer(platform::kPieceSize);
-    archive::WriteDirectory(archive, TableEntries(table), buffer);
-    for (int row = 1; row < table.RowCount(); ++row)
-        CopyEntryFile(EntryPath(folder, table.Cell(DirectoryTable::NameColumn, row)), archive, buffer);
+    archive::WriteDirectory(archive, directory.Entries(), buffer);
+    for (const DirectoryEntry& entry : directory.Entries())
+        CopyEntryFile(EntryPath(folder, entry.name), archive, buffer);
 }
 
 }  // namespace
@@ -51,9 +40,9 @@ void WriteArchiveAs(Workspace& workspace, UserInterface& ui, const Layout& layou
         platform::ReplacementFile archive(workspace.archivePath, platform::ReplacementFile::Durability::Synced,
                                           platform::ReplacementFile::FinalLink::WriteThrough);
         if (!layout.complete) throw std::runtime_error("The directory was not laid out for every entry");
-        WriteArchive(workspace.table, platform::FolderPart(manifestPath), archive.Stream());
+        WriteArchive(workspace.directory, platform::FolderPart(manifestPath), archive.Stream());
         archive.Commit();
-        workspace.listedArchivePath = workspace.archivePath;
+        workspace.directory.SetArchivePath(workspace.archivePath);
     } catch (const std::exception& failure) {
         ui.ShowFailure("Error building Azp " + manifestPath, platform::TextWithReason(failure));
     }

@@ -36,7 +36,7 @@ std::size_t ReadEntryCount(platform::File& archive) {
 void WriteDirectory(platform::File& archive, std::span<const DirectoryEntry> entries, std::span<unsigned char> piece) {
     for (const DirectoryEntry& entry : entries)
         if (entry.name.size() > kMaximumNameLength)
-            throw std::length_error("The entry name " + std::string(entry.name) + " is longer than 255 bytes");
+            throw std::length_error("The entry name " + entry.name + " is longer than 255 bytes");
     unsigned char count[kCountSize];
     PutInt32(count, static_cast<std::int32_t>(entries.size()));
     archive.Write(count, kCountSize);
