@@ -25,7 +25,7 @@ std::int64_t EntryFileSize(const std::string& folder, const std::string& name) {
 Layout LayOutDirectory(Directory& directory, UserInterface& ui, const std::vector<std::string>& names,
                        const std::string& manifestPath, const KnownSizes& knownSizes) {
     const std::string folder = platform::FolderPart(manifestPath);
-    std::vector<DirectoryEntry> entries;
+    DirectoryEntries entries;
     entries.reserve(names.size());
     std::int64_t offset = archive::DataAreaStart(static_cast<std::int64_t>(names.size()));
     for (std::size_t i = 0; i < names.size(); ++i) {

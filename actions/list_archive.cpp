@@ -22,7 +22,7 @@ void ReadDirectory(Directory& directory, platform::File& archive, std::size_t co
     // The window counts its rows, one besides the entries, in an int.
     if (count >= static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw std::length_error("The directory of " + std::to_string(count) + " entries is more than a table can hold");
-    std::vector<DirectoryEntry> entries;
+    DirectoryEntries entries;
     try {
         entries.reserve(count);
         archive::DirectoryReader reader(archive, count);

@@ -127,7 +127,7 @@ void OpenAndUnpack(Workspace& workspace, UserInterface& ui) {
 
 void UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::string& baseName,
                          UnpackOptions options) {
-    const std::vector<DirectoryEntry>& entries = workspace.directory.Entries();
+    const DirectoryEntries& entries = workspace.directory.Entries();
     if (!options.anyEntryCount && entries.size() < kFewestUnpackedEntries) return;
     std::optional<std::string> chosen = AskManifestPath(workspace, ui, baseName);
     if (!chosen) return;

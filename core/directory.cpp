@@ -4,7 +4,7 @@
 
 namespace quelm {
 
-void Directory::Replace(std::vector<DirectoryEntry> entries, std::size_t unfilled) {
+void Directory::Replace(DirectoryEntries entries, std::size_t unfilled) {
     entries_ = std::move(entries);
     unfilled_ = unfilled;
     archivePath_.clear();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/large_memory.h"
+
 namespace quelm {
 
 // One entry as an archive's directory holds it.
@@ -17,9 +19,13 @@ struct DirectoryEntry {
     std::int32_t size;
 };
 
+// A listing of a million entries takes tens of megabytes: in the system's
+// large pages, so that first touching them costs no trap every 4 KiB.
+using DirectoryEntries = std::vector<DirectoryEntry, platform::LargeBlockAllocator<DirectoryEntry>>;
+
 class Directory {
 public:
-    const std::vector<DirectoryEntry>& Entries() const { return entries_; }
+    const DirectoryEntries& Entries() const { return entries_; }
     // The entries that a listing or a layout announced but did not reach
     // before it failed: the window shows them as empty rows after the others.
     std::size_t Unfilled() const { return unfilled_; }
@@ -31,7 +37,7 @@ public:
 
     // Takes the entries of a new listing or layout and forgets the archive
     // they came from; tells the listener.
-    void Replace(std::vector<DirectoryEntry> entries, std::size_t unfilled = 0);
+    void Replace(DirectoryEntries entries, std::size_t unfilled = 0);
     // Names the archive once it is known to hold exactly these entries.
     void SetArchivePath(std::string path) { archivePath_ = std::move(path); }
 
@@ -39,7 +45,7 @@ public:
     void SetChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
 
 private:
-    std::vector<DirectoryEntry> entries_;
+    DirectoryEntries entries_;
     std::size_t unfilled_ = 0;
     std::string archivePath_;
     std::function<void()> changeListener_;

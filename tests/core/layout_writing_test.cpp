@@ -45,7 +45,7 @@ protected:
     }
     // A listing's entries, which a layout must not leave behind.
     void FillDirectory(std::size_t entries) {
-        state_.directory.Replace(std::vector<DirectoryEntry>(entries, {"7", 7, 7}));
+        state_.directory.Replace(DirectoryEntries(entries, {"7", 7, 7}));
     }
 
     const std::string kA = std::string(10, 'A');

@@ -50,7 +50,7 @@ protected:
     QToolButton* Button(const char* name) { return Find<QToolButton>(name); }
     Directory& Listed() { return window_->State().directory; }
     // Entries of no interest but their number.
-    static std::vector<DirectoryEntry> Entries(std::size_t count) { return {count, {"tank", 4, 8}}; }
+    static DirectoryEntries Entries(std::size_t count) { return {count, {"tank", 4, 8}}; }
 
     QTemporaryDir folder_;
     std::string graphics_ = QFile::encodeName(folder_.path()).toStdString() + "/";
@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, GridShowsTheHeaderAsAnOrdinaryRowOnceADirectoryOfNoEntrie
 TEST_F(MainWindowTest, GridListsAMillionRows) {
     Show();
     QTableView* grid = Grid();
-    std::vector<DirectoryEntry> entries = Entries(1'000'000);
+    DirectoryEntries entries = Entries(1'000'000);
     entries.back().name = "last";
     Listed().Replace(std::move(entries));
     grid->scrollToBottom();
