@@ -40,12 +40,13 @@ Layout LayOutDirectory(Directory& directory, UserInterface& ui, const std::vecto
         } catch (const std::exception& failure) {
             const std::size_t laidOut = entries.size();
             directory.Replace(std::move(entries), names.size() - laidOut);
-            ui.ShowFailure("Error Calculating nnt size with " + name, platform::TextWithReason(failure));
-            return {.complete = false};
+            Layout stopped{Failure{name, "Error Calculating nnt size with " + name, platform::TextWithReason(failure)}};
+            ui.ShowFailure(stopped.failure->message, stopped.failure->cause);
+            return stopped;
         }
     }
     directory.Replace(std::move(entries));
-    return {.complete = true};
+    return {};
 }
 
 }  // namespace quelm::actions

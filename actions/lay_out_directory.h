@@ -11,13 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "actions/outcome.h"
 #include "actions/user_interface.h"
 #include "core/directory.h"
 
 namespace quelm::actions {
 
 struct Layout {
-    bool complete = false;  // every entry was laid out; otherwise the rest are unfilled
+    // What stopped the layout, as shown; the entries it did not reach are
+    // unfilled. Nothing when every entry was laid out.
+    std::optional<Failure> failure;
+    bool Complete() const { return !failure; }
 };
 
 // The sizes of the entry files that the caller has just written or compared

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "actions/failures.h"
 #include "archive/archive_format.h"
 #include "platform/file.h"
 
@@ -44,21 +45,20 @@ void ReadDirectory(Directory& directory, platform::File& archive, std::size_t co
 
 }  // namespace
 
-ListingOutcome ListChosenArchive(Workspace& workspace, UserInterface& ui) {
+Outcome ListChosenArchive(Workspace& workspace, UserInterface& ui) {
     PrepareDialog(workspace.openDialog, "", archive::kArchiveExtension, archive::kArchiveFilter);
     std::optional<std::string> chosen = ui.AskFileToOpen(workspace.openDialog);
-    if (!chosen) return ListingOutcome::Cancelled;
+    if (!chosen) return Outcome::Cancelled();
     workspace.archivePath = *chosen;
     std::string failedEntry;
     try {
         platform::File archive(workspace.archivePath, platform::OpenMode::ReadExclusive);
         ReadDirectory(workspace.directory, archive, archive::ReadEntryCount(archive), failedEntry);
         workspace.directory.SetArchivePath(workspace.archivePath);
-        return ListingOutcome::Listed;
+        return {};
     } catch (const std::exception& failure) {
         const std::string& subject = failedEntry.empty() ? workspace.archivePath : failedEntry;
-        ui.ShowFailure("Error opening Azp file " + subject, platform::TextWithReason(failure));
-        return ListingOutcome::Failed;
+        return ShowAndStop(ui, {subject, "Error opening Azp file " + subject, platform::TextWithReason(failure)});
     }
 }
 

@@ -6,19 +6,16 @@
 // not passed on; a cancelled question does nothing.
 #pragma once
 
+#include "actions/outcome.h"
 #include "actions/user_interface.h"
 #include "actions/workspace.h"
 
 namespace quelm::actions {
 
-enum class ListingOutcome {
-    Listed,     // the directory is the chosen archive's
-    Cancelled,  // nothing was chosen; nothing changed
-    Failed,     // reported; archivePath names the file that failed
-};
-
 // Asks for an archive through the open dialog and lists it: archivePath takes
-// the chosen path, the directory its entries.
-ListingOutcome ListChosenArchive(Workspace& workspace, UserInterface& ui);
+// the chosen path, the directory its entries. Done when the directory is the
+// chosen archive's; cancelled when nothing was chosen and nothing changed;
+// failed when reported, archivePath naming the file.
+Outcome ListChosenArchive(Workspace& workspace, UserInterface& ui);
 
 }  // namespace quelm::actions

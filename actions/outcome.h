@@ -33,11 +33,17 @@ struct Outcome {
     std::vector<std::string> notes;
 
     bool Succeeded() const { return ending != Ending::Failed && failures.empty(); }
+    // Goes on with what a later step did: its ending, and its failures and
+    // notes after these.
+    void Continue(Outcome next) {
+        ending = next.ending;
+        for (Failure& failure : next.failures) failures.push_back(std::move(failure));
+        for (std::string& note : next.notes) notes.push_back(std::move(note));
+    }
 
-    static Outcome Cancelled() { return {.ending = Ending::Cancelled}; }
-    static Outcome Stopped(Failure failure) {
-        Outcome outcome{.ending = Ending::Failed};
-        outcome.failures.push_back(std::move(failure));
+    static Outcome Cancelled() {
+        Outcome outcome;
+        outcome.ending = Ending::Cancelled;
         return outcome;
     }
 };

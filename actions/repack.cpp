@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "actions/failures.h"
 #include "actions/lay_out_directory.h"
 #include "actions/write_archive.h"
 #include "core/cell_numbers.h"
@@ -44,7 +45,8 @@ std::pair<std::string, std::optional<std::int64_t>> RebuildLine(std::string_view
 
 // Everything up to the layout. Nothing when the manifest is too short to hold
 // any image data, which has then been reported.
-std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, const std::string& manifestPath) {
+std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, const std::string& manifestPath,
+                                       Outcome& outcome) {
     const std::string folder = platform::FolderPart(manifestPath);
     std::optional<platform::File> manifest(std::in_place, manifestPath, platform::OpenMode::ReadShared);
     const std::string bytes = platform::ReadWhole(*manifest);
@@ -54,10 +56,9 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
     progress->ShowProgress("Repacking Images");
     progress->SetProgressMax(static_cast<int>(lines.Count()) + 2);
     if (bytes.size() < images::kSmallestManifestSize) {
-        ui.ShowMessage(images::kNoImageData);
+        ShowAndStop(ui, outcome, {manifestPath, images::kNoImageData, {}});
         return std::nullopt;
     }
-    platform::SetCurrentFolder(folder);
     std::vector<std::string> names;
     KnownSizes rebuiltSizes;
     images::EntryRebuilder rebuilder;
@@ -77,19 +78,25 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
 
 }  // namespace
 
-void RepackFromManifest(Workspace& workspace, UserInterface& ui) {
+Outcome RepackFromManifest(Workspace& workspace, UserInterface& ui) {
     PrepareDialog(workspace.openDialog, "", images::kManifestExtension, images::kManifestFilter);
     std::optional<std::string> chosen = ui.AskFileToOpen(workspace.openDialog);
-    if (!chosen) return;
+    if (!chosen) return Outcome::Cancelled();
     const std::string manifestPath = *chosen;
+    Outcome outcome;
     std::optional<Layout> layout;
     try {
-        layout = RebuildAndLayOut(workspace, ui, manifestPath);
+        layout = RebuildAndLayOut(workspace, ui, manifestPath, outcome);
     } catch (const std::exception& failure) {
-        ui.ShowFailure("Error Building Azp file." + manifestPath, platform::TextWithReason(failure));
-        return;
+        return ShowAndStop(ui, outcome,
+                           {manifestPath, "Error Building Azp file." + manifestPath, platform::TextWithReason(failure)});
     }
-    if (layout) WriteArchiveAs(workspace, ui, *layout, manifestPath);
+    if (!layout) return outcome;
+    // A layout that stopped has been shown; the writing then asks where to
+    // write and stops too, which it reports in its own words.
+    if (layout->failure) outcome.failures.push_back(*layout->failure);
+    outcome.Continue(WriteArchiveAs(workspace, ui, *layout, manifestPath));
+    return outcome;
 }
 
 }  // namespace quelm::actions

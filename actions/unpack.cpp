@@ -38,14 +38,17 @@ struct UnpackTarget {
     platform::ReplacementFile manifest;
 };
 
-void OpenTarget(std::optional<UnpackTarget>& target, UserInterface& ui, const std::string& folder,
+// False when the manifest cannot be created, which stops the unpack.
+bool OpenTarget(std::optional<UnpackTarget>& target, UserInterface& ui, Outcome& outcome, const std::string& folder,
                 const std::string& manifestName) {
     try {
         target.emplace(folder, manifestName);
+        return true;
     } catch (const platform::FileError& failure) {
-        ui.ShowFailure("File " + folder + manifestName + " is locked by another application",
-                       platform::TextWithReason(failure));
-        throw SilentAbort();
+        const std::string path = folder + manifestName;
+        ShowAndStop(ui, outcome,
+                    {path, "File " + path + " is locked by another application", platform::TextWithReason(failure)});
+        return false;
     }
 }
 
@@ -74,13 +77,12 @@ void WriteEntry(platform::File& archive, const platform::Folder& folder, const s
 
 // Pixels that cannot be copied are reported and the unpack goes on; a picture
 // that cannot be opened or created ends it.
-void WritePicture(UserInterface& ui, const platform::Folder& folder, const std::string& name,
+void WritePicture(UserInterface& ui, Outcome& outcome, const platform::Folder& folder, const std::string& name,
                   std::span<unsigned char> piece) {
-    platform::SetCurrentFolder(folder.Path());
     try {
         images::WritePictureOfEntry(folder, name, piece);
     } catch (const images::PixelCopyError& failure) {
-        ui.ShowFailure(kImageError, failure.what());
+        ShowAndRecord(ui, outcome, {name, kImageError, failure.what()});
     }
 }
 
@@ -101,38 +103,24 @@ void CheckName(const std::string& name) {
 
 // Writes one entry file and gives its manifest line. Reports its own failure
 // ("Error saving image block NAME") and then gives nothing.
-std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui, const platform::Folder& folder,
-                                     const std::string& name, std::int32_t offset, std::int32_t size,
-                                     WrittenFiles& written, std::span<unsigned char> piece) {
+std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui, Outcome& outcome,
+                                     const platform::Folder& folder, const std::string& name, std::int32_t offset,
+                                     std::int32_t size, WrittenFiles& written, std::span<unsigned char> piece) {
     try {
         CheckName(name);
         written.Claim(name, FilesOfEntry(name));
         WriteEntry(archive, folder, name, offset, size, piece);
         return images::ManifestDataLine(name, ReadAnchors(archive, offset));
     } catch (const std::exception& failure) {
-        ui.ShowFailure("Error saving image block " + name, platform::TextWithReason(failure));
+        ShowAndRecord(ui, outcome, {name, "Error saving image block " + name, platform::TextWithReason(failure)});
         return std::nullopt;
     }
 }
 
-}  // namespace
-
-void OpenAndUnpack(Workspace& workspace, UserInterface& ui) {
-    // A failed listing has told the user why; unpacking cannot help. A cancel
-    // offers the archive listed before, while the directory is still its.
-    if (ListChosenArchive(workspace, ui) == ListingOutcome::Failed) return;
-    if (workspace.directory.ArchivePath() != workspace.archivePath) return;
-    UnpackListedArchive(workspace, ui, BaseName(workspace.archivePath));
-}
-
-void UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::string& baseName,
-                         UnpackOptions options) {
+// Writes the manifest, the entry files and the pictures into the folder.
+void UnpackInto(Workspace& workspace, UserInterface& ui, const std::string& baseName, const std::string& folder,
+                Outcome& outcome) {
     const DirectoryEntries& entries = workspace.directory.Entries();
-    if (!options.anyEntryCount && entries.size() < kFewestUnpackedEntries) return;
-    std::optional<std::string> chosen = AskManifestPath(workspace, ui, baseName);
-    if (!chosen) return;
-    const std::string folder = platform::FolderPart(*chosen);
-
     // Released in reverse order: the progress window, the target, the archive.
     std::optional<platform::File> archive;
     std::optional<UnpackTarget> target;
@@ -143,7 +131,7 @@ void UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::str
     if (workspace.archivePath != workspace.directory.ArchivePath())
         throw std::runtime_error("The table does not hold the directory of " + workspace.archivePath +
                                  ": open it again to unpack it");
-    OpenTarget(target, ui, folder, baseName + ".txt");
+    if (!OpenTarget(target, ui, outcome, folder, baseName + ".txt")) return;
     platform::File& manifest = target->manifest.Stream();
     std::string header = images::ManifestHeaderLine();
     manifest.Write(header.data(), header.size());
@@ -152,17 +140,44 @@ void UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::str
 
     for (const auto& [name, offset, size] : entries) {
         if (std::optional<std::string> line =
-                SaveEntry(*archive, ui, target->folder, name, offset, size, written, piece)) {
+                SaveEntry(*archive, ui, outcome, target->folder, name, offset, size, written, piece)) {
             // A manifest that cannot be written ends the unpack: the earlier one stays.
             manifest.Write(line->data(), line->size());
-            if (!IsSpriteEntry(name)) WritePicture(ui, target->folder, name, piece);
+            if (!IsSpriteEntry(name)) WritePicture(ui, outcome, target->folder, name, piece);
         }
         progress->StepProgress();
         // The window's cancel button is never enabled; the scripted progress
         // window of the tests can still ask for it.
-        if (progress->Cancelled()) break;
+        if (progress->Cancelled()) {
+            outcome.ending = Ending::Cancelled;
+            break;
+        }
     }
     target->manifest.Commit();
+}
+
+}  // namespace
+
+Outcome OpenAndUnpack(Workspace& workspace, UserInterface& ui) {
+    // A failed listing has told the user why; unpacking cannot help. A cancel
+    // offers the archive listed before, while the directory is still its.
+    Outcome listing = ListChosenArchive(workspace, ui);
+    if (listing.ending == Ending::Failed || workspace.directory.ArchivePath() != workspace.archivePath) return listing;
+    return UnpackListedArchive(workspace, ui, BaseName(workspace.archivePath));
+}
+
+Outcome UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::string& baseName,
+                            UnpackOptions options) {
+    if (!options.anyEntryCount && workspace.directory.Entries().size() < kFewestUnpackedEntries) return {};
+    std::optional<std::string> chosen = AskManifestPath(workspace, ui, baseName);
+    if (!chosen) return Outcome::Cancelled();
+    Outcome outcome;
+    try {
+        UnpackInto(workspace, ui, baseName, platform::FolderPart(*chosen), outcome);
+    } catch (const std::exception& failure) {
+        ReportUnexpected(ui, outcome, failure.what());
+    }
+    return outcome;
 }
 
 }  // namespace quelm::actions

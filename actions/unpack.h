@@ -1,9 +1,9 @@
 // Unpacking a listed archive into entry files, TGA pictures and a manifest.
 //
-// Failures of UnpackListedArchive:
+// Failures of UnpackListedArchive, each also in its outcome:
 // - a cancelled question: nothing happens;
 // - a manifest that cannot be created: "File PATH is locked by another
-//   application", then a silent stop;
+//   application", and the unpack stops;
 // - an entry that cannot be saved: "Error saving image block NAME", and the
 //   next entry follows; so is an entry whose name the manifest cannot hold,
 //   or whose files another entry of this unpack already wrote;
@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "actions/outcome.h"
 #include "actions/user_interface.h"
 #include "actions/workspace.h"
 
@@ -29,11 +30,11 @@ struct UnpackOptions {
 
 // The open button: lists an archive, then hands over to the unpack of the
 // archive whose directory the workspace holds; after a failed listing it ends.
-void OpenAndUnpack(Workspace& workspace, UserInterface& ui);
+Outcome OpenAndUnpack(Workspace& workspace, UserInterface& ui);
 
 // Unpacks the archive at archivePath as the directory lists it into the folder
 // chosen through the save dialog; the manifest is BASENAME.txt.
-void UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::string& baseName,
-                         UnpackOptions options = {});
+Outcome UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::string& baseName,
+                            UnpackOptions options = {});
 
 }  // namespace quelm::actions

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "actions/failures.h"
 #include "archive/archive_format.h"
 #include "core/path_text.h"
 #include "platform/file.h"
@@ -13,38 +14,50 @@ namespace quelm::actions {
 
 namespace {
 
-// Each entry file whole, as long as it is when opened; the buffer carries
-// what the system does not copy itself.
-void CopyEntryFile(const std::string& path, platform::File& archive, std::span<unsigned char> buffer) {
-    platform::File entry(path, platform::OpenMode::ReadExclusive);
-    archive.CopyFrom(entry, entry.Size(), buffer);
+// An entry file whose size is not the one laid out would shift every later
+// entry away from its directory entry: the archive would be damaged.
+void ExpectLaidOutSize(const platform::File& entry, const DirectoryEntry& laidOut) {
+    if (entry.Size() != laidOut.size)
+        throw std::runtime_error(laidOut.name + " changed size after the layout: repack again");
+}
+
+// Exactly the laid-out bytes of the entry file, checked before and after the
+// copy, so that a file cut short meanwhile is not padded with zeros; the
+// buffer carries what the system does not copy itself.
+void CopyEntryFile(const std::string& folder, const DirectoryEntry& laidOut, platform::File& archive,
+                   std::span<unsigned char> buffer) {
+    platform::File entry(EntryPath(folder, laidOut.name), platform::OpenMode::ReadExclusive);
+    ExpectLaidOutSize(entry, laidOut);
+    archive.CopyFrom(entry, laidOut.size, buffer);
+    ExpectLaidOutSize(entry, laidOut);
 }
 
 void WriteArchive(const Directory& directory, const std::string& folder, platform::File& archive) {
     std::vector<unsigned char> buffer(platform::kPieceSize);
     archive::WriteDirectory(archive, directory.Entries(), buffer);
-    for (const DirectoryEntry& entry : directory.Entries())
-        CopyEntryFile(EntryPath(folder, entry.name), archive, buffer);
+    for (const DirectoryEntry& entry : directory.Entries()) CopyEntryFile(folder, entry, archive, buffer);
 }
 
 }  // namespace
 
-void WriteArchiveAs(Workspace& workspace, UserInterface& ui, const Layout& layout, const std::string& manifestPath) {
+Outcome WriteArchiveAs(Workspace& workspace, UserInterface& ui, const Layout& layout, const std::string& manifestPath) {
     PrepareDialog(workspace.saveDialog, "", archive::kArchiveExtension, archive::kArchiveFilter);
     std::optional<std::string> chosen = ui.AskFileToSave(workspace.saveDialog);
-    if (!chosen) return;
+    if (!chosen) return Outcome::Cancelled();
     workspace.archivePath = *chosen;
     try {
         // The new archive is written beside the chosen path and replaces what
         // stood there only when it is whole; a link there keeps leading to it.
         platform::ReplacementFile archive(workspace.archivePath, platform::ReplacementFile::Durability::Synced,
                                           platform::ReplacementFile::FinalLink::WriteThrough);
-        if (!layout.complete) throw std::runtime_error("The directory was not laid out for every entry");
+        if (!layout.Complete()) throw std::runtime_error("The directory was not laid out for every entry");
         WriteArchive(workspace.directory, platform::FolderPart(manifestPath), archive.Stream());
         archive.Commit();
         workspace.directory.SetArchivePath(workspace.archivePath);
+        return {};
     } catch (const std::exception& failure) {
-        ui.ShowFailure("Error building Azp " + manifestPath, platform::TextWithReason(failure));
+        return ShowAndStop(ui, {workspace.archivePath, "Error building Azp " + manifestPath,
+                                platform::TextWithReason(failure)});
     }
 }
 

@@ -15,11 +15,11 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "actions/failures.h"
 #include "actions/repack.h"
 #include "actions/unpack.h"
 #include "shell/main_window.h"
@@ -65,11 +65,7 @@ quelm::shell::ToolbarActions AnsweredActions(std::optional<std::string> open, st
     const auto answered = [open, save](auto action) {
         return [=](quelm::Workspace& workspace, UserInterface& window) {
             AnsweredQuestions ui(window, open, save);
-            try {
-                action(workspace, ui);
-            } catch (const std::exception& failure) {  // the general error report, which would wait for a user
-                ui.ShowErrorReport(failure.what());
-            }
+            return quelm::RunAction(ui, [&] { return action(workspace, ui); });
         };
     };
     return {answered(quelm::actions::OpenAndUnpack), answered(quelm::actions::RepackFromManifest)};

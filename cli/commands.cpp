@@ -33,9 +33,10 @@ constexpr std::size_t kOutputFlushSize = 256 << 10;
 // The longest line: a 256-byte name, two tabs, two 11-character numbers, LF.
 constexpr std::size_t kLongestLine = archive::kNameFieldSize + 2 + 2 * 11 + 1;
 
-// The actions make their target folder the current one, so every path they
-// are given must stand on its own; nothing, said on standard error, when the
-// current folder cannot be read.
+// The window's questions answer with whole paths, and the messages name
+// files by the paths the actions were given: the command line gives whole
+// paths too. Nothing, said on standard error, when the current folder cannot
+// be read.
 std::optional<std::string> Absolute(const std::string& path) {
     try {
         return platform::AbsolutePath(path);
@@ -130,6 +131,12 @@ private:
     char* end_;
 };
 
+// Shows the action's notes and gives the exit status of its outcome.
+int Finish(TerminalUi& ui, const actions::Outcome& outcome) {
+    ui.ShowNotes(outcome.notes);
+    return outcome.Succeeded() ? 0 : 1;
+}
+
 }  // namespace
 
 int List(const std::string& archivePath, TerminalUi::Options options) {
@@ -159,13 +166,11 @@ int Unpack(const std::string& archivePath, const std::string& folder, TerminalUi
     // The save question's answer: only its folder part counts.
     const bool separated = !target.empty() && platform::IsPathSeparator(target.back());
     TerminalUi ui(archivePath, separated ? target : target + platform::kPathSeparator, options);
-    actions::ListChosenArchive(state, ui);
-    if (ui.Failed()) return 1;
-    RunHandler(ui, [&] {
+    if (!actions::ListChosenArchive(state, ui).Succeeded()) return 1;
+    return Finish(ui, RunAction(ui, [&] {
         platform::CreateFolders(target);
-        actions::UnpackListedArchive(state, ui, BaseName(state.archivePath), {.anyEntryCount = true});
-    });
-    return ui.Failed() ? 1 : 0;
+        return actions::UnpackListedArchive(state, ui, BaseName(state.archivePath), {.anyEntryCount = true});
+    }));
 }
 
 int Repack(const std::string& manifestPath, const std::string& archivePath, TerminalUi::Options options) {
@@ -174,8 +179,7 @@ int Repack(const std::string& manifestPath, const std::string& archivePath, Term
     const std::optional<std::string> archive = manifest ? Absolute(archivePath) : std::nullopt;
     if (!archive) return 1;
     TerminalUi ui(*manifest, *archive, options);
-    RunHandler(ui, [&] { actions::RepackFromManifest(state, ui); });
-    return ui.Failed() ? 1 : 0;
+    return Finish(ui, RunAction(ui, [&] { return actions::RepackFromManifest(state, ui); }));
 }
 
 }  // namespace quelm::cli

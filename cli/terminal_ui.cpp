@@ -69,14 +69,22 @@ std::optional<std::string> TerminalUi::AskFileToSave(DialogSettings& save) { ret
 void TerminalUi::ShowMessage(const std::string& text) { ShowFailure(text, {}); }
 
 void TerminalUi::ShowFailure(const std::string& text, const std::string& cause) {
-    failed_ = true;
-    std::fflush(options_.output);
-    std::FILE* messages = options_.messages;
-    if (barOnLine_) std::fputs("\n", messages);  // the message gets a line of its own
-    barOnLine_ = false;
+    std::FILE* messages = StartMessageLine();
     std::fwrite(text.data(), 1, text.size(), messages);
     if (!cause.empty() && cause != text) std::fprintf(messages, ": %s", cause.c_str());
     std::fputs("\n", messages);
+}
+
+void TerminalUi::ShowNotes(const std::vector<std::string>& notes) {
+    for (const std::string& note : notes) std::fprintf(StartMessageLine(), "note: %s\n", note.c_str());
+}
+
+// A message gets a line of its own, after what the command printed so far.
+std::FILE* TerminalUi::StartMessageLine() {
+    std::fflush(options_.output);
+    if (barOnLine_) std::fputs("\n", options_.messages);
+    barOnLine_ = false;
+    return options_.messages;
 }
 
 void TerminalUi::ShowErrorReport(const std::string& text) { ShowFailure(text, {}); }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "actions/user_interface.h"
 
@@ -27,16 +28,16 @@ public:
     void ShowFailure(const std::string& text, const std::string& cause) override;
     void ShowErrorReport(const std::string& text) override;
     std::unique_ptr<ProgressWindow> CreateProgress() override;
-
-    // True once anything was reported: every message of an action is a failure.
-    bool Failed() const { return failed_; }
+    // Each of an action's notes as a line "note: TEXT".
+    void ShowNotes(const std::vector<std::string>& notes);
 
 private:
+    std::FILE* StartMessageLine();
+
     std::optional<std::string> openAnswer_;
     std::optional<std::string> saveAnswer_;
     Options options_;
     bool barOnLine_ = false;  // a progress bar's line waits for its end
-    bool failed_ = false;
 };
 
 }  // namespace quelm::cli

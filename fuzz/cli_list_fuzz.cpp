@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Workspace state;
     testing::ScriptedUi ui;
     ui.openAnswers = {archive};
-    const bool listed = actions::ListChosenArchive(state, ui) == actions::ListingOutcome::Listed;
+    const bool listed = actions::ListChosenArchive(state, ui).Succeeded();
     fuzzing::Expect(listed == (status == 0), "the streaming list fails where the listing into the directory fails");
     if (listed) fuzzing::Expect(output.Text() == ListingOf(state.directory), "the streaming list prints the entries");
     return 0;

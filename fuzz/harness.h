@@ -26,13 +26,10 @@ inline void Expect(bool holds, const char* property) {
     std::abort();
 }
 
-// The scratch folder around one run: empty at its start, emptied at its
-// end, with the current folder given back. The actions make their folder the
-// current one, and libFuzzer names the corpus and its findings by the paths
-// it was given, which may be relative. One folder serves every run of the
-// process and goes with it: the file layer keeps a record of each folder it
-// replaced files in, and a record more in every run would have libFuzzer
-// look for leaks after each.
+// The scratch folder around one run: empty at its start, emptied at its end.
+// One folder serves every run of the process and goes with it: the file layer
+// keeps a record of each folder it replaced files in, and a record more in
+// every run would have libFuzzer look for leaks after each.
 class ScratchRun {
 public:
     ScratchRun() = default;
@@ -58,8 +55,6 @@ private:
         static const testing::TempFolder folder;
         return folder;
     }
-
-    testing::CurrentFolderKeeper keeper_;  // gives the current folder back once the run's files are gone
 };
 
 }  // namespace quelm::fuzzing

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     testing::ScriptedUi listing;
     listing.openAnswers = {archive};
-    fuzzing::Expect(actions::ListChosenArchive(state, listing) == actions::ListingOutcome::Listed,
+    fuzzing::Expect(actions::ListChosenArchive(state, listing).Succeeded(),
                     "the archive that the repack wrote lists");
     return 0;
 }

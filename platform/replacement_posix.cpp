@@ -84,10 +84,15 @@ int LinkUnderTemporaryName(int file, int folder, std::string& name) {
     return EEXIST;
 }
 
+// A file system that keeps no permission bits (a FAT or FUSE driver) refuses
+// to set them in one of these ways; the replacement then has what it can.
+bool KeepsNoPermissions(int error) { return error == ENOSYS || error == EPERM || error == EOPNOTSUPP; }
+
 // The permission bits of the file replaced go to its replacement.
 void KeepPermissions(int replaced, int replacement, const std::string& path) {
     struct stat status {};
-    if (::fstat(replaced, &status) != 0 || ::fchmod(replacement, status.st_mode & 0777) != 0)
+    if (::fstat(replaced, &status) != 0) throw FileError(CreateFailure(path), SystemReason(errno));
+    if (::fchmod(replacement, status.st_mode & 0777) != 0 && !KeepsNoPermissions(errno))
         throw FileError(CreateFailure(path), SystemReason(errno));
 }
 

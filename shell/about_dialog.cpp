@@ -8,9 +8,9 @@
 
 #include "actions/failures.h"
 #include "shell/centring.h"
-#include "shell/form_font.h"
 #include "shell/open_object.h"
 #include "shell/pictures.h"
+#include "shell/window_font.h"
 
 namespace quelm::shell {
 namespace {
@@ -34,21 +34,21 @@ AboutDialog::AboutDialog(UserInterface& ui, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       ui_(ui),
       panel_(new QFrame(this)) {
-    setObjectName(QStringLiteral("frmAbout"));
+    setObjectName(QStringLiteral("aboutWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Quelm V2.0.1"));
-    setFont(FormFontInPixels(kTextPixels));
+    setFont(WindowFontInPixels(kTextPixels));
     setFixedSize(341, 232);
     setModal(true);
 
-    panel_->setObjectName(QStringLiteral("Panel1"));
+    panel_->setObjectName(QStringLiteral("aboutPanel"));
     panel_->setGeometry(4, 4, 333, 225);
     panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
-    auto* image1 = new QLabel(panel_);
-    image1->setObjectName(QStringLiteral("Image1"));
-    image1->setGeometry(92, 20, kAboutPictureWidth, kAboutPictureHeight);
-    image1->setPixmap(QPixmap::fromImage(AboutPicture()));
+    auto* picture = new QLabel(panel_);
+    picture->setObjectName(QStringLiteral("aboutPicture"));
+    picture->setGeometry(92, 20, kAboutPictureWidth, kAboutPictureHeight);
+    picture->setPixmap(QPixmap::fromImage(AboutPicture()));
     AddCredits();
     AddAddresses();
 }
@@ -63,23 +63,23 @@ QLabel* AboutDialog::AddLabel(const QString& text, int x, int y) {
 
 void AboutDialog::AddCredits() {
     QLabel* pictureCredit = AddLabel(QStringLiteral("By Quelm"), 208, 24);
-    pictureCredit->setObjectName(QStringLiteral("Label3"));
-    pictureCredit->setFont(FormFontInPixels(kSmallTextPixels));
+    pictureCredit->setObjectName(QStringLiteral("pictureCredit"));
+    pictureCredit->setFont(WindowFontInPixels(kSmallTextPixels));
     QPalette white = pictureCredit->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     pictureCredit->setPalette(white);
     pictureCredit->adjustSize();
 
-    AddLabel(QStringLiteral("Credits :"), 12, 124)->setObjectName(QStringLiteral("Label4"));
-    QLabel* creditName = AddLabel(QStringLiteral("Authors :"), 28, 152);
-    creditName->setObjectName(QStringLiteral("Label5"));
-    creditName->setFixedWidth(60);
-    AddLabel(QStringLiteral("Quelm"), 92, 152)->setObjectName(QStringLiteral("Label6"));
+    AddLabel(QStringLiteral("Credits :"), 12, 124)->setObjectName(QStringLiteral("creditsLabel"));
+    QLabel* authorsLabel = AddLabel(QStringLiteral("Authors :"), 28, 152);
+    authorsLabel->setObjectName(QStringLiteral("authorsLabel"));
+    authorsLabel->setFixedWidth(60);
+    AddLabel(QStringLiteral("Quelm"), 92, 152)->setObjectName(QStringLiteral("authorNames"));
 }
 
 void AboutDialog::AddAddresses() {
     webAddress_ = AddLabel(QString::fromLatin1(kWebAddress), 28, 172);
-    webAddress_->setObjectName(QStringLiteral("URLLabel1"));
+    webAddress_->setObjectName(QStringLiteral("webAddress"));
     QFont underlined = webAddress_->font();
     underlined.setUnderline(true);
     webAddress_->setFont(underlined);
@@ -95,12 +95,12 @@ void AboutDialog::AddAddresses() {
     webAddress_->installEventFilter(this);
 
     QLabel* support = AddLabel(QStringLiteral("Support :"), 12, 196);
-    support->setObjectName(QStringLiteral("Label1"));
+    support->setObjectName(QStringLiteral("supportLabel"));
     support->setFixedWidth(60);
     support->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     supportAddress_ = AddLabel(QString::fromLatin1(kSupportAddress), 92, 196);
-    supportAddress_->setObjectName(QStringLiteral("Label2"));
+    supportAddress_->setObjectName(QStringLiteral("supportAddress"));
     supportAddress_->installEventFilter(this);
 }
 

@@ -19,10 +19,10 @@ std::unique_ptr<QFileDialog> CreateDialog(QWidget& owner, FileQuestion question)
     std::unique_ptr<QFileDialog> dialog;
     if (question == FileQuestion::Save) {
         dialog = std::make_unique<SaveDialog>(&owner);
-        dialog->setObjectName(QStringLiteral("Save"));
+        dialog->setObjectName(QStringLiteral("saveDialog"));
     } else {
         dialog = std::make_unique<QFileDialog>(&owner);
-        dialog->setObjectName(QStringLiteral("Open"));
+        dialog->setObjectName(QStringLiteral("openDialog"));
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         // Qt cannot select several files and also accept the typed name of a
         // missing one; the typed name wins, as the callers need it.

@@ -22,11 +22,11 @@
 #include "actions/unpack.h"
 #include "shell/about_dialog.h"
 #include "shell/centring.h"
-#include "shell/form_font.h"
 #include "shell/pictures.h"
 #include "shell/preview_window.h"
 #include "shell/program_cursor.h"
 #include "shell/tool_bar_panel.h"
+#include "shell/window_font.h"
 
 namespace quelm::shell {
 namespace {
@@ -42,24 +42,24 @@ QString DroppedFile(const QMimeData* data) {
     return data->urls().constFirst().toLocalFile();
 }
 
-// A grid of text cells: one cell selected at a time, nothing edited, resized
-// or moved, rows of one fixed height, no row numbers. Tab enters and leaves
-// it; the arrow keys move within it.
-void ConfigureGrid(QTableView& grid) {
-    grid.setSelectionMode(QAbstractItemView::SingleSelection);
-    grid.setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid.setShowGrid(true);
-    grid.setWordWrap(false);
-    grid.setTabKeyNavigation(false);
-    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QHeaderView* rows = grid.verticalHeader();
+// The directory table in ruled cells: one cell selected at a time, nothing
+// edited, resized or moved, rows of one fixed height, no row numbers. Tab
+// enters and leaves it; the arrow keys move within it.
+void ConfigureTableView(QTableView& view) {
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    view.setSelectionBehavior(QAbstractItemView::SelectItems);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.setShowGrid(true);
+    view.setWordWrap(false);
+    view.setTabKeyNavigation(false);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QHeaderView* rows = view.verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setMinimumSectionSize(kRowHeight);
     rows->setDefaultSectionSize(kRowHeight);
-    QHeaderView* header = grid.horizontalHeader();
+    QHeaderView* header = view.horizontalHeader();
     header->setFixedHeight(kRowHeight);
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionsMovable(false);
@@ -85,49 +85,49 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     workspace_.graphicsFolder = graphicsFolder;
     workspace_.openDialog.initialFolder = OpenDialogInitialFolder(graphicsFolder);
 
-    setObjectName(QStringLiteral("frmMain"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quelm"));
     setWindowIcon(ApplicationIcon());
-    setFont(FormFont());
+    setFont(WindowFont());
     setFixedSize(356, 451);
     CentreOnScreen(*this);
 
     // A main menu without items, which takes no room: kept because the
     // window has always owned one, and tests look for it by name.
     auto* menu = new QMenuBar(this);
-    menu->setObjectName(QStringLiteral("Menu"));
+    menu->setObjectName(QStringLiteral("mainMenu"));
     menu->hide();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     CreateToolBar();
-    CreateGrid();
+    CreateTableView();
     CreateShortcuts();
     setAcceptDrops(true);
 }
 
 void MainWindow::CreateToolBar() {
     auto* toolBar = new ToolBarPanel(this);
-    toolBar->setObjectName(QStringLiteral("ToolBar"));
+    toolBar->setObjectName(QStringLiteral("toolBar"));
     layout()->addWidget(toolBar);
 
-    openButton_ = AddToolButton("ToolButton2", toolbarPictures_[0], "Open Tanks.azp");
+    openButton_ = AddToolButton("openButton", toolbarPictures_[0], "Open Tanks.azp");
     connect(openButton_, &QToolButton::clicked, this, &MainWindow::OnOpen);
     toolBar->Append(openButton_);
-    repackButton_ = AddToolButton("ToolButton8", toolbarPictures_[1], "Convert Tga's to CC4 azp");
+    repackButton_ = AddToolButton("repackButton", toolbarPictures_[1], "Convert Tga's to CC4 azp");
     connect(repackButton_, &QToolButton::clicked, this, &MainWindow::OnRepack);
     toolBar->Append(repackButton_);
 
     auto* separator = new QFrame(toolBar);
-    separator->setObjectName(QStringLiteral("ToolButton6"));
+    separator->setObjectName(QStringLiteral("toolBarSeparator"));
     separator->setFrameStyle(QFrame::VLine | QFrame::Sunken);
     separator->setFixedSize(8, 22);
     toolBar->Append(separator);
 
-    QToolButton* about = AddToolButton("ToolButton3", toolbarPictures_[2], "About");
-    connect(about, &QToolButton::clicked, this, &MainWindow::OnAbout);
-    toolBar->Append(about);
+    QToolButton* aboutButton = AddToolButton("aboutButton", toolbarPictures_[2], "About");
+    connect(aboutButton, &QToolButton::clicked, this, &MainWindow::OnAbout);
+    toolBar->Append(aboutButton);
 }
 
 QToolButton* MainWindow::AddToolButton(const char* name, const QPixmap& picture, const char* hint) {
@@ -143,27 +143,27 @@ QToolButton* MainWindow::AddToolButton(const char* name, const QPixmap& picture,
     return button;
 }
 
-void MainWindow::CreateGrid() {
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("StringGrid"));
-    ConfigureGrid(*grid_);
-    grid_->setModel(&model_);
+void MainWindow::CreateTableView() {
+    tableView_ = new QTableView(this);
+    tableView_->setObjectName(QStringLiteral("directoryTable"));
+    ConfigureTableView(*tableView_);
+    tableView_->setModel(&model_);
     // Every new listing or layout starts at its first row.
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
-        grid_->horizontalHeader()->setVisible(model_.HasHeader());
-        grid_->scrollToTop();
+        tableView_->horizontalHeader()->setVisible(model_.HasHeader());
+        tableView_->scrollToTop();
     });
-    connect(grid_, &QAbstractItemView::activated, this, &MainWindow::ShowEntry);
+    connect(tableView_, &QAbstractItemView::activated, this, &MainWindow::ShowEntry);
     // The viewport narrows when the vertical scroll bar appears.
-    grid_->viewport()->installEventFilter(this);
-    layout()->addWidget(grid_);
+    tableView_->viewport()->installEventFilter(this);
+    layout()->addWidget(tableView_);
 }
 
 void MainWindow::FitLastColumn() {
     constexpr int kLast = DirectoryTableModel::kColumnCount - 1;
-    int rest = grid_->viewport()->width();
-    for (int column = 0; column < kLast; ++column) rest -= grid_->columnWidth(column);
-    grid_->setColumnWidth(kLast, std::max(rest, 0));
+    int rest = tableView_->viewport()->width();
+    for (int column = 0; column < kLast; ++column) rest -= tableView_->columnWidth(column);
+    tableView_->setColumnWidth(kLast, std::max(rest, 0));
 }
 
 void MainWindow::CreateShortcuts() {
@@ -188,7 +188,7 @@ bool MainWindow::CheckGraphicsFolder() {
 void MainWindow::ApplyColumnLayout() {
     RunHandler(ui_, [this] {
         for (std::size_t column = 0; column < kColumnWidths.size(); ++column)
-            grid_->setColumnWidth(static_cast<int>(column), kColumnWidths[column]);
+            tableView_->setColumnWidth(static_cast<int>(column), kColumnWidths[column]);
         FitLastColumn();
     });
 }
@@ -212,7 +212,7 @@ void MainWindow::OnAbout() {
 void MainWindow::OpenFile(const QString& path) {
     if (operationRunning_) return;
     const bool manifest = QFileInfo(path).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0;
-    // Whole, as the dialog answers: the unpack changes the current folder.
+    // Whole, as the dialog answers: the messages name files by these paths.
     ui_.AnswerNextOpenQuestion(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
     RunOperation(manifest ? actions_.repack : actions_.open);
     ui_.AnswerNextOpenQuestion(std::nullopt);
@@ -229,10 +229,18 @@ void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     // An operation lets window messages run: a click must not nest a second one.
     if (operationRunning_) return;
     SetOperationRunning(true);
-    RunHandler(ui_, [&] { action(workspace_, ui_); });
+    const actions::Outcome outcome = RunAction(ui_, [&] { return action(workspace_, ui_); });
     SetOperationRunning(false);
+    ShowNotes(outcome.notes);
     // Qt ends the program when its last window goes; quitting here makes sure.
     if (closeRequested_) QCoreApplication::quit();
+}
+
+void MainWindow::ShowNotes(const std::vector<std::string>& notes) {
+    if (notes.empty()) return;
+    std::string text;
+    for (const std::string& note : notes) text += (text.empty() ? "" : "\n") + note;
+    ui_.ShowMessage(text);
 }
 
 void MainWindow::SetOperationRunning(bool running) {
@@ -257,7 +265,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_->viewport() && event->type() == QEvent::Resize) FitLastColumn();
+    if (watched == tableView_->viewport() && event->type() == QEvent::Resize) FitLastColumn();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -9,7 +9,9 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "actions/outcome.h"
 #include "actions/workspace.h"
 #include "shell/directory_table_model.h"
 #include "shell/qt_user_interface.h"
@@ -22,7 +24,7 @@ namespace quelm::shell {
 
 // The long operations behind the open and the repack buttons.
 struct ToolbarActions {
-    using Action = std::function<void(Workspace&, UserInterface&)>;
+    using Action = std::function<actions::Outcome(Workspace&, UserInterface&)>;
     Action open;
     Action repack;
 };
@@ -37,7 +39,7 @@ public:
     // The graphics-folder check; false when the program is to end. Reports a
     // missing folder itself.
     bool CheckGraphicsFolder();
-    // Applies the grid's column widths.
+    // Applies the table view's column widths.
     void ApplyColumnLayout();
 
     void OnOpen();
@@ -47,7 +49,7 @@ public:
     // the repack button's with it as the manifest chosen when its extension
     // is ".txt". Nothing happens while an operation runs.
     void OpenFile(const QString& path);
-    // Opens a picture window for the entry in the grid's row, when the
+    // Opens a picture window for the entry in the table view's row, when the
     // directory is that of an archive on disk.
     void ShowEntry(const QModelIndex& index);
 
@@ -62,11 +64,13 @@ protected:
 
 private:
     void CreateToolBar();
-    void CreateGrid();
+    void CreateTableView();
     void CreateShortcuts();
     void FitLastColumn();
     QToolButton* AddToolButton(const char* name, const QPixmap& picture, const char* hint);
     void RunOperation(const ToolbarActions::Action& action);
+    // An operation's notes, in one box after it.
+    void ShowNotes(const std::vector<std::string>& notes);
     void SetOperationRunning(bool running);
 
     Workspace workspace_;
@@ -76,7 +80,7 @@ private:
     std::array<QPixmap, 3> toolbarPictures_;
     QToolButton* openButton_ = nullptr;
     QToolButton* repackButton_ = nullptr;
-    QTableView* grid_ = nullptr;
+    QTableView* tableView_ = nullptr;
     bool operationRunning_ = false;
     bool closeRequested_ = false;
 };

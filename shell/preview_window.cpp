@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "shell/form_font.h"
 #include "shell/picture_view.h"
+#include "shell/window_font.h"
 
 namespace quelm::shell {
 namespace {
@@ -46,10 +46,10 @@ QLabel* AddLabel(QLayout& layout, const char* name, const QString& text) {
 
 PreviewWindow::PreviewWindow(const std::string& archivePath, const DirectoryEntry& entry, QWidget& owner)
     : QWidget(&owner, Qt::Window) {
-    setObjectName(QStringLiteral("frmPreview"));
+    setObjectName(QStringLiteral("previewWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Local(entry.name));
-    setFont(FormFont());
+    setFont(WindowFont());
     resize(kWindowSize);
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(shortcut, &QShortcut::activated, this, &QWidget::close);
@@ -58,7 +58,7 @@ PreviewWindow::PreviewWindow(const std::string& archivePath, const DirectoryEntr
     auto* column = new QVBoxLayout(this);
     column->addWidget(CreateControls());
     column->addWidget(CreateFacts(entry));
-    message_ = AddLabel(*column, "Message", {});
+    message_ = AddLabel(*column, "message", {});
     message_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     column->addWidget(CreatePictureArea(), 1);
 
@@ -84,10 +84,10 @@ std::string PreviewWindow::ReadEntry(const std::string& archivePath, const Direc
 
 QWidget* PreviewWindow::CreatePictureArea() {
     area_ = new QScrollArea;
-    area_->setObjectName(QStringLiteral("PictureArea"));
+    area_->setObjectName(QStringLiteral("pictureArea"));
     area_->setWidgetResizable(true);
     picture_ = new PictureView;
-    picture_->setObjectName(QStringLiteral("Picture"));
+    picture_->setObjectName(QStringLiteral("picture"));
     area_->setWidget(picture_);
     return area_;
 }
@@ -97,14 +97,14 @@ QWidget* PreviewWindow::CreateControls() {
     auto* row = new QHBoxLayout(controls);
     row->setContentsMargins(0, 0, 0, 0);
     zoom_ = new QComboBox;
-    zoom_->setObjectName(QStringLiteral("Zoom"));
+    zoom_->setObjectName(QStringLiteral("zoom"));
     zoom_->addItem(QStringLiteral("Fit"), PictureView::kFit);
     for (const int factor : {1, 2, 4}) zoom_->addItem(QStringLiteral("%1\u00D7").arg(factor), factor);
     connect(zoom_, &QComboBox::currentIndexChanged, this,
             [this] { picture_->SetZoom(zoom_->currentData().toInt()); });
     row->addWidget(zoom_);
     showAttribute_ = new QCheckBox(QStringLiteral("Checkerboard where bit 15 is 0"));
-    showAttribute_->setObjectName(QStringLiteral("ShowAttribute"));
+    showAttribute_->setObjectName(QStringLiteral("showAttribute"));
     connect(showAttribute_, &QCheckBox::toggled, this, &PreviewWindow::ShowPicture);
     row->addWidget(showAttribute_, 1);
     return controls;
@@ -116,8 +116,8 @@ QWidget* PreviewWindow::CreateFacts(const DirectoryEntry& entry) {
     column->setContentsMargins(0, 0, 0, 0);
     QString size = QStringLiteral("Size: %1 bytes").arg(entry.size);
     if (view_.hasHeader) size += QStringLiteral(", picture %1 \u00D7 %2 pixels").arg(view_.width).arg(view_.height);
-    AddLabel(*column, "Sizes", size);
-    if (view_.hasHeader) AddLabel(*column, "Anchors", AnchorText(view_.anchors));
+    AddLabel(*column, "sizes", size);
+    if (view_.hasHeader) AddLabel(*column, "anchors", AnchorText(view_.anchors));
     return facts;
 }
 

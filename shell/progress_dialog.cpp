@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "shell/centring.h"
-#include "shell/form_font.h"
 #include "shell/program_cursor.h"
+#include "shell/window_font.h"
 
 namespace quelm::shell {
 
@@ -17,21 +17,21 @@ ProgressDialog::ProgressDialog()
       frame_(new QFrame(this)),
       bar_(new QProgressBar(this)),
       cancelButton_(new QPushButton(QStringLiteral("Cancel"), this)) {
-    setObjectName(QStringLiteral("frmProgress"));
+    setObjectName(QStringLiteral("progressWindow"));
     setWindowTitle(QStringLiteral("Progress"));
-    setFont(FormFont());
+    setFont(WindowFont());
     setFixedSize(234, 88);
     setCursor(Qt::ArrowCursor);
 
-    frame_->setObjectName(QStringLiteral("Bevel1"));
+    frame_->setObjectName(QStringLiteral("progressFrame"));
     frame_->setGeometry(4, 4, 225, 77);
     frame_->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
-    bar_->setObjectName(QStringLiteral("pbProgBar"));
+    bar_->setObjectName(QStringLiteral("progressBar"));
     bar_->setGeometry(12, 20, 209, 16);
     bar_->setTextVisible(false);
 
-    cancelButton_->setObjectName(QStringLiteral("Button1"));
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
     cancelButton_->setGeometry(79, 48, 75, 25);
     cancelButton_->setAutoDefault(false);
     // The window's cancel button: Esc presses it, but nothing ever enables it.

@@ -18,7 +18,8 @@ class ProgressDialog : public QWidget, public ProgressWindow {
     Q_OBJECT
 
 public:
-    // Created hidden. Destroying the window removes it without FormClose.
+    // Created hidden. Destroying the window removes it without the close
+    // request's cursor change.
     ProgressDialog();
 
     void ShowProgress(const std::string& caption) override;
@@ -29,8 +30,9 @@ public:
     void OnCancel();
 
 protected:
-    // FormClose: a close request of the desktop's own. The window only hides,
-    // so that an owner that still steps it keeps a live window.
+    // A close request of the desktop's own brings back the hourglass; the
+    // window only hides, so that an owner that still steps it keeps a live
+    // window.
     void closeEvent(QCloseEvent* event) override;
 
 private:

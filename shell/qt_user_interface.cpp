@@ -31,7 +31,7 @@ protected:
 // Details, when there are any, open under "Show Details...".
 void ShowBox(const std::string& text, QMessageBox::Icon icon, const std::string& details = {}) {
     CentredMessageBox box(icon, QString::fromLatin1(kApplicationTitle), QString::fromLocal8Bit(text));
-    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setObjectName(QStringLiteral("messageBox"));
     box.setTextFormat(Qt::PlainText);
     if (!details.empty()) box.setDetailedText(QString::fromLocal8Bit(details));
     box.setWindowModality(Qt::ApplicationModal);

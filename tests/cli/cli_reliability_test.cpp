@@ -203,6 +203,43 @@ TEST_F(CliReliability, AKilledUnpackLeavesEveryFileWholeOldOrNew) {
 #endif
 }
 
+// Another program replaces entry files with ones of other sizes while
+// repacks run: each repack writes an archive that holds what its directory
+// says, or fails and keeps the earlier archive.
+TEST_F(CliReliability, ARepackBesideAProgramReplacingItsEntryFilesNeverWritesADamagedArchive) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the second program is a POSIX shell";
+#else
+    constexpr int kEntries = 300;
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < kEntries; ++i) entries.emplace_back("e" + std::to_string(i) + "_spr", std::string(4000, 'x'));
+    ASSERT_EQ(Unpack(entries).exitCode, 0);
+    const std::string going = outside_ / "going", output = folder_ / "New.azp";
+    WriteWholeFile(going, "");
+    const std::string loop = "i=0; while [ -e \"$1/going\" ]; do i=$(( (i + 7) % " + std::to_string(kEntries) +
+                             " )); head -c $(( 3000 + i )) /dev/zero > \"$1/t\"; mv \"$1/t\" \"$2/e${i}_spr\"; done";
+    const std::string outside = outside_.string(), out = out_.string();
+    const char* argv[] = {"/bin/sh", "-c", loop.c_str(), "replacer", outside.c_str(), out.c_str(), nullptr};
+    pid_t replacer = 0;
+    ASSERT_EQ(posix_spawn(&replacer, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE(run);
+        WriteWholeFile(output, "earlier archive");
+        const CliResult repack = RunCli({"-q", "repack", out_ / "Tanks.txt", output});
+        if (repack.exitCode == 0) {
+            const CliResult check = RunCli({"check", output});
+            EXPECT_EQ(check.exitCode, 0) << check.out;
+        } else {
+            EXPECT_NE(repack.err.find("changed size after the layout: repack again"), std::string::npos) << repack.err;
+            EXPECT_EQ(ReadWholeFile(output), "earlier archive");
+        }
+    }
+    fs::remove(going);
+    ::waitpid(replacer, nullptr, 0);
+#endif
+}
+
 TEST_F(CliReliability, ARepackKeepsTheOutputsPermissionBitsAndWritesThroughALinkedOutput) {
     QUELM_SKIP_ON_WINDOWS("Windows files have no permission bits, and symbolic links are made on POSIX only");
     ASSERT_EQ(Unpack({{"hull", Block('\x11')}, {"turret", Block('\x22')}}).exitCode, 0);

@@ -60,7 +60,7 @@ std::string RebuiltBlock(const AnchorRecord& anchors, std::uint16_t width, std::
     return block + Zeros(17 * 4) + pixels;
 }
 
-// Runs in a fresh folder and gives the current folder back afterwards.
+// Runs in a fresh folder.
 class ImageBlockTest : public ::testing::Test {
 protected:
     std::string Folder() const { return folder_.WithSeparator(); }
@@ -80,7 +80,6 @@ protected:
     }
 
     testing::TempFolder folder_;
-    testing::CurrentFolderKeeper keptFolder_;
     const AnchorRecord anchors_{INT32_MIN, -1, 0, INT32_MAX};
     std::vector<unsigned char> piece_ = std::vector<unsigned char>(platform::kPieceSize);
 };

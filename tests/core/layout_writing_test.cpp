@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,13 @@ protected:
     std::vector<std::string> LayOut(const std::vector<std::string>& names) {
         ui_.messages.clear();
         layout_ = actions::LayOutDirectory(state_.directory, ui_, names, manifest_);
-        EXPECT_EQ(layout_.complete, ui_.messages.empty());
+        EXPECT_EQ(layout_.Complete(), ui_.messages.empty());
         return ui_.messages;
     }
     std::vector<std::string> Write(std::optional<std::string> answer) {
         ui_.messages.clear();
         ui_.saveAnswers.push_back(std::move(answer));
-        actions::WriteArchiveAs(state_, ui_, layout_, manifest_);
+        written_ = actions::WriteArchiveAs(state_, ui_, layout_, manifest_);
         return ui_.messages;
     }
     // A listing's entries, which a layout must not leave behind.
@@ -55,6 +56,7 @@ protected:
     std::string archive_ = folder_ / "New.azp";
     Workspace state_;
     actions::Layout layout_;
+    actions::Outcome written_;
     ScriptedUi ui_;
 };
 
@@ -194,6 +196,22 @@ TEST_F(LayoutWriting, AFailedWritingLeavesWhatStoodAtThePath) {
                 EXPECT_EQ(FilesIn(folder_.Path()), std::set<std::string>{"work"}) << c.what;
             }
         }
+    }
+}
+
+TEST_F(LayoutWriting, AnEntryFileThatChangesSizeWhileTheSaveQuestionIsOpenStopsTheWriting) {
+    const std::pair<const char*, std::string> changes[] = {{"grown", std::string(21, 'B')}, {"cut short", "B"}};
+    for (const auto& [what, newBytes] : changes) {
+        WriteWholeFile(work_ + "bb", std::string(20, 'B'));
+        WriteWholeFile(archive_, "an earlier archive");
+        ASSERT_TRUE(LayOut({"a", "bb"}).empty());
+        ui_.duringSaveQuestion = [&, bytes = newBytes] { WriteWholeFile(work_ + "bb", bytes); };
+
+        EXPECT_EQ(Write(archive_), std::vector<std::string>{"Error building Azp " + manifest_}) << what;
+        EXPECT_EQ(ReadWholeFile(archive_), "an earlier archive") << what;
+        EXPECT_EQ(written_.ending, actions::Ending::Failed) << what;
+        ASSERT_EQ(written_.failures.size(), 1u) << what;
+        EXPECT_EQ(written_.failures[0].cause, "bb changed size after the layout: repack again") << what;
     }
 }
 

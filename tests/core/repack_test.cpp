@@ -46,8 +46,6 @@ protected:
     Repacking() { Prepare(); }
 
     void Prepare() {
-        // Windows removes no folder that is a process's current one.
-        platform::SetCurrentFolder(keptFolder_.Kept().string());
         RemoveAll(work_);
         fs::create_directories(work_);
         WriteWholeFile(work_ + "hull", kOldHull);
@@ -67,7 +65,7 @@ protected:
     void ClickRepack() {
         ui_.openAnswers.push_back(manifest_);
         ui_.saveAnswers.push_back(archive_);
-        RunHandler(ui_, [&] { actions::RepackFromManifest(state_, ui_); });
+        outcome_ = RunAction(ui_, [&] { return actions::RepackFromManifest(state_, ui_); });
     }
     void Repack(const std::string& manifest) {
         WriteWholeFile(manifest_, manifest);
@@ -82,6 +80,7 @@ protected:
     std::string archive_ = folder_ / "New.azp";
     Workspace state_;
     ScriptedUi ui_;
+    actions::Outcome outcome_;
 };
 
 TEST_F(Repacking, RebuildsMarkedEntriesAndWritesTheArchive) {
@@ -98,7 +97,8 @@ TEST_F(Repacking, RebuildsMarkedEntriesAndWritesTheArchive) {
                   "sprite" + kOldTurret);
     EXPECT_EQ(Names(state_.directory), (std::vector<std::string>{"hull", "track_spr", "turret"}));
     EXPECT_EQ(state_.archivePath, archive_);
-    EXPECT_EQ(fs::canonical(platform::CurrentFolder()), fs::canonical(work_));
+    EXPECT_TRUE(outcome_.Succeeded());
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), keptFolder_.Kept())) << "the current folder stays";
 
     EXPECT_EQ(ui_.progress.calls, (std::vector<std::string>{"create", "show Repacking Images", "max 6", "step", "step",
                                                             "step", "step", "step", "remove"}));
@@ -111,9 +111,24 @@ TEST_F(Repacking, RebuildsMarkedEntriesAndWritesTheArchive) {
     EXPECT_EQ(ui_.saveQuestions[0].defaultExtension, "*.azp");
 }
 
+TEST_F(Repacking, ARelativeManifestPathLeadsFromTheCurrentFolder) {
+    WriteWholeFile(manifest_, kManifestHeaderLine + "hull,5,6,7,8,1\r\nturret,1,2,3,4,0\r\n");
+    fs::current_path(folder_.Path());
+    ui_.openAnswers.push_back("work/Tanks.txt");
+    ui_.saveAnswers.push_back("New.azp");
+    outcome_ = actions::RepackFromManifest(state_, ui_);
+
+    EXPECT_TRUE(outcome_.Succeeded());
+    EXPECT_TRUE(ui_.messages.empty());
+    const std::string hull = ImageBlock({5, 6, 7, 8}, 2, 1, kHullPixels);
+    EXPECT_EQ(ReadWholeFile(archive_),
+              DirectoryBytes(2, {{"hull", 532, 488}, {"turret", 1020, 10}}) + hull + kOldTurret);
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.Path())) << "the current folder stays";
+}
+
 TEST_F(Repacking, CancellingTheDialogDoesNothing) {
     ui_.openAnswers.push_back(std::nullopt);
-    RunHandler(ui_, [&] { actions::RepackFromManifest(state_, ui_); });
+    EXPECT_EQ(actions::RepackFromManifest(state_, ui_).ending, actions::Ending::Cancelled);
     EXPECT_EQ(ui_.openQuestions.size(), 1u);
     EXPECT_TRUE(ui_.progress.calls.empty());
     EXPECT_TRUE(ui_.messages.empty());
@@ -225,6 +240,7 @@ TEST_F(Repacking, EachLineIsReadByTheManifestRules) {
         ClickRepack();
 
         EXPECT_EQ(ui_.messages, c.messages) << c.what;
+        EXPECT_EQ(outcome_.Succeeded(), c.messages.empty()) << c.what;
         EXPECT_TRUE(ui_.errorReports.empty()) << c.what;
         const auto& calls = ui_.progress.calls;
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "create"), std::count(calls.begin(), calls.end(), "remove"))

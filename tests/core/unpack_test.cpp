@@ -44,7 +44,7 @@ protected:
     void ClickOpen(std::optional<std::string> saveAnswer) {
         ui_.openAnswers.push_back(archive_);
         ui_.saveAnswers.push_back(std::move(saveAnswer));
-        RunHandler(ui_, [&] { actions::OpenAndUnpack(state_, ui_); });
+        outcome_ = RunAction(ui_, [&] { return actions::OpenAndUnpack(state_, ui_); });
     }
     void OpenAndUnpack(const std::string& bytes, std::optional<std::string> saveAnswer) {
         WriteWholeFile(archive_, bytes);
@@ -60,6 +60,7 @@ protected:
     std::string out_ = folder_ / "out/";
     Workspace state_;
     ScriptedUi ui_;
+    actions::Outcome outcome_;
 };
 
 TEST_F(Unpack, WritesEntryFilesPicturesAndTheManifestNamedAfterTheArchive) {
@@ -97,7 +98,8 @@ TEST_F(Unpack, WritesEntryFilesPicturesAndTheManifestNamedAfterTheArchive) {
 
     EXPECT_TRUE(CanOpenExclusively(archive_)) << "the archive is closed";
     EXPECT_TRUE(CanOpenExclusively(out_ + "Tanks.txt")) << "the manifest is closed";
-    EXPECT_EQ(fs::canonical(platform::CurrentFolder()), fs::canonical(out_));
+    EXPECT_TRUE(outcome_.Succeeded());
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), keptFolder_.Kept())) << "the current folder stays";
 }
 
 TEST_F(Unpack, EntriesAreWrittenAsTheDirectorySaysWhereverTheyLie) {
@@ -143,6 +145,13 @@ TEST_F(Unpack, AFailedSaveIsReportedAndSkippedAndNothingLandsOutsideTheFolder) {
     std::vector<std::string> expected;
     for (const std::string& name : failing) expected.push_back("Error saving image block " + name);
     EXPECT_EQ(ui_.messages, expected);
+    EXPECT_EQ(outcome_.ending, actions::Ending::Done);
+    ASSERT_EQ(outcome_.failures.size(), failing.size());
+    for (std::size_t i = 0; i < failing.size(); ++i) {
+        EXPECT_EQ(outcome_.failures[i].subject, failing[i]);
+        EXPECT_EQ(outcome_.failures[i].message, expected[i]);
+        EXPECT_FALSE(outcome_.failures[i].cause.empty()) << failing[i];
+    }
     EXPECT_TRUE(ui_.errorReports.empty());
     EXPECT_EQ(Manifest(), kManifestHeaderLine + "first_spr,3,4,5,0,1\r\nlast_spr,4,5,0,0,1\r\n");
     EXPECT_EQ(FilesIn(folder_.Path()), (std::set<std::string>{"Tanks.azp", "out"}));
@@ -185,6 +194,7 @@ TEST_F(Unpack, AManifestThatCannotBeCreatedStopsWithOneMessage) {
 
         EXPECT_EQ(ui_.messages, std::vector<std::string>{"File " + manifest + " is locked by another application"})
             << what;
+        EXPECT_EQ(outcome_.ending, actions::Ending::Failed) << what;
         EXPECT_TRUE(ui_.errorReports.empty()) << what;
         EXPECT_EQ(FilesIn(out_), std::set<std::string>{"Tanks.txt"}) << what;
         EXPECT_EQ(Out("Tanks.txt"), "old") << what;
@@ -217,6 +227,7 @@ TEST_F(Unpack, ACancelEndsItAfterTheEntryInHandAndKeepsWhatWasUnpacked) {
     OpenAndUnpack(DirectoryBytes(2, {{"a_spr", 532, 2}, {"b_spr", 534, 2}}) + "abcd");
 
     EXPECT_EQ(Manifest(), kManifestHeaderLine + "a_spr,0,0,0,0,1\r\n");
+    EXPECT_EQ(outcome_.ending, actions::Ending::Cancelled);
     EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "a_spr"}));
     EXPECT_EQ(ui_.progress.calls,
               (std::vector<std::string>{"create", "show Unpacking Azp", "max 3", "step", "remove"}));
@@ -227,9 +238,10 @@ TEST_F(Unpack, AnArchiveThatCannotBeOpenedEndsTheUnpackInTheGeneralErrorReport) 
     platform::File holder(archive_, platform::OpenMode::ReadShared);
     ui_.openAnswers.push_back(std::nullopt);  // unpacks the listed archive again
     ui_.saveAnswers.push_back(out_ + "Tanks.txt");
-    RunHandler(ui_, [&] { actions::OpenAndUnpack(state_, ui_); });
+    const actions::Outcome outcome = actions::OpenAndUnpack(state_, ui_);
 
     EXPECT_EQ(ui_.errorReports, std::vector<std::string>{"Cannot open file " + archive_ + "."});
+    EXPECT_EQ(outcome.ending, actions::Ending::Failed);
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_TRUE(FilesIn(out_).empty());
     EXPECT_EQ(ui_.progress.calls, (std::vector<std::string>{"create", "show Unpacking Azp", "max 3", "remove"}));
@@ -240,15 +252,18 @@ TEST_F(Unpack, OneEntryOrACancelledSaveDialogWritesNothing) {
         const char* what;
         std::string archive;
         std::size_t questions;
+        actions::Ending ending;
     };
     const Case cases[] = {
-        {"one entry: a table of 2 rows", DirectoryBytes(1, {{"hull", 268, 4}}) + "data", 0},
-        {"the Save dialog cancelled", DirectoryBytes(2, {{"hull", 532, 4}, {"turret", 532, 4}}) + "data", 1},
+        {"one entry: a table of 2 rows", DirectoryBytes(1, {{"hull", 268, 4}}) + "data", 0, actions::Ending::Done},
+        {"the Save dialog cancelled", DirectoryBytes(2, {{"hull", 532, 4}, {"turret", 532, 4}}) + "data", 1,
+         actions::Ending::Cancelled},
     };
     for (const Case& c : cases) {
         ui_ = ScriptedUi{};
         OpenAndUnpack(c.archive, std::nullopt);
         EXPECT_EQ(ui_.saveQuestions.size(), c.questions) << c.what;
+        EXPECT_EQ(outcome_.ending, c.ending) << c.what;
         EXPECT_TRUE(ui_.progress.calls.empty()) << c.what;
         EXPECT_TRUE(ui_.messages.empty()) << c.what;
         EXPECT_TRUE(FilesIn(out_).empty()) << c.what;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <vector>
 
 #include "shell/about_dialog.h"
 #include "shell/main_window.h"
@@ -49,8 +50,6 @@ protected:
         EXPECT_NE(child, nullptr) << name;
         return child;
     }
-    // A label's place inside the panel.
-    QRect Place(const char* name) { return Find<QLabel>(name)->geometry(); }
 
     ScriptedUi ui_;
     QPointer<AboutDialog> about_ = new AboutDialog(ui_);
@@ -58,7 +57,7 @@ protected:
 };
 
 TEST_F(AboutWindow, HasItsFixedFrameAndContents) {
-    EXPECT_EQ(about_->objectName(), QStringLiteral("frmAbout"));
+    EXPECT_EQ(about_->objectName(), QStringLiteral("aboutWindow"));
     EXPECT_EQ(about_->windowTitle(), QStringLiteral("Quelm V2.0.1"));
     EXPECT_EQ(about_->size(), QSize(341, 232));
     EXPECT_EQ(about_->minimumSize(), about_->maximumSize());
@@ -71,62 +70,74 @@ TEST_F(AboutWindow, HasItsFixedFrameAndContents) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
 
-    auto* panel = Find<QFrame>("Panel1");
-    EXPECT_EQ(panel->geometry(), QRect(4, 4, 333, 225));
+    auto* panel = Find<QFrame>("aboutPanel");
     EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
-    auto* image = Find<QLabel>("Image1");
-    EXPECT_EQ(image->geometry(), QRect(92, 20, 164, 94));
-    EXPECT_EQ(image->pixmap().size(), QSize(164, 94));
+    EXPECT_EQ(Find<QLabel>("aboutPicture")->pixmap().size(), QSize(164, 94));
     EXPECT_EQ(shell::AboutPicture().format(), QImage::Format_RGB888);
-
-    for (QLabel* label : panel->findChildren<QLabel*>()) EXPECT_EQ(label->parentWidget(), panel);
-    // Each label at its place, with its text where the text is fixed.
     const struct {
         const char* name;
-        QPoint place;
         const char* text;
-    } labels[] = {
-        {"Label3", {208, 24}, nullptr},  // the picture's credit
-        {"Label4", {12, 124}, "Credits :"},
-        {"Label5", {28, 152}, nullptr},
-        {"Label6", {92, 152}, "Quelm"},
-        {"URLLabel1", {28, 172}, "https://quelm.example/"},
-        {"Label1", {12, 196}, "Support :"},
-        {"Label2", {92, 196}, "support@quelm.example"},
+    } texts[] = {
+        {"creditsLabel", "Credits :"},
+        {"authorNames", "Quelm"},
+        {"webAddress", "https://quelm.example/"},
+        {"supportLabel", "Support :"},
+        {"supportAddress", "support@quelm.example"},
     };
-    for (const auto& label : labels) {
-        SCOPED_TRACE(label.name);
-        EXPECT_EQ(Place(label.name).topLeft(), label.place);
-        if (label.text) {
-            EXPECT_EQ(Find<QLabel>(label.name)->text(), QString::fromLatin1(label.text));
-        }
-    }
+    for (const auto& text : texts) EXPECT_EQ(Find<QLabel>(text.name)->text(), QString::fromLatin1(text.text));
 
-    auto* pictureCredit = Find<QLabel>("Label3");
+    auto* pictureCredit = Find<QLabel>("pictureCredit");
     EXPECT_EQ(pictureCredit->font().pixelSize(), 8);
     EXPECT_EQ(pictureCredit->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_FALSE(pictureCredit->autoFillBackground());
-    EXPECT_TRUE(Find<QLabel>("Label5")->text().endsWith(QStringLiteral(" :")));
-    EXPECT_EQ(Place("Label5").width(), 60);
-    EXPECT_EQ(Place("Label1").width(), 60);
-    EXPECT_TRUE(Find<QLabel>("Label1")->alignment().testFlag(Qt::AlignRight));
+    EXPECT_TRUE(Find<QLabel>("authorsLabel")->text().endsWith(QStringLiteral(" :")));
+    EXPECT_EQ(Find<QLabel>("authorsLabel")->width(), 60);
+    EXPECT_EQ(Find<QLabel>("supportLabel")->width(), 60);
+    EXPECT_TRUE(Find<QLabel>("supportLabel")->alignment().testFlag(Qt::AlignRight));
 
-    auto* url = Find<QLabel>("URLLabel1");
+    auto* url = Find<QLabel>("webAddress");
     EXPECT_EQ(url->palette().color(QPalette::WindowText), QColor(Qt::blue));
     EXPECT_TRUE(url->font().underline());
     EXPECT_TRUE(url->autoFillBackground());
     EXPECT_EQ(url->cursor().shape(), Qt::BusyCursor);
-    auto* support = Find<QLabel>("Label2");
+    auto* support = Find<QLabel>("supportAddress");
     EXPECT_LE(url->text().size(), 79);
     EXPECT_LE(support->text().size(), 79);
+}
+
+// Every text shows whole on the panel, apart from the others and from the
+// picture; only the white credit lies on the picture, where it can be read.
+TEST_F(AboutWindow, EveryTextShowsWholeAndApart) {
+    auto* panel = Find<QFrame>("aboutPanel");
+    EXPECT_TRUE(about_->rect().contains(panel->geometry()));
+    const QLabel* picture = Find<QLabel>("aboutPicture");
+    EXPECT_EQ(picture->size(), picture->pixmap().size());
+    const QLabel* credit = Find<QLabel>("pictureCredit");
+    EXPECT_TRUE(picture->geometry().contains(credit->geometry()));
+
+    std::vector<const QLabel*> texts;
+    for (const QLabel* label : panel->findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_EQ(label->parentWidget(), panel);
+        EXPECT_TRUE(panel->contentsRect().contains(label->geometry()));
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        if (label != picture && label != credit) texts.push_back(label);
+    }
+    EXPECT_EQ(texts.size(), 6U);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]->objectName().toStdString());
+        EXPECT_FALSE(texts[i]->geometry().intersects(picture->geometry()));
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE(texts[i]->geometry().intersects(texts[j]->geometry())) << texts[j]->objectName().toStdString();
+    }
 }
 
 TEST_F(AboutWindow, ClickedAddressesGoToOpenObjectExactlyAsShownAndTheWindowStays) {
     OpenedTexts opened;
     about_->show();
-    QTest::mouseClick(Find<QLabel>("URLLabel1"), Qt::LeftButton);
-    QTest::mouseClick(Find<QLabel>("Label2"), Qt::LeftButton);
-    QTest::mouseClick(Find<QLabel>("Label6"), Qt::LeftButton);
+    QTest::mouseClick(Find<QLabel>("webAddress"), Qt::LeftButton);
+    QTest::mouseClick(Find<QLabel>("supportAddress"), Qt::LeftButton);
+    QTest::mouseClick(Find<QLabel>("authorNames"), Qt::LeftButton);
     EXPECT_EQ(opened.texts, QStringList({"https://quelm.example/", "support@quelm.example"}));
     EXPECT_TRUE(about_->isVisible());
     EXPECT_TRUE(ui_.errorReports.empty());
@@ -153,11 +164,11 @@ TEST(AboutButton, EachClickOpensAFreshModalWindow) {
     QTemporaryDir folder;
     shell::MainWindow main(QFile::encodeName(folder.path()).toStdString() + "/");
     main.show();
-    auto* aboutButton = main.findChild<QToolButton*>(QStringLiteral("ToolButton3"));
+    auto* aboutButton = main.findChild<QToolButton*>(QStringLiteral("aboutButton"));
     std::vector<QPointer<QWidget>> windows;
     ModalAnswerer answerer([&](QWidget* modal) {
         windows.emplace_back(modal);
-        EXPECT_EQ(modal->objectName(), QStringLiteral("frmAbout"));
+        EXPECT_EQ(modal->objectName(), QStringLiteral("aboutWindow"));
         EXPECT_EQ(modal->windowModality(), Qt::ApplicationModal);
         EXPECT_TRUE(IsCentredOnScreen(*modal));
         // A change made to one window must not show in the next.

@@ -46,7 +46,7 @@ protected:
         return child;
     }
 
-    QTableView* Grid() { return Find<QTableView>("StringGrid"); }
+    QTableView* Grid() { return Find<QTableView>("directoryTable"); }
     QToolButton* Button(const char* name) { return Find<QToolButton>(name); }
     Directory& Listed() { return window_->State().directory; }
     // Entries of no interest but their number.
@@ -57,7 +57,7 @@ protected:
     std::unique_ptr<MainWindow> window_;
 };
 
-TEST_F(MainWindowTest, HasTheFixedSettingsOfTheForm) {
+TEST_F(MainWindowTest, HasItsFixedSettings) {
     MainWindow& window = Show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quelm"));
     EXPECT_EQ(window.size(), QSize(356, 451));
@@ -73,10 +73,10 @@ TEST_F(MainWindowTest, HasTheFixedSettingsOfTheForm) {
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_EQ(shell::ApplicationIcon().size(), QSize(32, 32));
 
-    auto* menu = Find<QMenuBar>("Menu");
+    auto* menu = Find<QMenuBar>("mainMenu");
     EXPECT_TRUE(menu->actions().isEmpty());
     EXPECT_FALSE(menu->isVisible());
-    EXPECT_EQ(Find<QWidget>("ToolBar")->geometry(), QRect(0, 0, 356, 28));
+    EXPECT_EQ(Find<QWidget>("toolBar")->geometry(), QRect(0, 0, 356, 28));
     EXPECT_EQ(Grid()->geometry(), QRect(0, 28, 356, 451 - 28));
 }
 
@@ -87,9 +87,9 @@ TEST_F(MainWindowTest, ToolbarShowsThreePicturedButtonsAndASeparatorInOrder) {
         const char* hint;
         int picture;
     };
-    const Expected buttons[] = {{"ToolButton2", "Open Tanks.azp", 0},
-                                {"ToolButton8", "Convert Tga's to CC4 azp", 1},
-                                {"ToolButton3", "About", 2}};
+    const Expected buttons[] = {{"openButton", "Open Tanks.azp", 0},
+                                {"repackButton", "Convert Tga's to CC4 azp", 1},
+                                {"aboutButton", "About", 2}};
     const auto pictures = shell::ToolbarPictures();
     for (const Expected& expected : buttons) {
         QToolButton* button = Button(expected.name);
@@ -101,18 +101,18 @@ TEST_F(MainWindowTest, ToolbarShowsThreePicturedButtonsAndASeparatorInOrder) {
                   pictures[static_cast<std::size_t>(expected.picture)].toImage());
     }
     // Etched lines along the toolbar's top and bottom edge, nothing between them.
-    auto* toolBar = Find<QWidget>("ToolBar");
+    auto* toolBar = Find<QWidget>("toolBar");
     const QImage strip = toolBar->grab().toImage();
     const QColor face = toolBar->palette().color(QPalette::Window);
     for (const int y : {0, 1, 26, 27}) EXPECT_NE(strip.pixelColor(200, y), face) << y;
     EXPECT_EQ(strip.pixelColor(200, 14), face);
 
-    auto* separator = Find<QWidget>("ToolButton6");
+    auto* separator = Find<QWidget>("toolBarSeparator");
     EXPECT_EQ(separator->width(), 8);
-    const int left = Button("ToolButton2")->x();
-    EXPECT_EQ(Button("ToolButton8")->x(), left + 23);
+    const int left = Button("openButton")->x();
+    EXPECT_EQ(Button("repackButton")->x(), left + 23);
     EXPECT_EQ(separator->x(), left + 46);
-    EXPECT_EQ(Button("ToolButton3")->x(), left + 54);
+    EXPECT_EQ(Button("aboutButton")->x(), left + 54);
 }
 
 TEST_F(MainWindowTest, ToolbarPicturesAreSixteenPixelsWithTransparency) {
@@ -244,7 +244,8 @@ TEST_F(MainWindowTest, ANameShowsWholeInItsTooltip) {
 TEST_F(MainWindowTest, ShortcutsRunTheToolbarsActionsAndCtrlQCloses) {
     int opened = 0;
     int repacked = 0;
-    Show({[&](Workspace&, UserInterface&) { ++opened; }, [&](Workspace&, UserInterface&) { ++repacked; }});
+    Show({[&](Workspace&, UserInterface&) { return ++opened, actions::Outcome{}; },
+          [&](Workspace&, UserInterface&) { return ++repacked, actions::Outcome{}; }});
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(opened, 1);
@@ -256,7 +257,7 @@ TEST_F(MainWindowTest, ShortcutsRunTheToolbarsActionsAndCtrlQCloses) {
         modal->close();
     });
     QTest::keyClick(window_.get(), Qt::Key_F1);
-    EXPECT_EQ(shown, QStringLiteral("frmAbout"));
+    EXPECT_EQ(shown, QStringLiteral("aboutWindow"));
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     QTest::keyClick(window_.get(), Qt::Key_Q, Qt::ControlModifier);
@@ -284,6 +285,7 @@ TEST_F(MainWindowTest, AFileFromOutsideAnswersTheOpenQuestionOfTheActionForItsKi
     const auto asking = [&](std::vector<std::string>& answers) {
         return [&](Workspace& state, UserInterface& ui) {
             if (ask) answers.push_back(ui.AskFileToOpen(state.openDialog).value_or("(cancelled)"));
+            return actions::Outcome{};
         };
     };
     Show({asking(opened), asking(repacked)});
@@ -311,20 +313,21 @@ struct DuringAction {
 };
 
 TEST_F(MainWindowTest, NoSecondOperationStartsWhileOneRuns) {
-    for (const char* started : {"ToolButton2", "ToolButton8"}) {
+    for (const char* started : {"openButton", "repackButton"}) {
         DuringAction seen;
         int runs = 0;
         ToolbarActions::Action action = [&](Workspace&, UserInterface&) {
             if (++runs > 1) {
                 ++seen.nested;
-                return;
+                return actions::Outcome{};
             }
-            seen.openEnabled = Button("ToolButton2")->isEnabled();
-            seen.repackEnabled = Button("ToolButton8")->isEnabled();
-            seen.aboutEnabled = Button("ToolButton3")->isEnabled();
-            QTest::mouseClick(Button("ToolButton2"), Qt::LeftButton);
-            QTest::mouseClick(Button("ToolButton8"), Qt::LeftButton);
+            seen.openEnabled = Button("openButton")->isEnabled();
+            seen.repackEnabled = Button("repackButton")->isEnabled();
+            seen.aboutEnabled = Button("aboutButton")->isEnabled();
+            QTest::mouseClick(Button("openButton"), Qt::LeftButton);
+            QTest::mouseClick(Button("repackButton"), Qt::LeftButton);
             window_->OnOpen();
+            return actions::Outcome{};
         };
         Show({action, action});
 
@@ -335,8 +338,8 @@ TEST_F(MainWindowTest, NoSecondOperationStartsWhileOneRuns) {
         EXPECT_FALSE(seen.openEnabled);
         EXPECT_FALSE(seen.repackEnabled);
         EXPECT_TRUE(seen.aboutEnabled);
-        EXPECT_TRUE(Button("ToolButton2")->isEnabled());
-        EXPECT_TRUE(Button("ToolButton8")->isEnabled());
+        EXPECT_TRUE(Button("openButton")->isEnabled());
+        EXPECT_TRUE(Button("repackButton")->isEnabled());
     }
 }
 
@@ -349,13 +352,15 @@ TEST_F(MainWindowTest, FailureEscapingAnActionGoesToTheErrorReportAndTheProgramG
         {[] { throw std::runtime_error("'x' is not a valid integer value"); },
          {QStringLiteral("'x' is not a valid integer value.")}},
         {[] { throw std::runtime_error("Cannot open file a.azp."); }, {QStringLiteral("Cannot open file a.azp.")}},
-        {[] { throw SilentAbort(); }, {}},
     };
     for (const Case& failing : cases) {
         BoxRecorder boxes;
-        auto fail = [&](Workspace&, UserInterface&) { failing.fail(); };
+        auto fail = [&](Workspace&, UserInterface&) {
+            failing.fail();
+            return actions::Outcome{};
+        };
         Show({fail, fail});
-        QTest::mouseClick(Button("ToolButton2"), Qt::LeftButton);
+        QTest::mouseClick(Button("openButton"), Qt::LeftButton);
 
         ASSERT_EQ(boxes.Boxes().size(), failing.expectedReports.size());
         for (std::size_t i = 0; i < boxes.Boxes().size(); ++i) {
@@ -366,7 +371,7 @@ TEST_F(MainWindowTest, FailureEscapingAnActionGoesToTheErrorReportAndTheProgramG
             EXPECT_EQ(box.buttons, QStringList({"OK"}));
         }
         EXPECT_TRUE(window_->isVisible());
-        EXPECT_TRUE(Button("ToolButton2")->isEnabled());
+        EXPECT_TRUE(Button("openButton")->isEnabled());
     }
 }
 
@@ -374,12 +379,13 @@ TEST_F(MainWindowTest, ActionsWorkOnTheWindowsStateAndTheGridShowsTheirResult) {
     auto list = [](Workspace& state, UserInterface&) {
         state.directory.Replace({{"hull", 532, 10}, {"turret", 542, -1}});
         state.archivePath = "x.azp";
+        return actions::Outcome{};
     };
     Show({list, {}});
     EXPECT_FALSE(window_->State().openDialog.initialFolder.empty());
     EXPECT_EQ(window_->State().graphicsFolder, graphics_);
 
-    QTest::mouseClick(Button("ToolButton2"), Qt::LeftButton);
+    QTest::mouseClick(Button("openButton"), Qt::LeftButton);
 
     QAbstractItemModel* model = Grid()->model();
     ASSERT_EQ(model->rowCount(), 2);
@@ -398,12 +404,13 @@ TEST_F(MainWindowTest, ClosingDuringAnOperationLetsItFinishSilentlyAndThenEndsTh
         progress->StepProgress();
         ui.ShowMessage("Error saving image block tank1");
         ui.ShowErrorReport("Disk full.");
-        progressStayed = FindTopLevel(QStringLiteral("frmProgress"))->isVisible();
+        progressStayed = FindTopLevel(QStringLiteral("progressWindow"))->isVisible();
         finished = true;
+        return actions::Outcome{};
     };
     Show({longAction, {}});
     BoxRecorder boxes;
-    QTimer::singleShot(0, [&] { Button("ToolButton2")->click(); });
+    QTimer::singleShot(0, [&] { Button("openButton")->click(); });
     const Watchdog watchdog;
 
     EXPECT_EQ(QApplication::exec(), 0);
@@ -418,12 +425,13 @@ TEST_F(MainWindowTest, ClosingDuringAnOperationEndsTheProgramAlsoWhenItsProgress
     auto longAction = [&](Workspace&, UserInterface& ui) {
         auto progress = ui.CreateProgress();
         progress->ShowProgress("Repacking Images");
-        FindTopLevel(QStringLiteral("frmProgress"))->close();
+        FindTopLevel(QStringLiteral("progressWindow"))->close();
         window_->close();
         progress->StepProgress();
+        return actions::Outcome{};
     };
     Show({{}, longAction});
-    QTimer::singleShot(0, [&] { Button("ToolButton8")->click(); });
+    QTimer::singleShot(0, [&] { Button("repackButton")->click(); });
     const Watchdog watchdog;
 
     EXPECT_EQ(QApplication::exec(), 0);

@@ -43,21 +43,21 @@ protected:
         List(archive_);
     }
 
-    QTableView* Grid() { return window_.findChild<QTableView*>(QStringLiteral("StringGrid")); }
-
     // Enter on the row's name cell; the picture window it opened.
     PreviewWindow* PressEnterOn(int row) {
         return Opened([&] {
-            Grid()->setCurrentIndex(Grid()->model()->index(row, 0));
-            QTest::keyClick(Grid(), Qt::Key_Return);
+            QTableView* view = DirectoryTableView(window_);
+            view->setCurrentIndex(view->model()->index(row, 0));
+            QTest::keyClick(view, Qt::Key_Return);
         });
     }
     PreviewWindow* DoubleClickOn(int row) {
         return Opened([&] {
-            const QRect cell = Grid()->visualRect(Grid()->model()->index(row, 0));
+            QTableView* view = DirectoryTableView(window_);
+            const QRect cell = view->visualRect(view->model()->index(row, 0));
             // The second press of a double click, which QTest leaves out.
-            QTest::mousePress(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-            QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         });
     }
     // The picture window that the user's doing opened, if any.
@@ -91,12 +91,12 @@ TEST_F(Preview, ShowsTheDemoHullInItsColoursWithItsSizesAndAnchors) {
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("hull_olive"));
-    EXPECT_EQ(Text(*preview, "Sizes"), QStringLiteral("Size: 8676 bytes, picture 64 \u00D7 64 pixels"));
-    EXPECT_EQ(Text(*preview, "Anchors"),
+    EXPECT_EQ(Text(*preview, "sizes"), QStringLiteral("Size: 8676 bytes, picture 64 \u00D7 64 pixels"));
+    EXPECT_EQ(Text(*preview, "anchors"),
               QStringLiteral("Anchors of slot 0: hull x 32, y 32, turret x 32, y 28"));
 
-    auto* view = preview->findChild<PictureView*>(QStringLiteral("Picture"));
-    auto* zoom = preview->findChild<QComboBox*>(QStringLiteral("Zoom"));
+    auto* view = preview->findChild<PictureView*>(QStringLiteral("picture"));
+    auto* zoom = preview->findChild<QComboBox*>(QStringLiteral("zoom"));
     EXPECT_EQ(zoom->currentText(), QStringLiteral("Fit"));
     struct Pixel {
         int x, y;
@@ -117,7 +117,7 @@ TEST_F(Preview, ShowsTheDemoHullInItsColoursWithItsSizesAndAnchors) {
     }
 
     // Around the hull the attribute bit is 0: a checkerboard when asked.
-    preview->findChild<QCheckBox*>(QStringLiteral("ShowAttribute"))->setChecked(true);
+    preview->findChild<QCheckBox*>(QStringLiteral("showAttribute"))->setChecked(true);
     EXPECT_NE(ShownAt(*view, 2, 2, 4), ShownAt(*view, 6, 2, 4));
     EXPECT_EQ(ShownAt(*view, 2, 2, 4), ShownAt(*view, 6, 6, 4));
     EXPECT_EQ(ShownAt(*view, 30, 30, 4), 0x6B7B39U);
@@ -174,16 +174,16 @@ TEST_F(Preview, AnEntryWithoutAPictureSaysWhyInTheWindow) {
     for (const Case& c : cases) {
         PreviewWindow* preview = PressEnterOn(c.row);
         ASSERT_NE(preview, nullptr) << c.row;
-        EXPECT_EQ(Text(*preview, "Sizes"), c.sizes) << c.row;
-        EXPECT_EQ(Text(*preview, "Anchors"), c.anchors) << c.row;
-        EXPECT_EQ(Text(*preview, "Message"), c.message) << c.row;
-        EXPECT_TRUE(preview->findChild<QScrollArea*>(QStringLiteral("PictureArea"))->isHidden()) << c.row;
-        EXPECT_FALSE(preview->findChild<QComboBox*>(QStringLiteral("Zoom"))->isEnabled()) << c.row;
+        EXPECT_EQ(Text(*preview, "sizes"), c.sizes) << c.row;
+        EXPECT_EQ(Text(*preview, "anchors"), c.anchors) << c.row;
+        EXPECT_EQ(Text(*preview, "message"), c.message) << c.row;
+        EXPECT_TRUE(preview->findChild<QScrollArea*>(QStringLiteral("pictureArea"))->isHidden()) << c.row;
+        EXPECT_FALSE(preview->findChild<QComboBox*>(QStringLiteral("zoom"))->isEnabled()) << c.row;
         preview->close();
     }
 
     std::filesystem::remove(archive_);
-    EXPECT_EQ(Text(*PressEnterOn(4), "Message"),
+    EXPECT_EQ(Text(*PressEnterOn(4), "message"),
               QStringLiteral("This entry cannot be read: Cannot open file ") + FromLocal(archive_));
 }
 

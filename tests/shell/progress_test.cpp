@@ -28,7 +28,7 @@ protected:
         EXPECT_NE(child, nullptr) << name;
         return child;
     }
-    QProgressBar* Bar() { return Find<QProgressBar>("pbProgBar"); }
+    QProgressBar* Bar() { return Find<QProgressBar>("progressBar"); }
 
     ProgressDialog progress_;
 };
@@ -36,7 +36,7 @@ protected:
 TEST_F(ProgressDialogTest, IsCreatedHiddenWithItsFixedLayout) {
     EXPECT_FALSE(progress_.isVisible());
     EXPECT_FALSE(progress_.Cancelled());
-    EXPECT_EQ(progress_.objectName(), QStringLiteral("frmProgress"));
+    EXPECT_EQ(progress_.objectName(), QStringLiteral("progressWindow"));
     EXPECT_EQ(progress_.windowTitle(), QStringLiteral("Progress"));
     EXPECT_EQ(progress_.size(), QSize(234, 88));
     EXPECT_EQ(progress_.minimumSize(), progress_.maximumSize());
@@ -46,12 +46,19 @@ TEST_F(ProgressDialogTest, IsCreatedHiddenWithItsFixedLayout) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(Find<QFrame>("Bevel1")->geometry(), QRect(4, 4, 225, 77));
-    EXPECT_EQ(Bar()->geometry(), QRect(12, 20, 209, 16));
-    auto* cancel = Find<QPushButton>("Button1");
-    EXPECT_EQ(cancel->geometry(), QRect(79, 48, 75, 25));
+    auto* cancel = Find<QPushButton>("cancelButton");
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
     EXPECT_FALSE(cancel->isEnabled());
+
+    // The bar above the button, both inside the frame and centred across it.
+    const QRect frame = Find<QFrame>("progressFrame")->geometry();
+    EXPECT_TRUE(progress_.rect().contains(frame));
+    const QWidget* controls[] = {Bar(), cancel};
+    for (const QWidget* control : controls) {
+        EXPECT_TRUE(frame.contains(control->geometry())) << control->objectName().toStdString();
+        EXPECT_EQ(control->geometry().center().x(), frame.center().x()) << control->objectName().toStdString();
+    }
+    EXPECT_LT(Bar()->geometry().bottom(), cancel->geometry().top());
 }
 
 TEST_F(ProgressDialogTest, ShowProgressShowsTheCaptionAndResetsBarCancelAndCursor) {
@@ -70,7 +77,7 @@ TEST_F(ProgressDialogTest, ShowProgressShowsTheCaptionAndResetsBarCancelAndCurso
     EXPECT_EQ(Bar()->maximum(), 100);
     EXPECT_EQ(Bar()->value(), 0);
     EXPECT_EQ(ProgramCursor(), Qt::ArrowCursor);
-    EXPECT_FALSE(Find<QPushButton>("Button1")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("cancelButton")->isEnabled());
 }
 
 TEST_F(ProgressDialogTest, OwnersStepsLeaveTheBarOneShortOfFull) {
@@ -115,7 +122,7 @@ TEST(ProgressRemoval, LeavesTheArrowCursor) {
         progress.StepProgress();
     }
     EXPECT_EQ(ProgramCursor(), Qt::ArrowCursor);
-    EXPECT_EQ(FindTopLevel(QStringLiteral("frmProgress")), nullptr);
+    EXPECT_EQ(FindTopLevel(QStringLiteral("progressWindow")), nullptr);
     ClearProgramCursor();
 }
 

@@ -44,17 +44,17 @@ protected:
         return *user_;
     }
     QToolButton* Button(const char* name) { return window_.findChild<QToolButton*>(QString::fromLatin1(name)); }
-    QAbstractItemModel& Grid() { return *window_.findChild<QTableView*>(QStringLiteral("StringGrid"))->model(); }
-    QString Cell(int row, int column) { return Grid().data(Grid().index(row, column)).toString(); }
+    QAbstractItemModel& Listing() { return *DirectoryTableView(window_)->model(); }
+    QString Cell(int row, int column) { return Listing().data(Listing().index(row, column)).toString(); }
     QString Path(const char* name) const { return FromLocal(folder_ / name); }
 
     // The operation has ended: its progress window and its questions' dialogs
     // are gone and a new one may start.
     void ExpectIdle() {
-        EXPECT_EQ(FindTopLevel(QStringLiteral("frmProgress")), nullptr);
+        EXPECT_EQ(FindTopLevel(QStringLiteral("progressWindow")), nullptr);
         EXPECT_TRUE(window_.findChildren<QFileDialog*>().isEmpty());
-        EXPECT_TRUE(Button("ToolButton2")->isEnabled());
-        EXPECT_TRUE(Button("ToolButton8")->isEnabled());
+        EXPECT_TRUE(Button("openButton")->isEnabled());
+        EXPECT_TRUE(Button("repackButton")->isEnabled());
     }
 
     TempFolder folder_;
@@ -66,30 +66,30 @@ protected:
 TEST_F(RepackButton, RebuildsTheUnpackedArchiveByteForByteAndListsItsDirectory) {
     const std::string original = PackedArchive({{"hull", kHull}, {"turret", kTurret}});
     WriteWholeFile(folder_ / "Tanks.azp", original);
-    ASSERT_EQ(Click("ToolButton2", {Path("Tanks.azp"), Path("out/anything.txt")}).Questions().size(), 2U);
+    ASSERT_EQ(Click("openButton", {Path("Tanks.azp"), Path("out/anything.txt")}).Questions().size(), 2U);
     ASSERT_TRUE(user_->Boxes().empty());
     ASSERT_TRUE(std::filesystem::exists(folder_ / "out/turret.tga"));
 
-    const ScriptedUser& user = Click("ToolButton8", {Path("out/Tanks.txt"), Path("Rebuilt.azp")});
+    const ScriptedUser& user = Click("repackButton", {Path("out/Tanks.txt"), Path("Rebuilt.azp")});
 
     EXPECT_TRUE(user.Boxes().empty());
     EXPECT_EQ(ReadWholeFile(folder_ / "Rebuilt.azp"), original);
     ASSERT_EQ(user.Questions().size(), 2U);
     const QuestionSeen& open = user.Questions()[0];
-    EXPECT_EQ(open.dialog, QStringLiteral("Open"));
+    EXPECT_EQ(open.dialog, QStringLiteral("openDialog"));
     EXPECT_EQ(open.filters, QStringList({"*.txt"}));
     EXPECT_EQ(open.suffix, QStringLiteral("txt"));
     EXPECT_EQ(open.name, QString());
     EXPECT_FALSE(open.buttonsEnabled);
     const QuestionSeen& save = user.Questions()[1];
-    EXPECT_EQ(save.dialog, QStringLiteral("Save"));
+    EXPECT_EQ(save.dialog, QStringLiteral("saveDialog"));
     EXPECT_EQ(save.filters, QStringList({"*.azp"}));
     EXPECT_EQ(save.suffix, QStringLiteral("azp"));
     EXPECT_EQ(save.name, QString());
     EXPECT_EQ(save.folder, Path("graphics"));
     EXPECT_FALSE(save.buttonsEnabled);
 
-    ASSERT_EQ(Grid().rowCount(), 2);
+    ASSERT_EQ(Listing().rowCount(), 2);
     const auto hullSize = static_cast<std::int32_t>(kHull.size());
     const QStringList rows[] = {
         {"hull", QString::number(kFirstOffset), QString::number(hullSize)},
@@ -107,7 +107,7 @@ TEST_F(RepackButton, ManifestShorterThan128BytesIsReportedOnceAndEndsTheRepack) 
     WriteWholeFile(folder_ / "out/Short.txt", std::string(127, 'x'));
     window_.State().directory.Replace({{"kept", 268, 4}});
 
-    const ScriptedUser& user = Click("ToolButton8", {Path("out/Short.txt"), Path("Rebuilt.azp")});
+    const ScriptedUser& user = Click("repackButton", {Path("out/Short.txt"), Path("Rebuilt.azp")});
 
     ASSERT_EQ(user.Boxes().size(), 1U);
     EXPECT_EQ(user.Boxes()[0].text, QStringLiteral("No image data found in text file."));
@@ -124,7 +124,7 @@ TEST_F(RepackButton, AFailedRebuildShowsItsCauseAsTheBoxsDetails) {
     WriteWholeFile(folder_ / "out/Tanks.txt", std::string(130, 'H') + "\r\nhull,1,2,3,4,1\r\n");
     WriteWholeFile(folder_ / "out/hull", kHull);
 
-    const ScriptedUser& user = Click("ToolButton8", {Path("out/Tanks.txt"), Path("Rebuilt.azp")});
+    const ScriptedUser& user = Click("repackButton", {Path("out/Tanks.txt"), Path("Rebuilt.azp")});
 
     ASSERT_EQ(user.Boxes().size(), 1U);
     EXPECT_EQ(user.Boxes()[0].text, QStringLiteral("Error Building Azp file.") + Path("out/Tanks.txt"));
@@ -138,12 +138,12 @@ TEST_F(RepackButton, AFailedRebuildShowsItsCauseAsTheBoxsDetails) {
 TEST_F(RepackButton, CancelledOpenDoesNothingElse) {
     window_.State().directory.Replace({{"kept", 268, 4}});
 
-    const ScriptedUser& user = Click("ToolButton8", {QString()});
+    const ScriptedUser& user = Click("repackButton", {QString()});
 
     ASSERT_EQ(user.Questions().size(), 1U);
-    EXPECT_EQ(user.Questions()[0].dialog, QStringLiteral("Open"));
+    EXPECT_EQ(user.Questions()[0].dialog, QStringLiteral("openDialog"));
     EXPECT_TRUE(user.Boxes().empty());
-    EXPECT_EQ(Grid().rowCount(), 1);
+    EXPECT_EQ(Listing().rowCount(), 1);
     EXPECT_EQ(Cell(0, 0), QStringLiteral("kept"));
     EXPECT_EQ(window_.State().archivePath, "");
     EXPECT_EQ(shell::ProgramCursor(), std::nullopt);

@@ -42,7 +42,7 @@ TEST_P(MissingGraphicsFolder, IsReportedOnceAndEndsTheProgramWithoutTheMainWindo
     bool mainWindowShown = false;
     std::vector<BoxSeen> boxes;
     ModalAnswerer answerer([&](QWidget* modal) {
-        QWidget* mainWindow = FindTopLevel(QStringLiteral("frmMain"));
+        QWidget* mainWindow = FindTopLevel(QStringLiteral("mainWindow"));
         mainWindowShown = mainWindowShown || (mainWindow != nullptr && mainWindow->isVisible());
         auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr);
@@ -73,14 +73,14 @@ TEST(StartUp, PresentGraphicsFolderShowsTheMainWindowWithoutAMessage) {
     QStringList header;
     int rows = -1;
     QTimer::singleShot(0, [&] {
-        QWidget* mainWindow = FindTopLevel(QStringLiteral("frmMain"));
+        QWidget* mainWindow = FindTopLevel(QStringLiteral("mainWindow"));
         ASSERT_NE(mainWindow, nullptr);
         shown = mainWindow->isVisible();
-        auto* grid = mainWindow->findChild<QTableView*>(QStringLiteral("StringGrid"));
+        const QAbstractItemModel* listing = DirectoryTableView(*mainWindow)->model();
         for (int column = 0; column < 3; ++column) {
-            header.append(grid->model()->headerData(column, Qt::Horizontal).toString());
+            header.append(listing->headerData(column, Qt::Horizontal).toString());
         }
-        rows = grid->model()->rowCount();
+        rows = listing->rowCount();
         mainWindow->close();
     });
 
@@ -101,10 +101,11 @@ TEST(StartUp, AFileNamedAtStartIsListedAsIfChosen) {
     QStringList names;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* mainWindow = FindTopLevel(QStringLiteral("frmMain"));
+        QWidget* mainWindow = FindTopLevel(QStringLiteral("mainWindow"));
         if (user.Questions().empty() || QApplication::activeModalWidget() != nullptr) return;
-        const QAbstractItemModel* grid = mainWindow->findChild<QTableView*>(QStringLiteral("StringGrid"))->model();
-        for (int row = 0; row < grid->rowCount(); ++row) names.append(grid->data(grid->index(row, 0)).toString());
+        const QAbstractItemModel* listing = DirectoryTableView(*mainWindow)->model();
+        for (int row = 0; row < listing->rowCount(); ++row)
+            names.append(listing->data(listing->index(row, 0)).toString());
         mainWindow->close();
     });
     poll.start(10);
@@ -114,7 +115,7 @@ TEST(StartUp, AFileNamedAtStartIsListedAsIfChosen) {
 
     EXPECT_EQ(names, QStringList({"hull_spr", "turret_spr"}));
     ASSERT_EQ(user.Questions().size(), 1U);
-    EXPECT_EQ(user.Questions()[0].dialog, QStringLiteral("Save"));
+    EXPECT_EQ(user.Questions()[0].dialog, QStringLiteral("saveDialog"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -68,7 +69,7 @@ void ScriptedUser::AnswerQuestion(QFileDialog& dialog) {
     };
     questions_.push_back({dialog.objectName(), dialog.nameFilters(), dialog.defaultSuffix(),
                           dialog.directory().absolutePath(), nameField->text(),
-                          enabled("ToolButton2") && enabled("ToolButton8")});
+                          enabled("openButton") && enabled("repackButton")});
     const QString typed = answers_.value(static_cast<qsizetype>(questions_.size()) - 1);
     if (typed.isEmpty()) {
         dialog.reject();
@@ -92,6 +93,10 @@ QWidget* FindTopLevel(const QString& objectName) {
         if (widget->objectName() == objectName) return widget;
     }
     return nullptr;
+}
+
+QTableView* DirectoryTableView(const QWidget& mainWindow) {
+    return mainWindow.findChild<QTableView*>(QStringLiteral("directoryTable"));
 }
 
 bool IsCentredOnScreen(const QWidget& window) {

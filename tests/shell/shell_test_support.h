@@ -15,6 +15,7 @@
 
 class QFileDialog;
 class QMessageBox;
+class QTableView;
 
 namespace quelm::testing {
 
@@ -101,6 +102,9 @@ private:
 };
 
 QWidget* FindTopLevel(const QString& objectName);
+
+// The main window's view of the directory table.
+QTableView* DirectoryTableView(const QWidget& mainWindow);
 
 // Whether the window, frame included, sits in the middle of the screen's work area.
 bool IsCentredOnScreen(const QWidget& window);

@@ -60,7 +60,7 @@ protected:
 
     void ClickOpen() {
         window_.show();
-        QTest::mouseClick(window_.findChild<QToolButton*>(QStringLiteral("ToolButton2")), Qt::LeftButton);
+        QTest::mouseClick(window_.findChild<QToolButton*>(QStringLiteral("openButton")), Qt::LeftButton);
     }
 
     QString Graphics() const { return folder_.filePath(QStringLiteral("graphics")); }
@@ -76,24 +76,24 @@ TEST_F(OpenButton, AsksForAnArchiveThenOffersTheUnpackIntoTheGraphicsFolder) {
 
     ASSERT_EQ(Questions().size(), 2U);
     const QuestionSeen& open = Questions()[0];
-    EXPECT_EQ(open.dialog, QStringLiteral("Open"));
+    EXPECT_EQ(open.dialog, QStringLiteral("openDialog"));
     EXPECT_EQ(open.filters, QStringList({"*.azp"}));
     EXPECT_EQ(open.suffix, QStringLiteral("azp"));
     EXPECT_EQ(open.folder, Graphics());
     EXPECT_EQ(open.name, QString());
     EXPECT_FALSE(open.buttonsEnabled);
     const QuestionSeen& save = Questions()[1];
-    EXPECT_EQ(save.dialog, QStringLiteral("Save"));
+    EXPECT_EQ(save.dialog, QStringLiteral("saveDialog"));
     EXPECT_EQ(save.filters, QStringList({"*.txt"}));
     EXPECT_EQ(save.suffix, QStringLiteral("txt"));
     EXPECT_EQ(save.folder, Graphics());
     EXPECT_EQ(save.name, QStringLiteral("Tanks.txt"));
 
-    QAbstractItemModel* grid = window_.findChild<QTableView*>(QStringLiteral("StringGrid"))->model();
-    ASSERT_EQ(grid->rowCount(), 2);
-    EXPECT_EQ(grid->data(grid->index(1, 0)).toString(), QStringLiteral("turret_spr"));
-    EXPECT_EQ(grid->data(grid->index(1, 1)).toString(), QString::number(4 + 2 * 264 + 8));
-    EXPECT_EQ(grid->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Size"));
+    QAbstractItemModel* listing = DirectoryTableView(window_)->model();
+    ASSERT_EQ(listing->rowCount(), 2);
+    EXPECT_EQ(listing->data(listing->index(1, 0)).toString(), QStringLiteral("turret_spr"));
+    EXPECT_EQ(listing->data(listing->index(1, 1)).toString(), QString::number(4 + 2 * 264 + 8));
+    EXPECT_EQ(listing->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Size"));
     EXPECT_FALSE(QFile::exists(Graphics() + QStringLiteral("/Tanks.txt")));
 }
 
@@ -109,8 +109,8 @@ TEST_F(OpenButton, UnpacksIntoTheChosenFolderAndLeavesTheArrowCursor) {
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     EXPECT_EQ(entry.readAll(), QByteArray("turret_spr"));
     EXPECT_EQ(shell::ProgramCursor(), Qt::ArrowCursor);
-    EXPECT_EQ(FindTopLevel(QStringLiteral("frmProgress")), nullptr);
-    EXPECT_TRUE(window_.findChild<QToolButton*>(QStringLiteral("ToolButton2"))->isEnabled());
+    EXPECT_EQ(FindTopLevel(QStringLiteral("progressWindow")), nullptr);
+    EXPECT_TRUE(window_.findChild<QToolButton*>(QStringLiteral("openButton"))->isEnabled());
 }
 
 TEST_F(OpenButton, ADroppedArchiveIsListedAndOfferedForTheUnpackAsIfChosen) {
@@ -132,11 +132,11 @@ TEST_F(OpenButton, ADroppedArchiveIsListedAndOfferedForTheUnpackAsIfChosen) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Questions().empty(); }));
 
     ASSERT_EQ(Questions().size(), 1U);
-    EXPECT_EQ(Questions()[0].dialog, QStringLiteral("Save"));
+    EXPECT_EQ(Questions()[0].dialog, QStringLiteral("saveDialog"));
     EXPECT_EQ(Questions()[0].name, QStringLiteral("Tanks.txt"));
-    QAbstractItemModel* grid = window_.findChild<QTableView*>(QStringLiteral("StringGrid"))->model();
-    ASSERT_EQ(grid->rowCount(), 2);
-    EXPECT_EQ(grid->data(grid->index(0, 0)).toString(), QStringLiteral("hull_spr"));
+    QAbstractItemModel* listing = DirectoryTableView(window_)->model();
+    ASSERT_EQ(listing->rowCount(), 2);
+    EXPECT_EQ(listing->data(listing->index(0, 0)).toString(), QStringLiteral("hull_spr"));
     EXPECT_EQ(window_.State().openDialog.fileName, QFile::encodeName(folder_.filePath("Tanks.azp")).toStdString());
 }
 

@@ -227,7 +227,7 @@ TEST_F(FileQuestions, OpenAcceptsATypedMissingFileAndKeepsItsSettings) {
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, Path("Missing.azp"));
     EXPECT_EQ(settings.fileName, *answer);
-    EXPECT_EQ(seen_.objectName, QStringLiteral("Open"));
+    EXPECT_EQ(seen_.objectName, QStringLiteral("openDialog"));
     EXPECT_EQ(seen_.filters, QStringList({"*.azp"}));
     EXPECT_EQ(seen_.suffix, QStringLiteral("azp"));
     EXPECT_EQ(seen_.folder, folder_.path());
@@ -282,7 +282,7 @@ TEST_F(FileQuestions, SaveReplacesAnExistingFileWithoutAQuestion) {
 
     EXPECT_EQ(ui_.AskFileToSave(settings), Path("Tanks.azp"));
     EXPECT_FALSE(refused_);
-    EXPECT_EQ(seen_.objectName, QStringLiteral("Save"));
+    EXPECT_EQ(seen_.objectName, QStringLiteral("saveDialog"));
     EXPECT_EQ(seen_.acceptMode, QFileDialog::AcceptSave);
     EXPECT_FALSE(seen_.confirmsOverwrite);
     EXPECT_TRUE(seen_.nonNative);

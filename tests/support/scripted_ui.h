@@ -3,9 +3,11 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions/user_interface.h"
@@ -51,11 +53,14 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> errorReports;
     ProgressLog progress;
+    // Runs while the next Save question is open, as another program would.
+    std::function<void()> duringSaveQuestion;
 
     std::optional<std::string> AskFileToOpen(DialogSettings& open) override {
         return Answer(open, openAnswers, openQuestions);
     }
     std::optional<std::string> AskFileToSave(DialogSettings& save) override {
+        if (duringSaveQuestion) std::exchange(duringSaveQuestion, nullptr)();
         return Answer(save, saveAnswers, saveQuestions);
     }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }

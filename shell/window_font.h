@@ -6,9 +6,9 @@
 namespace quelm::shell {
 
 // "MS Sans Serif" at 8 points, the windows' font.
-QFont FormFont();
+QFont WindowFont();
 // The same family at a size in pixels, for a window that keeps its layout
 // whatever the screen's text size.
-QFont FormFontInPixels(int pixels);
+QFont WindowFontInPixels(int pixels);
 
 }  // namespace quelm::shell

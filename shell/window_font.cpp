@@ -1,4 +1,4 @@
-#include "shell/form_font.h"
+#include "shell/window_font.h"
 
 namespace quelm::shell {
 
@@ -6,9 +6,9 @@ namespace {
 const QString kFamily = QStringLiteral("MS Sans Serif");
 }
 
-QFont FormFont() { return QFont(kFamily, 8); }
+QFont WindowFont() { return QFont(kFamily, 8); }
 
-QFont FormFontInPixels(int pixels) {
+QFont WindowFontInPixels(int pixels) {
     QFont font(kFamily);
     font.setPixelSize(pixels);
     return font;
