@@ -126,6 +126,8 @@ void UnpackInto(Workspace& workspace, UserInterface& ui, const std::string& base
     std::optional<UnpackTarget> target;
     std::unique_ptr<ProgressWindow> progress = ui.CreateProgress();
     progress->ShowProgress("Unpacking Azp");
+    // A step more than there are entries: the bar ends a step short of full,
+    // as it always has.
     progress->SetProgressMax(static_cast<int>(entries.size()) + 1);
     archive.emplace(workspace.archivePath, platform::OpenMode::ReadExclusive);
     if (workspace.archivePath != workspace.directory.ArchivePath())
@@ -160,7 +162,7 @@ void UnpackInto(Workspace& workspace, UserInterface& ui, const std::string& base
 
 Outcome OpenAndUnpack(Workspace& workspace, UserInterface& ui) {
     // A failed listing has told the user why; unpacking cannot help. A cancel
-    // offers the archive listed before, while the directory is still its.
+    // offers the archive listed before, while the directory still describes it.
     Outcome listing = ListChosenArchive(workspace, ui);
     if (listing.ending == Ending::Failed || workspace.directory.ArchivePath() != workspace.archivePath) return listing;
     return UnpackListedArchive(workspace, ui, BaseName(workspace.archivePath));

@@ -23,8 +23,8 @@
 namespace quelm::actions {
 
 struct UnpackOptions {
-    // The window unpacks only directories of two entries or more; the command line
-    // unpacks any.
+    // The window unpacks only directories of two entries or more; the
+    // command line unpacks any.
     bool anyEntryCount = false;
 };
 

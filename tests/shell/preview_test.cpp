@@ -199,7 +199,7 @@ TEST_F(Preview, OpensOnlyForTheEntriesOfAListedArchive) {
     EXPECT_EQ(PressEnterOn(0), nullptr);
     PreviewWindow* first = PressEnterOn(1);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->windowTitle(), Grid()->model()->index(1, 0).data().toString());
+    EXPECT_EQ(first->windowTitle(), DirectoryTableView(window_)->model()->index(1, 0).data().toString());
     first->close();
 
     // A layout's entries are those of no archive until it is written.
