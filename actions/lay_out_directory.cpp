@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "archive/archive_format.h"
+#include "core/limits.h"
 #include "core/path_text.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -34,7 +35,7 @@ Layout LayOutDirectory(Directory& directory, UserInterface& ui, const std::vecto
             const bool known = i < knownSizes.size() && knownSizes[i];
             const std::int64_t size = known ? *knownSizes[i] : EntryFileSize(folder, name);
             // The running offset must stay within the directory's signed 32-bit fields.
-            if (offset + size > archive::kLargestArchiveSize) throw std::overflow_error("The archive would reach 2 GiB");
+            if (offset + size > kLargestArchiveSize) throw std::overflow_error("The archive would reach 2 GiB");
             entries.push_back({name, static_cast<std::int32_t>(offset), static_cast<std::int32_t>(size)});
             offset += size;
         } catch (const std::exception& failure) {

@@ -1,5 +1,6 @@
 #include "actions/repack.h"
 
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,8 +10,6 @@
 #include "actions/failures.h"
 #include "actions/lay_out_directory.h"
 #include "actions/write_archive.h"
-#include "core/cell_numbers.h"
-#include "core/path_text.h"
 #include "images/image_block.h"
 #include "images/manifest.h"
 #include "platform/file.h"
@@ -20,27 +19,22 @@ namespace quelm::actions {
 
 namespace {
 
-std::int32_t AnchorField(const std::vector<std::string>& fields, std::size_t index) {
-    std::optional<std::int32_t> value = images::ParseNumber(fields[index]);
-    if (!value) throw InvalidIntegerValue(fields[index]);
-    return *value;
-}
-
 // Handles one data line: rebuilds its entry file unless it is a sprite's or
 // its switch keeps the file. Gives the line's entry name, and the size of its
-// entry file where it was rebuilt.
-std::pair<std::string, std::optional<std::int64_t>> RebuildLine(std::string_view line, const std::string& folder,
-                                                                images::EntryRebuilder& rebuilder) {
-    std::vector<std::string> fields = images::SplitFields(line);
-    if (fields.empty()) throw std::runtime_error("A data line holds no fields");
-    std::string& name = fields[0];
-    if (IsSpriteEntry(name)) return {std::move(name), std::nullopt};
-    if (fields.size() < 6) throw std::runtime_error("The line of " + name + " has fewer than six fields");
-    if (images::KeepsEntryFile(fields[5])) return {std::move(name), std::nullopt};
-    images::AnchorRecord anchors{AnchorField(fields, 1), AnchorField(fields, 2), AnchorField(fields, 3),
-                         AnchorField(fields, 4)};
-    const std::int64_t size = rebuilder.Rebuild(folder, name, anchors);
-    return {std::move(name), size};
+// entry file where it was rebuilt; adds the rebuilder's notes to notes.
+std::pair<std::string, std::optional<std::int64_t>> RebuildLine(std::string_view text, const std::string& folder,
+                                                                images::EntryRebuilder& rebuilder,
+                                                                std::vector<std::string>& notes) {
+    using Kind = images::DataLine::Kind;
+    images::DataLine line = images::ReadDataLine(text);
+    if (line.kind == Kind::NoFields) throw std::runtime_error("A data line holds no fields");
+    if (line.kind == Kind::TooFewFields)
+        throw std::runtime_error("The line of " + line.name + " has fewer than six fields");
+    if (line.kind == Kind::KeepsEntryFile) return {std::move(line.name), std::nullopt};
+    images::RebuiltEntry rebuilt = rebuilder.Rebuild(folder, line.name, line.Anchors());
+    notes.insert(notes.end(), std::make_move_iterator(rebuilt.notes.begin()),
+                 std::make_move_iterator(rebuilt.notes.end()));
+    return {std::move(line.name), rebuilt.size};
 }
 
 // Everything up to the layout. Nothing when the manifest is too short to hold
@@ -65,7 +59,7 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
     lines.Next();  // the header, whatever it holds
     while (std::optional<std::string_view> line = lines.Next()) {
         progress->StepProgress();
-        auto [name, size] = RebuildLine(*line, folder, rebuilder);
+        auto [name, size] = RebuildLine(*line, folder, rebuilder, outcome.notes);
         names.push_back(std::move(name));
         rebuiltSizes.push_back(size);
     }

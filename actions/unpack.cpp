@@ -8,6 +8,7 @@
 #include "actions/failures.h"
 #include "actions/list_archive.h"
 #include "actions/written_files.h"
+#include "checks/entry_name.h"
 #include "core/path_text.h"
 #include "images/image_block.h"
 #include "images/manifest.h"
@@ -93,10 +94,12 @@ std::vector<std::string> FilesOfEntry(const std::string& name) {
     return {name, name + images::kPictureExtension};
 }
 
-// The name as the manifest can hold it.
+// The name as the manifest can hold it. A name that leaves the folder or
+// cannot be a file name is refused where its path is made (EntryPath).
 void CheckName(const std::string& name) {
-    if (name.empty()) throw std::runtime_error("The entry name is empty");
-    if (!images::ManifestReadsBack(name))
+    const checks::EntryNameFaults faults = checks::JudgeEntryName(name);
+    if (faults.empty) throw std::runtime_error("The entry name is empty");
+    if (faults.breaksManifestLine)
         throw std::runtime_error("The manifest cannot hold the name " + name +
                                  ": line breaks, commas, blanks, quotes and control characters do not read back");
 }

@@ -22,21 +22,25 @@ DirectoryBlock DirectoryReader::Next() {
     return DirectoryBlock(buffer_);
 }
 
-std::size_t ReadEntryCount(platform::File& archive) {
+EntryCount ReadAnnouncedCount(platform::File& archive) {
     unsigned char countBytes[kCountSize] = {};
     archive.Read(countBytes, kCountSize);
-    std::int32_t count = GetInt32(countBytes);
-    if (count <= 0) return 0;
-    if (archive.Size() < DataAreaStart(count))
-        throw platform::FileError("The directory of " + std::to_string(count) + " entries does not fit in " +
+    return {GetInt32(countBytes), archive.Size()};
+}
+
+std::size_t ReadEntryCount(platform::File& archive) {
+    const EntryCount count = ReadAnnouncedCount(archive);
+    if (!count.DirectoryFits())
+        throw platform::FileError("The directory of " + std::to_string(count.announced) + " entries does not fit in " +
                                   archive.Path());
-    return static_cast<std::size_t>(count);
+    return count.Entries();
 }
 
 void WriteDirectory(platform::File& archive, std::span<const DirectoryEntry> entries, std::span<unsigned char> piece) {
     for (const DirectoryEntry& entry : entries)
-        if (entry.name.size() > kMaximumNameLength)
-            throw std::length_error("The entry name " + entry.name + " is longer than 255 bytes");
+        if (entry.name.size() > kLongestEntryName)
+            throw std::length_error("The entry name " + entry.name + " is longer than " +
+                                    std::to_string(kLongestEntryName) + " bytes");
     unsigned char count[kCountSize];
     PutInt32(count, static_cast<std::int32_t>(entries.size()));
     archive.Write(count, kCountSize);

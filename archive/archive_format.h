@@ -11,22 +11,18 @@
 #include <vector>
 
 #include "core/directory.h"
+#include "core/limits.h"
 #include "core/little_endian.h"
 #include "platform/file.h"
 
 namespace quelm::archive {
 
 inline constexpr std::size_t kCountSize = 4;
-inline constexpr std::size_t kNameFieldSize = 256;
-inline constexpr std::size_t kDirectoryEntrySize = 264;
-inline constexpr std::size_t kMaximumNameLength = kNameFieldSize - 1;
-// Offsets are signed 32-bit fields, so no byte of an archive may lie beyond
-// this many bytes from its start.
-inline constexpr std::int64_t kLargestArchiveSize = 0x7FFFFFFF;
+inline constexpr std::size_t kNameFieldSize = kLongestEntryName + 1;  // the name and its NUL
+inline constexpr std::size_t kDirectoryEntrySize = kNameFieldSize + 8;
 
-// The directory entries that fit in about 128 KiB, the processor's cache: the
-// block in which a large directory is best read.
-inline constexpr std::size_t kEntriesPerBlock = (128 << 10) / kDirectoryEntrySize;
+// The directory entries of one block as a large directory is read.
+inline constexpr std::size_t kEntriesPerBlock = kDirectoryBlockSize / kDirectoryEntrySize;
 
 // What the file dialogs offer for archives.
 inline constexpr const char* kArchiveExtension = "*.azp";
@@ -74,6 +70,26 @@ private:
     std::size_t left_;
     std::vector<unsigned char> buffer_;
 };
+
+// An archive's entry count as its first four bytes give it, against the size
+// of the file: what the listing makes of it, and what it would need.
+struct EntryCount {
+    std::int32_t announced = 0;  // bytes that the file lacks read as zero
+    std::int64_t fileSize = 0;
+
+    bool Truncated() const { return fileSize < static_cast<std::int64_t>(kCountSize); }
+    // A negative count lists no entries.
+    bool Negative() const { return announced < 0; }
+    // The entries to list: none for a count of 0 or less.
+    std::size_t Entries() const { return Negative() ? 0 : static_cast<std::size_t>(announced); }
+    // The bytes that the count and the directory of the entries take.
+    std::int64_t DirectorySize() const { return DataAreaStart(static_cast<std::int64_t>(Entries())); }
+    // No entries need no directory, even in a file too short for the count.
+    bool DirectoryFits() const { return Entries() == 0 || DirectorySize() <= fileSize; }
+};
+
+// Reads the entry count of an archive just opened.
+EntryCount ReadAnnouncedCount(platform::File& archive);
 
 // Reads the entry count of an open archive: 0 for a count of 0 or less.
 // Throws FileError when the file is too short to hold the directory that the

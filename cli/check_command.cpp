@@ -5,9 +5,9 @@
 #include <exception>
 #include <string_view>
 
-#include "archive/archive_check.h"
+#include "checks/archive_check.h"
+#include "checks/manifest_check.h"
 #include "core/finding.h"
-#include "images/manifest_check.h"
 
 namespace quelm::cli {
 
@@ -51,7 +51,7 @@ void Print(const Finding& finding) {
 int Check(const std::string& path) {
     Findings findings;
     try {
-        findings = NamesManifest(path) ? images::CheckManifest(path) : archive::CheckArchive(path);
+        findings = NamesManifest(path) ? checks::CheckManifest(path) : checks::CheckArchive(path);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "Error checking %s: %s\n", path.c_str(), failure.what());
         return 1;

@@ -9,9 +9,9 @@
 #include "actions/repack.h"
 #include "actions/unpack.h"
 #include "actions/workspace.h"
-#include "archive/archive_check.h"
+#include "checks/archive_check.h"
+#include "checks/manifest_check.h"
 #include "fuzz/harness.h"
-#include "images/manifest_check.h"
 #include "platform/file.h"
 #include "support/scripted_ui.h"
 
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string archive = run.Write("Tanks.azp", fuzzing::AsText(data, size));
     const std::string manifest = run / "Tanks.txt";  // the unpack's folder is the archive's
 
-    (void)archive::CheckArchive(archive);
+    (void)checks::CheckArchive(archive);
     Workspace state;
     testing::ScriptedUi unpackUi;
     unpackUi.openAnswers = {archive};
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         actions::UnpackListedArchive(state, unpackUi, "Tanks", {.anyEntryCount = true});
     });
     try {
-        (void)images::CheckManifest(manifest);
+        (void)checks::CheckManifest(manifest);
     } catch (const platform::FileError&) {  // no manifest: the unpack stopped before it
     }
     testing::ScriptedUi repackUi;

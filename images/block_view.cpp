@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/limits.h"
 #include "core/little_endian.h"
 #include "core/path_text.h"
 #include "platform/file.h"

@@ -15,9 +15,6 @@
 
 namespace quelm::images {
 
-// The most pixels a view decodes: far above any tank picture, and low enough
-// that a block claiming 65535 x 65535 pixels costs no memory.
-inline constexpr std::uint64_t kMaxViewedPixels = std::uint64_t{1} << 24;
 // The side of one square of the checkerboard that stands in for pixels whose
 // attribute bit is 0.
 inline constexpr int kCheckerSquare = 4;

@@ -7,10 +7,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/limits.h"
 #include "core/little_endian.h"
 #include "core/path_text.h"
 #include "images/tga_reader.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 
 namespace quelm::images {
 
@@ -19,11 +21,13 @@ namespace {
 using platform::File;
 using platform::OpenMode;
 
-constexpr std::uint64_t kPixelByteLimit = std::uint64_t{1} << 31;
 constexpr std::size_t kSizeSlotSize = 8;
 constexpr std::size_t kTgaSizeOffset = 12;
 constexpr unsigned char kTgaTrueColour = 2;
 constexpr unsigned char kTgaPixelDepth = 16;
+// One attribute bit: the pixel word's top bit is the picture's alpha, so that
+// paint programs show the game's background (bit 15 clear) as transparent.
+constexpr unsigned char kTgaOneAttributeBit = 1;
 
 // Bytes that lie beyond the end of the file read as zero.
 template <std::size_t Count>
@@ -55,21 +59,51 @@ HeaderAndPixels AllocateHeaderAndPixels(std::size_t leading, std::uint64_t pixel
     }
 }
 
-// TakeAttributeBits from the entry file that the new block replaces, read
-// through piece one piece at a time.
-void TakeReplacedAttributeBits(platform::ReplacementFile& entry, const TgaLayout& layout,
-                               std::span<unsigned char> words, std::span<unsigned char> piece) {
-    std::array<unsigned char, kBlockHeaderSize> header{};
-    const std::size_t got = entry.ReadTarget(0, header.data(), header.size());
-    if (!HoldsBlockOfSize(std::span(header).first(got), layout.width, layout.height)) return;
-    for (std::size_t done = 0; done < words.size();) {
-        const std::size_t wanted = std::min(piece.size(), words.size() - done);
-        const std::size_t read =
-            entry.ReadTarget(static_cast<std::int64_t>(kBlockHeaderSize + done), piece.data(), wanted);
-        TakeAttributeBitsOfWords(piece.first(read), words.subspan(done));
-        if (read < wanted) return;
-        done += read;
+// The replaced entry file's block header, or as much of it as there is.
+struct ReplacedHeader {
+    std::array<unsigned char, kBlockHeaderSize> bytes{};
+    std::size_t size = 0;
+
+    std::span<const unsigned char> Start() const { return std::span(bytes).first(size); }
+};
+
+// The note for a picture of another size than the block it replaces.
+void NoteOtherSize(const ReplacedHeader& header, const TgaLayout& layout, std::vector<std::string>& notes) {
+    if (header.size < kBlockHeaderSize) return;  // no block, or none whose size could be told
+    const auto width = static_cast<std::uint32_t>(GetInt32(&header.bytes[kSizeTableOffset]));
+    const auto height = static_cast<std::uint32_t>(GetInt32(&header.bytes[kSizeTableOffset + 4]));
+    if (width != layout.width || height != layout.height)
+        notes.push_back(layout.pictureName + ": " + SizeDiffersText(layout.width, layout.height, width, height) + ".");
+}
+
+// The other spellings of the picture's extension, as Windows programs may
+// save it: NAME.TGA, NAME.Tga and the rest.
+std::vector<std::string> OtherCasesOfExtension() {
+    const std::string extension = kPictureExtension;
+    std::vector<std::string> others;
+    for (unsigned capitals = 1; capitals < 1U << (extension.size() - 1); ++capitals) {
+        std::string other = extension;
+        for (std::size_t letter = 1; letter < other.size(); ++letter) {
+            if (capitals & (1U << (letter - 1))) other[letter] = static_cast<char>(other[letter] - 'a' + 'A');
+        }
+        others.push_back(other);
     }
+    return others;
+}
+
+// Where the folder tells case apart, a NAME.TGA beside NAME.tga is likely the
+// picture the modder saved, while the repack reads NAME.tga.
+void NoteOtherCase(const std::string& entryPath, const std::string& name, std::vector<std::string>& notes) {
+    static const std::vector<std::string> kOtherCases = OtherCasesOfExtension();
+    for (const std::string& extension : kOtherCases) {
+        if (platform::FileExists(entryPath + extension))
+            notes.push_back(name + extension + " lies beside " + name + kPictureExtension + ", and the repack reads " +
+                            name + kPictureExtension + ".");
+    }
+}
+
+std::string NoBitsOfItsOwn(const TgaLayout& layout) {
+    return layout.pictureName + " has no attribute bits of its own (no alpha channel, or the same alpha everywhere)";
 }
 
 // The picture's header, then the block's pixels copied across, those past
@@ -94,6 +128,13 @@ std::string PictureFailureText(const std::string& picturePath, const std::except
 
 }  // namespace
 
+std::string SizeDiffersText(std::uint16_t pictureWidth, std::uint16_t pictureHeight, std::uint32_t blockWidth,
+                            std::uint32_t blockHeight) {
+    return "the picture's " + std::to_string(pictureWidth) + " x " + std::to_string(pictureHeight) +
+           " pixels differ from the " + std::to_string(blockWidth) + " x " + std::to_string(blockHeight) +
+           " of the block it replaces";
+}
+
 std::uint64_t PixelByteCount(std::uint16_t width, std::uint16_t height) {
     return 2 * std::uint64_t{width} * std::uint64_t{height};
 }
@@ -106,6 +147,7 @@ std::array<unsigned char, kTgaHeaderSize> EncodeTgaHeader(std::uint16_t width, s
     PutUint16(&header[kTgaSizeOffset], width);
     PutUint16(&header[kTgaSizeOffset + 2], height);
     header[16] = kTgaPixelDepth;
+    header[17] = kTgaOneAttributeBit;
     return header;
 }
 
@@ -148,11 +190,12 @@ void WritePictureOfEntry(const platform::Folder& folder, const std::string& name
     }
 }
 
-void RebuildEntryFromPicture(const std::string& folder, const std::string& name, const AnchorRecord& anchors) {
-    EntryRebuilder().Rebuild(folder, name, anchors);
+RebuiltEntry RebuildEntryFromPicture(const std::string& folder, const std::string& name,
+                                     const AnchorRecord& anchors) {
+    return EntryRebuilder().Rebuild(folder, name, anchors);
 }
 
-std::int64_t EntryRebuilder::Rebuild(const std::string& folder, const std::string& name,
+RebuiltEntry EntryRebuilder::Rebuild(const std::string& folder, const std::string& name,
                                      const AnchorRecord& anchors) {
     // Opened for writing too although only read: a read-only picture, or one
     // that another program holds, is refused before the entry file is touched.
@@ -166,15 +209,40 @@ std::int64_t EntryRebuilder::Rebuild(const std::string& folder, const std::strin
     const auto header = EncodeBlockHeader(anchors, layout.width, layout.height);
     std::copy(header.begin(), header.end(), block.begin());
     const std::span<unsigned char> words = block.subspan(kBlockHeaderSize);
-    ReadTgaPixels(picture, layout, words, pictureBytes_);
-    if (layout.NeedsAttributeBits()) TakeReplacedAttributeBits(entry, layout, words, piece_);
+    const bool ownBits = ReadTgaPixels(picture, layout, words, pictureBytes_);
+    ReplacedHeader replaced;
+    replaced.size = entry.ReadTarget(0, replaced.bytes.data(), replaced.bytes.size());
+    RebuiltEntry rebuilt{static_cast<std::int64_t>(block.size()), {}};
+    if (FolderTellsCase(folder)) NoteOtherCase(entryPath, name, rebuilt.notes);
+    NoteOtherSize(replaced, layout, rebuilt.notes);
+    // Rules 3 and 4, through the entry file that the new block replaces.
+    const bool bitsFromReplaced =
+        !ownBits && TakeAttributeBits(replaced.Start(), layout.width, layout.height, words, piece_,
+                                      [&](std::size_t at, std::span<unsigned char> piece) {
+                                          return entry.ReadTarget(static_cast<std::int64_t>(kBlockHeaderSize + at),
+                                                                  piece.data(), piece.size());
+                                      });
+    if (!ownBits && !bitsFromReplaced)
+        rebuilt.notes.push_back(NoBitsOfItsOwn(layout) + " and replaces no block of its size: every pixel's "
+                                "attribute bit is set, the whole picture is tank.");
     // An entry whose picture was not edited comes out as it was: its file is
-    // left in place, which spares a repack rewriting every untouched entry.
-    if (!entry.TargetHolds(block.data(), block.size(), piece_)) {
-        entry.Stream().Write(block.data(), block.size());
-        entry.Commit();
+    // left in place, which spares a repack rewriting every untouched entry,
+    // and there is nothing new to tell of its bits.
+    if (entry.TargetHolds(block.data(), block.size(), piece_)) return rebuilt;
+    entry.Stream().Write(block.data(), block.size());
+    entry.Commit();
+    if (bitsFromReplaced)
+        rebuilt.notes.push_back(NoBitsOfItsOwn(layout) + ": its pixels keep the attribute bits of the block "
+                                "it replaces.");
+    return rebuilt;
+}
+
+bool EntryRebuilder::FolderTellsCase(const std::string& folder) {
+    if (caseFolder_ != folder) {
+        tellsCase_ = !platform::Folder(folder).IgnoresCase();
+        caseFolder_ = folder;
     }
-    return static_cast<std::int64_t>(block.size());
+    return tellsCase_;
 }
 
 std::span<unsigned char> EntryRebuilder::Block(std::uint64_t pixelBytes) {

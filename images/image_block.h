@@ -2,13 +2,15 @@
 //
 // An image block is a 484-byte header (lead word, block size, 17 anchor slots,
 // 17 size slots, 17 zero slots) followed by width x height 16-bit pixels. Its
-// picture is an 18-byte uncompressed true-colour TGA header and the same pixels.
+// picture is an 18-byte uncompressed true-colour TGA header and the same pixels,
+// declaring one attribute bit (the words' bit 15) as its alpha.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -72,21 +74,37 @@ public:
 // say) carries the rest.
 void WritePictureOfEntry(const platform::Folder& folder, const std::string& name, std::span<unsigned char> piece);
 
+// "the picture's W x H pixels differ from the W x H of the block it replaces"
+std::string SizeDiffersText(std::uint16_t pictureWidth, std::uint16_t pictureHeight, std::uint32_t blockWidth,
+                            std::uint32_t blockHeight);
+
+// One entry file as rebuilt: its size as it now stands, and what the modder
+// should know about its picture, each note a whole sentence naming it: a size
+// other than the replaced block's, attribute bits that did not come from the
+// picture, a picture of the same name in another case beside it.
+struct RebuiltEntry {
+    std::int64_t size = 0;
+    std::vector<std::string> notes;
+};
+
 // Rebuilds the entry file FOLDER NAME as an image block from the picture
 // FOLDER NAME.tga and the anchor record. Every failure propagates, a name
 // that would leave the folder among them, and the entry file is replaced only
 // once the new block is whole.
-void RebuildEntryFromPicture(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
+RebuiltEntry RebuildEntryFromPicture(const std::string& folder, const std::string& name,
+                                     const AnchorRecord& anchors);
 
 // Rebuilds entry files as RebuildEntryFromPicture does, one after another,
 // through memory that it keeps from one to the next: a repack of thousands
 // of entries takes its memory once, not once for every entry.
 class EntryRebuilder {
 public:
-    // Gives the size of the entry file as it now stands.
-    std::int64_t Rebuild(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
+    RebuiltEntry Rebuild(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
 
 private:
+    // Whether FOLDER tells names apart by case; asked once for each folder.
+    bool FolderTellsCase(const std::string& folder);
+
     // The first kBlockHeaderSize + pixelBytes bytes of the block buffer,
     // which grows to hold them; throws PixelBufferError.
     std::span<unsigned char> Block(std::uint64_t pixelBytes);
@@ -95,6 +113,8 @@ private:
     std::size_t blockCapacity_ = 0;
     std::vector<unsigned char> pictureBytes_;  // a piece of a picture that needs decoding
     std::vector<unsigned char> piece_ = std::vector<unsigned char>(platform::kPieceSize);  // of the replaced file
+    std::optional<std::string> caseFolder_;  // the folder that tellsCase_ is of
+    bool tellsCase_ = false;
 };
 
 }  // namespace quelm::images

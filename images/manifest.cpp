@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <utility>
 
 #include "core/cell_numbers.h"
+#include "core/path_text.h"
 
 namespace quelm::images {
 
@@ -13,6 +15,8 @@ namespace {
 static_assert(kManifestHeader.size() == 144, "the header line's text is fixed");
 
 constexpr char kCtrlZ = '\x1a';
+constexpr std::size_t kImageLineFields = 6;  // name, anchor record, recompile switch
+constexpr std::size_t kSwitchField = 5;
 constexpr char kQuote = '"';
 
 bool IsBlank(char c) {
@@ -126,5 +130,32 @@ bool ManifestReadsBack(std::string_view name) {
 }
 
 bool KeepsEntryFile(std::string_view recompileSwitch) { return recompileSwitch == "0"; }
+
+AnchorRecord DataLine::Anchors() const {
+    std::array<std::int32_t, 4> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::optional<std::int32_t> value = ParseNumber(anchorFields[i]);
+        if (!value) throw InvalidIntegerValue(anchorFields[i]);
+        values[i] = *value;
+    }
+    return {values[0], values[1], values[2], values[3]};
+}
+
+DataLine ReadDataLine(std::string_view text) {
+    std::vector<std::string> fields = SplitFields(text);
+    DataLine line;
+    line.fieldCount = fields.size();
+    if (fields.empty()) return line;
+    line.name = std::move(fields[0]);
+    if (IsSpriteEntry(line.name) || (fields.size() >= kImageLineFields && KeepsEntryFile(fields[kSwitchField]))) {
+        line.kind = DataLine::Kind::KeepsEntryFile;
+    } else if (fields.size() < kImageLineFields) {
+        line.kind = DataLine::Kind::TooFewFields;
+    } else {
+        line.kind = DataLine::Kind::Rebuilds;
+        std::move(fields.begin() + 1, fields.begin() + kSwitchField, line.anchorFields.begin());
+    }
+    return line;
+}
 
 }  // namespace quelm::images

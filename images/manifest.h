@@ -2,6 +2,7 @@
 // record and recompile switch. Written strictly, read leniently.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -60,5 +61,27 @@ std::optional<std::int32_t> ParseNumber(std::string_view field);
 bool ManifestReadsBack(std::string_view name);
 // Only a switch of exactly "0" keeps the entry file as it is.
 bool KeepsEntryFile(std::string_view recompileSwitch);
+
+// One data line as the repack reads it: the entry's name, and what the line
+// asks of the repack for it.
+struct DataLine {
+    enum class Kind {
+        NoFields,        // an empty line, or blanks only
+        TooFewFields,    // an image entry's line of fewer than six fields
+        KeepsEntryFile,  // a sprite's line, or a switch of "0"
+        Rebuilds,        // from the entry's picture, with the line's anchor record
+    };
+    Kind kind = Kind::NoFields;
+    std::string name;  // the first field
+    std::size_t fieldCount = 0;
+    // Hull x, hull y, turret x and turret y as written, in a line that rebuilds its entry.
+    std::array<std::string, 4> anchorFields;
+
+    // The anchor record of a line that rebuilds its entry. Throws
+    // InvalidIntegerValue for the first of its fields that is not a number.
+    AnchorRecord Anchors() const;
+};
+
+DataLine ReadDataLine(std::string_view line);
 
 }  // namespace quelm::images

@@ -26,6 +26,7 @@ constexpr std::size_t kHeightAt = 14;
 constexpr std::size_t kPixelBitsAt = 16;
 constexpr std::size_t kDescriptorAt = 17;
 
+constexpr unsigned char kAttributeBitCount = 0x0F;
 constexpr unsigned char kRightToLeft = 0x10;
 constexpr unsigned char kTopFirst = 0x20;
 constexpr unsigned char kRunLengthTypeOffset = 8;  // added to the type of the uncompressed form
@@ -33,7 +34,9 @@ constexpr unsigned kRepeatPacket = 0x80;
 constexpr unsigned kPacketCountBits = 0x7F;
 constexpr std::uint64_t kLargestPacket = 128;
 constexpr std::uint16_t kColourBits = 0x7FFF;  // all but the attribute bit
+constexpr std::uint16_t kAttributeBit = 0x8000;
 constexpr unsigned char kAttributeBitOfHighByte = 0x80;
+constexpr unsigned kHalfAlpha = 128;  // of 255: alpha from here up makes a pixel tank
 
 struct Signature {
     std::string_view bytes;
@@ -61,15 +64,23 @@ std::string Dimensions(const TgaLayout& layout) {
     Refuse(layout.pictureName, "the file ends before all its " + Dimensions(layout), "save the picture again");
 }
 
+[[noreturn]] void RefuseSixteenBitPixelsUnderDeeperHeader(const TgaLayout& layout) {
+    Refuse(layout.pictureName,
+           "a " + std::to_string(layout.pixelBits) + "-bit header over 16-bit pixels, as ImageMagick writes them",
+           "save it again with -depth 8");
+}
+
+bool HasDeeperTrueColourHeader(const TgaLayout& layout) {
+    return layout.colours == TgaColours::TrueColour && layout.pixelBits > 16;
+}
+
 // ImageMagick 6 saves 16-bit pictures with a 24- or 32-bit header over
-// their 16-bit pixels.
-void RefuseSixteenBitPixelsUnderDeeperHeader(const TgaLayout& layout, std::uint64_t fileSize) {
-    const bool deeper = layout.colours == TgaColours::TrueColour && layout.pixelBits > 16 && !layout.runLength;
-    if (deeper && fileSize == layout.pixelDataOffset + 2 * std::uint64_t{layout.width} * layout.height) {
-        Refuse(layout.pictureName,
-               "a " + std::to_string(layout.pixelBits) + "-bit header over 16-bit pixels, as ImageMagick writes them",
-               "save it again with -depth 8");
-    }
+// their 16-bit pixels: uncompressed, the file then has exactly the length
+// of 16-bit pixels.
+void RefuseUncompressedSixteenBitPixelsUnderDeeperHeader(const TgaLayout& layout, std::uint64_t fileSize) {
+    if (HasDeeperTrueColourHeader(layout) && !layout.runLength &&
+        fileSize == layout.pixelDataOffset + 2 * std::uint64_t{layout.width} * layout.height)
+        RefuseSixteenBitPixelsUnderDeeperHeader(layout);
 }
 
 void RefuseOtherFormats(const std::string& pictureName, std::span<const unsigned char> start) {
@@ -186,34 +197,66 @@ private:
     std::uint64_t end_;
 };
 
-// Turns the stored pixels of one picture into block words.
+// Turns the stored pixels of one picture into block words, an alpha channel
+// into their attribute bits, and keeps the lowest and highest alpha seen.
 class WordMaker {
 public:
     WordMaker(const TgaLayout& layout, PictureBytes& picture) : layout_(layout) {
         if (layout.colours == TgaColours::Mapped) ReadMap(picture);
     }
 
-    std::uint16_t Word(const unsigned char* pixel) const {
+    std::uint16_t Word(const unsigned char* pixel) {
         switch (layout_.colours) {
-            case TgaColours::Mapped: return MapWord(*pixel);
-            case TgaColours::TrueColour: return TrueColourWord(pixel, layout_.pixelBits);
+            case TgaColours::Mapped:
+                if (layout_.mapEntryBits == 32) SeeAlpha(mapAlphas_[*pixel]);
+                return MapWord(*pixel);
+            case TgaColours::TrueColour:
+                if (layout_.pixelBits == 32) return WithAlphaBit(TrueColourWord(pixel, 32), pixel[3]);
+                return TrueColourWord(pixel, layout_.pixelBits);
             case TgaColours::Grey: {  // grey, then any alpha
                 const std::uint16_t grey = FiveBits(*pixel);
-                return ColourWord(grey, grey, grey);
+                const std::uint16_t word = ColourWord(grey, grey, grey);
+                return layout_.pixelBits == 16 ? WithAlphaBit(word, pixel[1]) : word;
             }
         }
         return 0;
     }
 
+    // The words came out with attribute bits of the picture's own.
+    bool GaveOwnBits() const {
+        switch (layout_.BitSource()) {
+            case TgaBitSource::Declared: return true;
+            case TgaBitSource::Alpha: return lowestAlpha_ < highestAlpha_;
+            case TgaBitSource::None: return false;
+        }
+        return false;
+    }
+
 private:
-    // The words of the map's entries for the indices 0 to 255 that it covers.
+    static std::uint16_t AlphaBit(unsigned alpha) { return alpha >= kHalfAlpha ? kAttributeBit : 0; }
+
+    void SeeAlpha(unsigned char alpha) {
+        lowestAlpha_ = std::min(lowestAlpha_, alpha);
+        highestAlpha_ = std::max(highestAlpha_, alpha);
+    }
+
+    std::uint16_t WithAlphaBit(std::uint16_t word, unsigned char alpha) {
+        SeeAlpha(alpha);
+        return static_cast<std::uint16_t>(word | AlphaBit(alpha));
+    }
+
+    // The words of the map's entries for the indices 0 to 255 that it covers;
+    // 32-bit entries give their alpha to the word and keep it for SeeAlpha.
     void ReadMap(PictureBytes& picture) {
         const std::uint64_t entryBytes = BytesPer(layout_.mapEntryBits);
         const unsigned char* lead = picture.At(0, layout_.pixelDataOffset);
         if (lead == nullptr) RefuseEndedFile(layout_);
         for (unsigned index = layout_.mapFirstIndex; index < MapEnd() && index < mapWords_.size(); ++index) {
-            const std::uint64_t at = layout_.mapOffset + (index - layout_.mapFirstIndex) * entryBytes;
-            mapWords_[index] = TrueColourWord(lead + at, layout_.mapEntryBits);
+            const unsigned char* entry = lead + layout_.mapOffset + (index - layout_.mapFirstIndex) * entryBytes;
+            mapWords_[index] = TrueColourWord(entry, layout_.mapEntryBits);
+            if (layout_.mapEntryBits != 32) continue;
+            mapAlphas_[index] = entry[3];
+            mapWords_[index] = static_cast<std::uint16_t>(mapWords_[index] | AlphaBit(entry[3]));
         }
     }
 
@@ -231,6 +274,9 @@ private:
 
     const TgaLayout& layout_;
     std::array<std::uint16_t, 256> mapWords_{};
+    std::array<unsigned char, 256> mapAlphas_{};
+    unsigned char lowestAlpha_ = 255;
+    unsigned char highestAlpha_ = 0;
 };
 
 // The stored pixels one by one in the order of the file, through the
@@ -257,9 +303,32 @@ public:
 private:
     const unsigned char* Take(std::uint64_t count) {
         const unsigned char* bytes = picture_.At(at_, count);
-        if (bytes == nullptr) RefuseEndedFile(layout_);
+        if (bytes == nullptr) RefuseEndedPixels();
         at_ += count;
         return bytes;
+    }
+
+    [[noreturn]] void RefuseEndedPixels() {
+        if (HasDeeperTrueColourHeader(layout_) && layout_.runLength && PacketsHoldSixteenBitPixels())
+            RefuseSixteenBitPixelsUnderDeeperHeader(layout_);
+        RefuseEndedFile(layout_);
+    }
+
+    // The run-length packets, read as packets of 16-bit pixels, hold all the
+    // picture's pixels: ImageMagick's deeper header over compressed pixels.
+    bool PacketsHoldSixteenBitPixels() {
+        constexpr std::uint64_t kWordBytes = 2;
+        std::uint64_t at = layout_.pixelDataOffset;
+        for (std::uint64_t left = std::uint64_t{layout_.width} * layout_.height; left > 0;) {
+            const unsigned char* packet = picture_.At(at, 1);
+            if (packet == nullptr) return false;
+            const std::uint64_t count = (*packet & kPacketCountBits) + 1;
+            const std::uint64_t packetBytes = 1 + ((*packet & kRepeatPacket) ? kWordBytes : count * kWordBytes);
+            if (picture_.At(at, packetBytes) == nullptr) return false;
+            at += packetBytes;
+            left -= std::min(left, count);
+        }
+        return true;
     }
 
     const TgaLayout& layout_;
@@ -271,9 +340,10 @@ private:
     std::array<unsigned char, 4> repeated_{};  // that pixel
 };
 
-// Decodes the picture whose bytes come from picture into words.
-void Decode(const TgaLayout& layout, PictureBytes& picture, std::span<unsigned char> words) {
-    const WordMaker maker(layout, picture);
+// Decodes the picture whose bytes come from picture into words; gives
+// whether they carry attribute bits of its own.
+bool Decode(const TgaLayout& layout, PictureBytes& picture, std::span<unsigned char> words) {
+    WordMaker maker(layout, picture);
     PixelStream stream(layout, picture);
     const std::size_t width = layout.width, height = layout.height;
     for (std::size_t row = 0; row < height; ++row) {
@@ -283,6 +353,31 @@ void Decode(const TgaLayout& layout, PictureBytes& picture, std::span<unsigned c
             PutUint16(&words[2 * (blockRow * width + blockColumn)], maker.Word(stream.Next()));
         }
     }
+    return maker.GaveOwnBits();
+}
+
+// An image block of width x height begins with blockStart (the block header,
+// or as much of the file as there is).
+bool HoldsBlockOfSize(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height) {
+    return blockStart.size() >= kBlockHeaderSize &&
+           static_cast<std::uint32_t>(GetInt32(&blockStart[kSizeTableOffset])) == width &&
+           static_cast<std::uint32_t>(GetInt32(&blockStart[kSizeTableOffset + 4])) == height;
+}
+
+// Each word that oldWords reach takes the attribute bit of the old word.
+void TakeAttributeBitsOfWords(std::span<const unsigned char> oldWords, std::span<unsigned char> words) {
+    const std::size_t reach = std::min(words.size(), oldWords.size() / 2 * 2);
+    for (std::size_t high = 1; high < reach; high += 2) {
+        words[high] = static_cast<unsigned char>((words[high] & ~kAttributeBitOfHighByte) |
+                                                 (oldWords[high] & kAttributeBitOfHighByte));
+    }
+}
+
+void SetAttributeBits(std::span<unsigned char> words, bool set) {
+    for (std::size_t high = 1; high < words.size(); high += 2) {
+        words[high] = static_cast<unsigned char>(set ? words[high] | kAttributeBitOfHighByte
+                                                     : words[high] & ~kAttributeBitOfHighByte);
+    }
 }
 
 }  // namespace
@@ -291,18 +386,19 @@ bool TgaLayout::HoldsBlockWords() const {
     return colours == TgaColours::TrueColour && pixelBits == 16 && !runLength && !topFirst && !rightToLeft;
 }
 
-bool TgaLayout::NeedsAttributeBits() const {
-    switch (colours) {
-        case TgaColours::Mapped: return mapEntryBits != 16;
-        case TgaColours::TrueColour: return pixelBits != 16;
-        case TgaColours::Grey: return true;
+TgaBitSource TgaLayout::BitSource() const {
+    if (colours == TgaColours::Grey) return pixelBits == 16 ? TgaBitSource::Alpha : TgaBitSource::None;
+    switch (colours == TgaColours::Mapped ? mapEntryBits : pixelBits) {
+        case 16: return attributeBits > 0 ? TgaBitSource::Declared : TgaBitSource::None;
+        case 32: return TgaBitSource::Alpha;
+        default: return TgaBitSource::None;
     }
-    return true;
 }
 
-std::uint64_t TgaLayout::SmallestFileSize() const {
+std::uint64_t TgaLayout::SmallestFileSize() const { return SmallestFileSizeFor(BytesPer(pixelBits)); }
+
+std::uint64_t TgaLayout::SmallestFileSizeFor(std::uint64_t pixelBytes) const {
     const std::uint64_t pixels = std::uint64_t{width} * height;
-    const std::uint64_t pixelBytes = BytesPer(pixelBits);
     if (!runLength) return pixelDataOffset + pixels * pixelBytes;
     const std::uint64_t packets = (pixels + kLargestPacket - 1) / kLargestPacket;
     return pixelDataOffset + packets * (1 + pixelBytes);
@@ -332,14 +428,19 @@ TgaLayout CheckTgaHeader(const std::string& pictureName, std::span<const unsigne
     CheckDepths(layout);
     layout.width = GetUint16(&header[kWidthAt]);
     layout.height = GetUint16(&header[kHeightAt]);
+    layout.attributeBits = header[kDescriptorAt] & kAttributeBitCount;
     layout.topFirst = header[kDescriptorAt] & kTopFirst;
     layout.rightToLeft = header[kDescriptorAt] & kRightToLeft;
     layout.mapOffset = kTgaHeaderSize + header[kIdLengthAt];
     layout.pixelDataOffset = layout.mapOffset + layout.mapLength * BytesPer(layout.mapEntryBits);
     if (!BlockCanHold(layout.width, layout.height))
         Refuse(pictureName, Dimensions(layout) + ", more than an image block can hold", "make the picture smaller");
-    if (fileSize < layout.SmallestFileSize()) {
-        RefuseSixteenBitPixelsUnderDeeperHeader(layout, fileSize);
+    // Compressed 16-bit pixels under a deeper header can take less room than
+    // its pixels would: the decoding tells them from a file cut short.
+    const bool mayHoldCompressedWords =
+        HasDeeperTrueColourHeader(layout) && layout.runLength && fileSize >= layout.SmallestFileSizeFor(2);
+    if (fileSize < layout.SmallestFileSize() && !mayHoldCompressedWords) {
+        RefuseUncompressedSixteenBitPixelsUnderDeeperHeader(layout, fileSize);
         RefuseEndedFile(layout);
     }
     return layout;
@@ -352,40 +453,56 @@ TgaLayout ReadTgaLayout(platform::File& picture, const std::string& pictureName)
     return CheckTgaHeader(pictureName, std::span(header).first(got), static_cast<std::uint64_t>(picture.Size()));
 }
 
-void DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> picture,
+bool DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> picture,
                      std::span<unsigned char> words) {
     PictureBytes bytes(picture);
-    Decode(layout, bytes, words);
+    return Decode(layout, bytes, words);
 }
 
-void ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<unsigned char> words,
+bool ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<unsigned char> words,
                    std::vector<unsigned char>& buffer) {
     if (layout.HoldsBlockWords()) {
         picture.Seek(static_cast<std::int64_t>(layout.pixelDataOffset));
         if (picture.Read(words.data(), words.size()) < words.size()) RefuseEndedFile(layout);
-        return;
+        return layout.BitSource() == TgaBitSource::Declared;
     }
     const auto fileSize = static_cast<std::uint64_t>(picture.Size());
     PictureBytes bytes(picture, std::min(fileSize, layout.LargestUsefulSize()),
                        static_cast<std::size_t>(layout.pixelDataOffset), buffer);
-    Decode(layout, bytes, words);
+    return Decode(layout, bytes, words);
 }
 
-bool HoldsBlockOfSize(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height) {
-    return blockStart.size() >= kBlockHeaderSize &&
-           static_cast<std::uint32_t>(GetInt32(&blockStart[kSizeTableOffset])) == width &&
-           static_cast<std::uint32_t>(GetInt32(&blockStart[kSizeTableOffset + 4])) == height;
+bool TakeAttributeBits(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height,
+                       std::span<unsigned char> words, std::span<unsigned char> piece,
+                       const OldWordsReader& readOldWords) {
+    if (!HoldsBlockOfSize(blockStart, width, height)) {
+        SetAttributeBits(words, true);
+        return false;
+    }
+    for (std::size_t done = 0; done < words.size();) {
+        const std::size_t wanted = std::min(piece.size(), words.size() - done);
+        const std::size_t read = readOldWords(done, piece.first(wanted));
+        TakeAttributeBitsOfWords(piece.first(read), words.subspan(done));
+        if (read < wanted) {
+            SetAttributeBits(words.subspan(done + read / 2 * 2), false);
+            break;
+        }
+        done += read;
+    }
+    return true;
 }
 
-void TakeAttributeBits(std::span<const unsigned char> oldBlock, std::uint16_t width, std::uint16_t height,
+bool TakeAttributeBits(std::span<const unsigned char> oldBlock, std::uint16_t width, std::uint16_t height,
                        std::span<unsigned char> words) {
-    if (HoldsBlockOfSize(oldBlock, width, height)) TakeAttributeBitsOfWords(oldBlock.subspan(kBlockHeaderSize), words);
-}
-
-void TakeAttributeBitsOfWords(std::span<const unsigned char> oldWords, std::span<unsigned char> words) {
-    const std::size_t reach = std::min(words.size(), oldWords.size() / 2 * 2);
-    for (std::size_t high = 1; high < reach; high += 2)
-        words[high] = static_cast<unsigned char>(words[high] | (oldWords[high] & kAttributeBitOfHighByte));
+    const std::span<const unsigned char> oldWords = oldBlock.subspan(std::min(oldBlock.size(), kBlockHeaderSize));
+    std::array<unsigned char, 4096> piece{};
+    return TakeAttributeBits(oldBlock.first(oldBlock.size() - oldWords.size()), width, height, words, piece,
+                             [&](std::size_t at, std::span<unsigned char> into) {
+                                 const auto from = oldWords.subspan(std::min(at, oldWords.size()));
+                                 const std::size_t count = std::min(into.size(), from.size());
+                                 std::copy_n(from.begin(), count, into.begin());
+                                 return count;
+                             });
 }
 
 }  // namespace quelm::images

@@ -10,13 +10,20 @@
 //
 // A 16-bit pixel or map entry is taken as the block's word as it stands. Any
 // other becomes 5 bits of red, green and blue, each (c x 31 + 127) / 255 of
-// its 8-bit channel c (grey gives all three the same), or keeps its 15 bits;
-// alpha is dropped. Such pictures cannot carry the attribute bit (bit 15):
-// their words come out without it, and TakeAttributeBits brings it over from
-// the block that the picture replaces.
+// its 8-bit channel c (grey gives all three the same), or keeps its 15 bits.
+//
+// The attribute bit (bit 15) comes from what the picture holds, in this order:
+// 1. 16-bit pixels or map entries that declare an attribute bit: theirs;
+// 2. an alpha channel whose values are not all the same (32-bit pixels or map
+//    entries, 16-bit grey and alpha): set where alpha is at least half;
+// 3. otherwise the bit at the same place in the block that the picture
+//    replaces, when that is of the same width and height (TakeAttributeBits);
+// 4. otherwise set everywhere: the whole picture is tank.
+// The decoding does 1 and 2; the rebuilder of the entry does 3 and 4.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -35,6 +42,13 @@ public:
 
 enum class TgaColours { Mapped, TrueColour, Grey };
 
+// What a picture's stored pixels hold for the attribute bit.
+enum class TgaBitSource {
+    Declared,  // 16-bit pixels or map entries with a declared attribute bit
+    Alpha,     // an alpha channel of 8 bits
+    None,      // nothing: an undeclared top bit counts as nothing
+};
+
 // What a picture's header declares, once checked.
 struct TgaLayout {
     std::string pictureName;  // the picture's file name, for the refusals of the decoding
@@ -48,16 +62,18 @@ struct TgaLayout {
     std::uint16_t mapLength = 0;
     std::uint64_t mapOffset = 0;        // behind the header and the image ID
     std::uint64_t pixelDataOffset = 0;  // behind the colour map
+    unsigned attributeBits = 0;  // declared per pixel, in the image descriptor
     bool topFirst = false;
     bool rightToLeft = false;
 
     // The pixel data are the block's words as they stand: 16-bit true-colour,
     // uncompressed, bottom row first, left to right.
     bool HoldsBlockWords() const;
-    // The decoded words carry no attribute bit of their own.
-    bool NeedsAttributeBits() const;
-    // The fewest bytes that a file holding all the pixels can have.
+    TgaBitSource BitSource() const;
+    // The fewest bytes that a file holding all the pixels can have, with
+    // pixels of their declared size or of pixelBytes.
     std::uint64_t SmallestFileSize() const;
+    std::uint64_t SmallestFileSizeFor(std::uint64_t pixelBytes) const;
     // How far from the start of the file the pixel data can reach at most.
     std::uint64_t LargestUsefulSize() const;
 };
@@ -74,29 +90,36 @@ TgaLayout CheckTgaHeader(const std::string& pictureName, std::span<const unsigne
 TgaLayout ReadTgaLayout(platform::File& picture, const std::string& pictureName);
 
 // Decodes the picture, given as the file's bytes from its start, into words,
-// 2 x width x height bytes of block pixel words. Throws PictureError for a
-// colour index outside the map and for data that end before the last pixel.
-void DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> picture,
+// 2 x width x height bytes of block pixel words. Gives true when the words
+// carry attribute bits of the picture's own (rules 1 and 2 above); otherwise
+// their bit 15 is to be replaced. Throws PictureError for a colour index
+// outside the map and for data that end before the last pixel.
+bool DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> picture,
                      std::span<unsigned char> words);
 
-// Reads the pixels of the open picture into words (2 x width x height bytes):
-// a picture that holds block words in one read straight into them, any other
-// decoded as DecodeTgaPixels does, its bytes read a piece at a time into
-// buffer, which the caller keeps for the next picture.
-void ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<unsigned char> words,
+// Reads the pixels of the open picture into words (2 x width x height bytes)
+// and gives what DecodeTgaPixels gives: a picture that holds block words in
+// one read straight into them, any other decoded as DecodeTgaPixels does, its
+// bytes read a piece at a time into buffer, which the caller keeps for the
+// next picture.
+bool ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<unsigned char> words,
                    std::vector<unsigned char>& buffer);
 
-// Gives each word whose attribute bit is clear that of the word at the same
-// place in oldBlock, the entry file that the picture replaces, when that holds
-// an image block of the same width and height and reaches that word.
-void TakeAttributeBits(std::span<const unsigned char> oldBlock, std::uint16_t width, std::uint16_t height,
-                       std::span<unsigned char> words);
+// Reads the replaced block's pixel words from byte `at` of them into piece,
+// as many as there are up to its size; gives how many bytes arrived.
+using OldWordsReader = std::function<std::size_t(std::size_t at, std::span<unsigned char> piece)>;
 
-// The two steps of TakeAttributeBits, for an old block read piece by piece:
-// whether its start (the block header, or as much as there is) is that of an
-// image block of width x height, and then, for each piece of its pixel
-// words, the bits of the words that the piece reaches.
-bool HoldsBlockOfSize(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height);
-void TakeAttributeBitsOfWords(std::span<const unsigned char> oldWords, std::span<unsigned char> words);
+// Rules 3 and 4: when blockStart (the first kBlockHeaderSize bytes of the
+// entry file that the picture replaces, or as many as it has) is that of an
+// image block of width x height, gives each word the attribute bit of the
+// old word at the same place, read piece by piece through readOldWords (and
+// a clear bit to the words past the old block's end), and gives true;
+// otherwise sets every word's bit and gives false.
+bool TakeAttributeBits(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height,
+                       std::span<unsigned char> words, std::span<unsigned char> piece,
+                       const OldWordsReader& readOldWords);
+// The same for an old block held whole in memory.
+bool TakeAttributeBits(std::span<const unsigned char> oldBlock, std::uint16_t width, std::uint16_t height,
+                       std::span<unsigned char> words);
 
 }  // namespace quelm::images

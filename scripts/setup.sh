@@ -4,11 +4,11 @@
 QUELM_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev xvfb xauth)
 # The tests also cross-build the Windows programs and run their tests under
 # Wine (with a compiled Russian locale for code page 1251), drive the built
-# program in a virtual display, build and check the Debian package, and
-# repack pictures saved by Pillow and netpbm.
+# program in a virtual display, build and check the Debian package, repack
+# pictures saved by Pillow and netpbm, and read their alpha with GraphicsMagick.
 QUELM_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 locales xdotool
                      dpkg-dev librsvg2-bin desktop-file-utils libxml2-utils shared-mime-info groff-base
-                     python3-pil netpbm)
+                     python3-pil netpbm graphicsmagick)
 
 # quelm_install_missing [EXTRA_PACKAGE...]
 quelm_install_missing() {

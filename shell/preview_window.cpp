@@ -103,8 +103,11 @@ QWidget* PreviewWindow::CreateControls() {
     connect(zoom_, &QComboBox::currentIndexChanged, this,
             [this] { picture_->SetZoom(zoom_->currentData().toInt()); });
     row->addWidget(zoom_);
-    showAttribute_ = new QCheckBox(QStringLiteral("Checkerboard where bit 15 is 0"));
+    showAttribute_ = new QCheckBox(QStringLiteral("Show transparency"));
     showAttribute_->setObjectName(QStringLiteral("showAttribute"));
+    showAttribute_->setToolTip(
+        QStringLiteral("A checkerboard where the attribute bit (bit 15) is 0: the game's background, which paint "
+                       "programs show as transparent"));
     connect(showAttribute_, &QCheckBox::toggled, this, &PreviewWindow::ShowPicture);
     row->addWidget(showAttribute_, 1);
     return controls;

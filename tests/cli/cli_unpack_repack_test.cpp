@@ -47,6 +47,23 @@ TEST_F(CliUnpackRepack, UnpackWritesEverythingIntoANewFolderAndRepackRebuildsThe
     EXPECT_EQ(ReadWholeFile(rebuilt), original);
 }
 
+TEST_F(CliUnpackRepack, TheRepacksNotesAreNoteLinesOnStandardErrorAndLeaveTheStatus) {
+    WriteWholeFile(archive_, PackedArchive({{"hull", SmallImage(10)}, {"turret", SmallImage(-7)}}));
+    const std::string out = folder_ / "out";
+    ASSERT_EQ(RunCli({"-q", "unpack", archive_, out}).exitCode, 0);
+    // A wider 24-bit save without alpha: another size, and no bits to take.
+    WriteWholeFile(out + "/turret.tga", std::string("\0\0\x02", 3) + std::string(9, '\0') + Uint16Bytes(3) +
+                                            Uint16Bytes(1) + std::string("\x18\0", 2) + std::string(9, '\x40'));
+
+    CliResult repacked = RunCli({"-q", "repack", out + "/Tanks.txt", folder_ / "New.azp"});
+    EXPECT_EQ(repacked.exitCode, 0);
+    EXPECT_EQ(repacked.err,
+              "note: turret.tga: the picture's 3 x 1 pixels differ from the 2 x 1 of the block it replaces.\n"
+              "note: turret.tga has no attribute bits of its own (no alpha channel, or the same alpha everywhere) "
+              "and replaces no block of its size: every pixel's attribute bit is set, the whole picture is tank.\n");
+    EXPECT_TRUE(fs::exists(folder_ / "New.azp"));
+}
+
 // Where the paths are text of the code page, as on Windows, a folder named
 // in letters beyond ASCII is still the one written to (test.sh runs the
 // tests under code pages 1252 and 1251, each holding one of the names).

@@ -1,4 +1,4 @@
-#include "archive/archive_check.h"
+#include "checks/archive_check.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace quelm::testing {
 namespace {
 
-using archive::CheckArchive;
+using checks::CheckArchive;
 
 const std::string kPixels(8, 'p');                              // 2 x 2 pixels
 const std::string kBlock = ImageBlock({1, 2, 3, 4}, 2, 2, kPixels);  // 492 bytes

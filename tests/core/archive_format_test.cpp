@@ -34,6 +34,43 @@ TEST(ArchiveFormat, TheDirectoryWrittenInPiecesIsTheWholeDirectory) {
     }
 }
 
+// A file too short for the count reads the bytes it lacks as zero; only a
+// positive count needs its directory in the file.
+TEST(ArchiveFormat, TheEntryCountAgainstTheFileThatHoldsIt) {
+    struct Case {
+        std::string bytes;
+        std::int32_t announced;
+        bool truncated;
+        bool fits;
+        std::size_t entries;
+    };
+    const std::vector<Case> cases = {
+        {"", 0, true, true, 0},
+        {std::string(3, '\0'), 0, true, true, 0},
+        {"\x05", 5, true, false, 5},
+        {Int32Bytes(0), 0, false, true, 0},
+        {Int32Bytes(-1), -1, false, true, 0},
+        {DirectoryBytes(2, {{"a", 532, 0}, {"b", 532, 0}}), 2, false, true, 2},
+        {DirectoryBytes(2, {{"a", 532, 0}}), 2, false, false, 2},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes.substr(0, 8)) + " of " + std::to_string(c.bytes.size()));
+        WriteWholeFile(folder / "Tanks.azp", c.bytes);
+        platform::File archive(folder / "Tanks.azp", platform::OpenMode::ReadShared);
+        const archive::EntryCount count = archive::ReadAnnouncedCount(archive);
+        EXPECT_EQ(count.announced, c.announced);
+        EXPECT_EQ(count.Truncated(), c.truncated);
+        EXPECT_EQ(count.DirectoryFits(), c.fits);
+        EXPECT_EQ(count.Entries(), c.entries);
+        archive.Seek(0);
+        if (c.fits)
+            EXPECT_EQ(archive::ReadEntryCount(archive), c.entries);
+        else
+            EXPECT_THROW(archive::ReadEntryCount(archive), platform::FileError);
+    }
+}
+
 TEST(ArchiveFormat, ANameTooLongForItsFieldIsRefusedBeforeAnythingIsWritten) {
     const std::string tooLong(256, 'n');
     const std::vector<DirectoryEntry> entries = {{"hull", 0, 0}, {tooLong, 0, 0}};

@@ -24,10 +24,11 @@ using testing::RemoveAll;
 using testing::Uint16Bytes;
 using testing::WriteWholeFile;
 
-// The TGA header as it must be written, composed here field by field.
+// The TGA header as it must be written, composed here field by field: 16-bit
+// true-colour, bottom row first, one attribute bit.
 std::string TgaHeader(std::uint16_t width, std::uint16_t height) {
     return std::string("\0\0\x02\0\0\0\0\0\0\0\0\0", 12) + Uint16Bytes(width) + Uint16Bytes(height) +
-           std::string("\x10\0", 2);
+           std::string("\x10\x01", 2);
 }
 
 std::string Pattern(std::size_t length, unsigned seed = 1) {

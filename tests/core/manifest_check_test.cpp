@@ -1,4 +1,4 @@
-#include "images/manifest_check.h"
+#include "checks/manifest_check.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace quelm::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using images::CheckManifest;
+using checks::CheckManifest;
 
 // A 24-bit true-colour picture of 3 x 1 pixels.
 std::string TrueColourPicture() {
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"LINE 2 (wide)", "the picture's 3 x 1 pixels differ from the 2 x 1 of the block it "
                                            "replaces", true},
                          {"LINE 3 (wide24)", "the picture's 3 x 1 pixels differ from the 2 x 1 of the block it "
-                                             "replaces, so its pixels take no attribute bits from it", true}}}));
+                                             "replaces, so every pixel's attribute bit is set", true}}}));
 
 TEST_F(ManifestCheck, TheLineThatTakesTheArchivePast2GiBIsFound) {
     // A sparse file: with the directory of four entries and the sprite after

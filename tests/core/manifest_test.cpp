@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -179,6 +181,47 @@ TEST(ManifestReaderTest, OnlyExactlyZeroKeepsTheEntryFile) {
     for (std::string_view other : {"00"sv, "0 "sv, " 0"sv, "-0"sv, "1"sv, "2"sv, "no"sv, ""sv, "0\0"sv}) {
         SCOPED_TRACE(::testing::PrintToString(std::string(other)));
         EXPECT_FALSE(KeepsEntryFile(other));
+    }
+}
+
+TEST(ManifestReaderTest, DataLines) {
+    using Kind = DataLine::Kind;
+    struct Case {
+        std::string_view line;
+        Kind kind;
+        std::string name;
+        std::size_t fieldCount;
+        std::array<std::string, 4> anchorFields;
+    };
+    const std::vector<Case> cases = {
+        {"", Kind::NoFields, "", 0, {}},
+        {" \t", Kind::NoFields, "", 0, {}},
+        {"track_spr", Kind::KeepsEntryFile, "track_spr", 1, {}},
+        {"track_spr,x,y,z,w,1", Kind::KeepsEntryFile, "track_spr", 6, {}},
+        {"hull,1,2,3,4,0", Kind::KeepsEntryFile, "hull", 6, {}},
+        {"hull,1,2,3,4", Kind::TooFewFields, "hull", 5, {}},
+        {"hull,1,2,3,0", Kind::TooFewFields, "hull", 5, {}},
+        {"hull,1,2,3,4,00", Kind::Rebuilds, "hull", 6, {"1", "2", "3", "4"}},
+        {"\"a b\", $A,-1, x ,4,1,more", Kind::Rebuilds, "a b", 7, {"$A", "-1", "x", "4"}},
+        {",1,2,3,4,1", Kind::Rebuilds, "", 6, {"1", "2", "3", "4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.line)));
+        const DataLine line = ReadDataLine(c.line);
+        EXPECT_EQ(line.kind, c.kind);
+        EXPECT_EQ(line.name, c.name);
+        EXPECT_EQ(line.fieldCount, c.fieldCount);
+        EXPECT_EQ(line.anchorFields, c.anchorFields);
+    }
+}
+
+TEST(ManifestReaderTest, AnchorsNameTheFirstFieldThatIsNoNumber) {
+    EXPECT_EQ(ReadDataLine("hull,$10,-3, 7,0,1").Anchors(), (AnchorRecord{16, -3, 7, 0}));
+    try {
+        (void)ReadDataLine("hull,1,x,4.5,y,1").Anchors();
+        ADD_FAILURE() << "no failure";
+    } catch (const std::invalid_argument& failure) {
+        EXPECT_STREQ(failure.what(), "'x' is not a valid integer value");
     }
 }
 

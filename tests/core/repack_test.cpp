@@ -98,6 +98,7 @@ TEST_F(Repacking, RebuildsMarkedEntriesAndWritesTheArchive) {
     EXPECT_EQ(Names(state_.directory), (std::vector<std::string>{"hull", "track_spr", "turret"}));
     EXPECT_EQ(state_.archivePath, archive_);
     EXPECT_TRUE(outcome_.Succeeded());
+    EXPECT_TRUE(outcome_.notes.empty());
     EXPECT_TRUE(fs::equivalent(fs::current_path(), keptFolder_.Kept())) << "the current folder stays";
 
     EXPECT_EQ(ui_.progress.calls, (std::vector<std::string>{"create", "show Repacking Images", "max 6", "step", "step",
@@ -109,6 +110,23 @@ TEST_F(Repacking, RebuildsMarkedEntriesAndWritesTheArchive) {
     EXPECT_EQ(state_.openDialog.fileName, manifest_);
     ASSERT_EQ(ui_.saveQuestions.size(), 1u);
     EXPECT_EQ(ui_.saveQuestions[0].defaultExtension, "*.azp");
+}
+
+TEST_F(Repacking, ThePicturesNotesReachTheOutcomeInManifestOrder) {
+    // 24-bit pictures over entry files that hold no block: every bit set.
+    for (const char* name : {"turret", "hull"}) {
+        WriteWholeFile(work_ + name + ".tga",
+                       std::string("\0\0\x02", 3) + std::string(9, '\0') + Uint16Bytes(1) + Uint16Bytes(1) +
+                           std::string("\x18\0\0\0\0", 5));
+    }
+    Repack(kManifestHeaderLine + "turret,1,2,3,4,1\r\nhull,1,2,3,4,1\r\n");
+
+    const std::string setBits = " has no attribute bits of its own (no alpha channel, or the same alpha everywhere) "
+                                "and replaces no block of its size: every pixel's attribute bit is set, the whole "
+                                "picture is tank.";
+    EXPECT_EQ(outcome_.notes, (std::vector<std::string>{"turret.tga" + setBits, "hull.tga" + setBits}));
+    EXPECT_TRUE(outcome_.Succeeded()) << "notes are no failures";
+    EXPECT_EQ(Work("hull"), ImageBlock({1, 2, 3, 4}, 1, 1, std::string("\0\x80", 2)));
 }
 
 TEST_F(Repacking, ARelativeManifestPathLeadsFromTheCurrentFolder) {

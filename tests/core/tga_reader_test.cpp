@@ -74,6 +74,12 @@ protected:
         EXPECT_EQ(block.substr(0, kBlockHeaderSize), ImageBlock(anchors_, picture.width, picture.height, ""));
         return block.substr(kBlockHeaderSize);
     }
+    // The words over a block of the picture's size whose attribute bits are
+    // all clear: pictures without bits of their own take those.
+    std::string ImportedColours(const Tga& picture) {
+        const std::string clear(PixelByteCount(picture.width, picture.height), '\0');
+        return ImportedWords(picture, ImageBlock({}, picture.width, picture.height, clear));
+    }
     // The refusal of the header check alone; "" for none.
     std::string HeaderRefusal() const {
         platform::File picture(picturePath_, platform::OpenMode::ReadShared);
@@ -107,28 +113,28 @@ TEST_F(TgaReading, EveryTypeAndDepthGivesTheBlockWords) {
     const std::string map32("\0\0\xFF\0" "\0\xFF\0\x80" "\xFF\0\0\xFF" "\x04\x84\x08\x01", 16);
     const std::string map16 = Words({0xFC00, 0x03E0, 0x801F, 0x0600});
     const std::vector<DepthCase> cases = {
-        {"true-colour 16-bit: words unchanged, attribute bit included", {.pixelBits = 16},
+        {"true-colour 16-bit with an attribute bit: words unchanged", {.pixelBits = 16, .descriptor = 1},
          {Words({0xFC00}), Words({0x03E0}), Words({0x801F}), Words({0x1234})}, {0xFC00, 0x03E0, 0x801F, 0x1234}},
         {"true-colour 15-bit: the 15 bits kept", {.pixelBits = 15},
          {Words({0xFC00}), Words({0x03E0}), Words({0x801F}), Words({0x1234})}, {0x7C00, 0x03E0, 0x001F, 0x1234}},
         {"true-colour 24-bit: blue, green, red", {.pixelBits = 24},
          {std::string("\0\0\xFF", 3), std::string("\0\xFF\0", 3), std::string("\xFF\0\0", 3), "\x04\x84\x08"},
          {0x7C00, 0x03E0, 0x001F, 0x0600}},
-        {"true-colour 32-bit: alpha unused", {.pixelBits = 32},
+        {"true-colour 32-bit: alpha from half up sets the bit", {.pixelBits = 32},
          {std::string("\0\0\xFF\0", 4), std::string("\0\xFF\0\x80", 4), std::string("\xFF\0\0\xFF", 4),
-          "\x32\x64\xC8\x01"},
-         {0x7C00, 0x03E0, 0x001F, 0x6186}},
+          "\x32\x64\xC8\x7F"},
+         {0x7C00, 0x83E0, 0x801F, 0x6186}},
         {"grey 8-bit", {.type = 3, .pixelBits = 8},
          {std::string(1, '\0'), "\xFF", "\x80", "\x42"}, {0x0000, 0x7FFF, 0x4210, 0x2108}},
-        {"grey 16-bit: grey, then alpha unused", {.type = 3, .pixelBits = 16},
-         {std::string(2, '\0'), std::string("\xFF\0", 2), "\x80\xFF", "\x42\x80"}, {0x0000, 0x7FFF, 0x4210, 0x2108}},
+        {"grey 16-bit: grey, then alpha", {.type = 3, .pixelBits = 16},
+         {std::string(2, '\0'), std::string("\xFF\0", 2), "\x80\xFF", "\x42\x80"}, {0x0000, 0x7FFF, 0xC210, 0xA108}},
         {"colour-mapped, 24-bit entries", {.type = 1, .pixelBits = 8, .map = map24, .mapLength = 4, .mapBits = 24},
          {std::string(1, '\0'), "\x01", "\x02", "\x03"}, {0x7C00, 0x03E0, 0x001F, 0x0600}},
-        {"colour-mapped, 32-bit entries",
+        {"colour-mapped, 32-bit entries: their alpha",
          {.type = 1, .pixelBits = 8, .map = map32, .mapLength = 4, .mapBits = 32},
-         {std::string(1, '\0'), "\x01", "\x02", "\x03"}, {0x7C00, 0x03E0, 0x001F, 0x0600}},
-        {"colour-mapped, 16-bit entries unchanged, the first index 5",
-         {.type = 1, .pixelBits = 8, .map = map16, .mapFirst = 5, .mapLength = 4, .mapBits = 16},
+         {std::string(1, '\0'), "\x01", "\x02", "\x03"}, {0x7C00, 0x83E0, 0x801F, 0x0600}},
+        {"colour-mapped, 16-bit entries with an attribute bit unchanged, the first index 5",
+         {.type = 1, .pixelBits = 8, .descriptor = 1, .map = map16, .mapFirst = 5, .mapLength = 4, .mapBits = 16},
          {"\x05", "\x06", "\x07", "\x08"}, {0xFC00, 0x03E0, 0x801F, 0x0600}},
         {"colour-mapped, 15-bit entries, the first index 254",
          {.type = 1, .pixelBits = 8, .map = map16, .mapFirst = 254, .mapLength = 4, .mapBits = 15},
@@ -145,8 +151,8 @@ TEST_F(TgaReading, EveryTypeAndDepthGivesTheBlockWords) {
         runLength.type = static_cast<unsigned char>(runLength.type + 8);
         runLength.pixels = "\x01" + p0 + p1 + "\x82" + p2 + '\0' + p3;
 
-        EXPECT_EQ(ImportedWords(uncompressed), expected);
-        EXPECT_EQ(ImportedWords(runLength), expected) << "run-length";
+        EXPECT_EQ(ImportedColours(uncompressed), expected);
+        EXPECT_EQ(ImportedColours(runLength), expected) << "run-length";
     }
 }
 
@@ -159,26 +165,26 @@ TEST_F(TgaReading, OriginsIdsMapsPacketsAndFootersGiveTheBlockInItsOrder) {
         std::string words;
     };
     const std::vector<Case> cases = {
-        {"as the unpack writes it", {.pixels = block}, block},
-        {"top row first", {.descriptor = 0x20, .pixels = Words({4, 5, 0x8006, 0x8001, 2, 3})}, block},
-        {"rows right to left", {.descriptor = 0x10, .pixels = Words({3, 2, 0x8001, 0x8006, 5, 4})}, block},
-        {"top first, right to left", {.descriptor = 0x30, .pixels = Words({0x8006, 5, 4, 3, 2, 0x8001})}, block},
+        {"as the unpack writes it", {.descriptor = 0x01, .pixels = block}, block},
+        {"top row first", {.descriptor = 0x21, .pixels = Words({4, 5, 0x8006, 0x8001, 2, 3})}, block},
+        {"rows right to left", {.descriptor = 0x11, .pixels = Words({3, 2, 0x8001, 0x8006, 5, 4})}, block},
+        {"top first, right to left", {.descriptor = 0x31, .pixels = Words({0x8006, 5, 4, 3, 2, 0x8001})}, block},
         {"24-bit top first, alpha bits and right-to-left bit set",
          {.pixelBits = 24, .descriptor = 0x38, .pixels = std::string(3, '\xFF') + std::string(15, '\0')},
          Words({0, 0, 0, 0, 0, 0x7FFF})},
         {"an image ID, an unused colour map and a footer",
-         {.id = "hull_olive.tga", .map = std::string(6, '\x77'), .mapLength = 2, .mapBits = 24, .pixels = block,
+         {.descriptor = 0x01, .id = "hull_olive.tga", .map = std::string(6, '\x77'), .mapLength = 2, .mapBits = 24, .pixels = block,
           .footer = kFooter},
          block},
         {"run-length, top first: a raw packet across the row end, a run past the last pixel",
-         {.type = 10, .descriptor = 0x20, .pixels = "\x03" + Words({4, 5, 0x8006, 0x8001}) + "\x84" + Words({2})},
+         {.type = 10, .descriptor = 0x21, .pixels = "\x03" + Words({4, 5, 0x8006, 0x8001}) + "\x84" + Words({2})},
          Words({0x8001, 2, 2, 4, 5, 0x8006})},
         {"run-length with a footer",
          {.type = 10, .pixels = "\x85" + Words({9}) + "\x85" + Words({7}), .footer = kFooter},
          Words({9, 9, 9, 9, 9, 9})},
         {"no pixels", {.type = 10, .width = 0, .pixels = "\x85" + Words({9})}, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ImportedWords(c.picture), c.words) << c.label;
+    for (const Case& c : cases) EXPECT_EQ(ImportedColours(c.picture), c.words) << c.label;
 }
 
 TEST_F(TgaReading, FiveBitValuesComeBackFromTheirEightBitExpansions) {
@@ -190,33 +196,94 @@ TEST_F(TgaReading, FiveBitValuesComeBackFromTheirEightBitExpansions) {
         picture.pixels += std::string{replicated, scaled, replicated};  // blue, green, red
         words.push_back(static_cast<std::uint16_t>(value << 10 | value << 5 | value));
     }
-    EXPECT_EQ(ImportedWords(picture), Words(words));
+    EXPECT_EQ(ImportedColours(picture), Words(words));
 }
 
-TEST_F(TgaReading, TheAttributeBitComesFromTheSameSizeBlockBeingReplaced) {
-    const Tga picture{.pixelBits = 24, .width = 2, .height = 2, .pixels = std::string(12, '\0')};
+TEST_F(TgaReading, TheAttributeBitComesFromThePictureThenTheReplacedBlockElseIsSet) {
+    const Tga noBits{.pixelBits = 24, .width = 2, .height = 2, .pixels = std::string(12, '\0')};
     const std::string oldWords = Words({0x8000, 0x7FFF, 0xFFFF, 0x8123});
+    const std::string oldBlock = ImageBlock({}, 2, 2, oldWords);
+    const std::string oldBits = Words({0x8000, 0, 0x8000, 0x8000});
+    const std::string everyBit = Words({0x8000, 0x8000, 0x8000, 0x8000});
+    // Black pixels of alpha a0 to a3, as 32-bit pixels and through a map.
+    const auto alphas = [](std::string a) {
+        return Tga{.pixelBits = 32, .width = 2, .height = 2,
+                   .pixels = std::string(3, '\0') + a[0] + std::string(3, '\0') + a[1] + std::string(3, '\0') + a[2] +
+                             std::string(3, '\0') + a[3]};
+    };
+    const Tga mappedAlphas{.type = 1, .pixelBits = 8, .width = 2, .height = 2,
+                           .map = std::string("\0\0\0\x7F\0\0\0\x80", 8), .mapLength = 2, .mapBits = 32,
+                           .pixels = std::string("\0\0\x01\x01", 4)};
+    const Tga ownWords{.width = 2, .height = 2, .pixels = Words({0, 0x8000, 0, 0})};
+    Tga declaredWords = ownWords;
+    declaredWords.descriptor = 1;
     struct Case {
         const char* label;
+        Tga picture;
         std::optional<std::string> entry;
         std::string words;
     };
     const std::vector<Case> cases = {
-        {"a block of the same size", ImageBlock({}, 2, 2, oldWords), Words({0x8000, 0, 0x8000, 0x8000})},
-        {"a block of the same size that ends inside its third word",
-         ImageBlock({}, 2, 2, oldWords.substr(0, 5)), Words({0x8000, 0, 0, 0})},
-        {"a block of another width", ImageBlock({}, 4, 1, oldWords), Words({0, 0, 0, 0})},
-        {"a block of another height", ImageBlock({}, 2, 3, oldWords + oldWords), Words({0, 0, 0, 0})},
-        {"a block whose height is the same in its low 16 bits only",
-         ImageBlock({}, 2, 2, oldWords).replace(286, 1, "\x01"), Words({0, 0, 0, 0})},
-        {"a block header alone, cut short", ImageBlock({}, 2, 2, "").substr(0, 300), Words({0, 0, 0, 0})},
-        {"no entry file", std::nullopt, Words({0, 0, 0, 0})},
+        {"1: 16-bit words that declare the bit keep theirs", declaredWords, oldBlock, Words({0, 0x8000, 0, 0})},
+        {"2: alpha from half up", alphas({'\0', '\x7F', '\x80', '\xFF'}), oldBlock, Words({0, 0, 0x8000, 0x8000})},
+        {"2: alpha of map entries", mappedAlphas, std::nullopt, Words({0, 0, 0x8000, 0x8000})},
+        {"3: no alpha", noBits, oldBlock, oldBits},
+        {"3: alpha the same everywhere", alphas(std::string(4, '\xFF')), oldBlock, oldBits},
+        {"3: 16-bit words that declare no bit", ownWords, oldBlock, oldBits},
+        {"3: a block that ends inside its third word", noBits, ImageBlock({}, 2, 2, oldWords.substr(0, 5)),
+         Words({0x8000, 0, 0, 0})},
+        {"4: a block of another width", noBits, ImageBlock({}, 4, 1, oldWords), everyBit},
+        {"4: a block of another height", noBits, ImageBlock({}, 2, 3, oldWords + oldWords), everyBit},
+        {"4: a block whose height is the same in its low 16 bits only", noBits,
+         ImageBlock({}, 2, 2, oldWords).replace(286, 1, "\x01"), everyBit},
+        {"4: a block header alone, cut short", noBits, oldBlock.substr(0, 300), everyBit},
+        {"4: no entry file", noBits, std::nullopt, everyBit},
+        {"4: alpha the same everywhere, no entry file", alphas(std::string(4, '\0')), std::nullopt, everyBit},
     };
-    for (const Case& c : cases) EXPECT_EQ(ImportedWords(picture, c.entry), c.words) << c.label;
+    for (const Case& c : cases) EXPECT_EQ(ImportedWords(c.picture, c.entry), c.words) << c.label;
+}
 
-    const Tga wordsOfTheirOwn{.width = 2, .height = 2, .pixels = Words({0, 0x8000, 0, 0})};
-    EXPECT_EQ(ImportedWords(wordsOfTheirOwn, ImageBlock({}, 2, 2, oldWords)), Words({0, 0x8000, 0, 0}))
-        << "16-bit pixels keep their own";
+TEST_F(TgaReading, TheRebuildNotesSizesBitsNotTakenFromThePictureAndOtherCases) {
+    const Tga noBits{.pixelBits = 24, .width = 2, .height = 1, .pixels = std::string(6, '\0')};
+    const std::string noBitsNote = "hull.tga has no attribute bits of its own (no alpha channel, or the same alpha "
+                                   "everywhere)";
+    const std::string everyBitNote =
+        noBitsNote + " and replaces no block of its size: every pixel's attribute bit is set, the whole picture is tank.";
+    const std::string keptBitsNote = noBitsNote + ": its pixels keep the attribute bits of the block it replaces.";
+    struct Case {
+        const char* label;
+        Tga picture;
+        std::optional<std::string> entry;
+        std::vector<std::string> notes;
+    };
+    const std::vector<Case> cases = {
+        {"bits of its own, the same size", {.descriptor = 1, .width = 2, .height = 1, .pixels = Words({1, 2})},
+         ImageBlock({}, 2, 1, Words({3, 4})), {}},
+        {"bits of the replaced block", noBits, ImageBlock({}, 2, 1, Words({0x8003, 4})), {keptBitsNote}},
+        {"bits of the replaced block, which it equals: nothing to tell", noBits,
+         ImageBlock(anchors_, 2, 1, Words({0x8000, 0})), {}},
+        {"no entry file", noBits, std::nullopt, {everyBitNote}},
+        {"another size, bits of its own", {.descriptor = 1, .width = 2, .height = 1, .pixels = Words({1, 2})},
+         ImageBlock({}, 1, 3, Words({3, 4, 5})),
+         {"hull.tga: the picture's 2 x 1 pixels differ from the 1 x 3 of the block it replaces."}},
+        {"another size, no bits", noBits, ImageBlock({}, 3, 1, ""),
+         {"hull.tga: the picture's 2 x 1 pixels differ from the 3 x 1 of the block it replaces.", everyBitNote}},
+    };
+    for (const Case& c : cases) {
+        fs::remove(entryPath_);
+        if (c.entry) WriteWholeFile(entryPath_, *c.entry);
+        WriteWholeFile(picturePath_, c.picture.Bytes());
+        EXPECT_EQ(RebuildEntryFromPicture(folder_.WithSeparator(), "hull", anchors_).notes, c.notes) << c.label;
+    }
+
+    if (platform::Folder(folder_.WithSeparator()).IgnoresCase()) GTEST_SKIP() << "the folder ignores case";
+    WriteWholeFile(folder_ / "hull.TGA", "the modder's save");
+    WriteWholeFile(folder_ / "hull.Tga", "another");
+    WriteWholeFile(entryPath_, ImageBlock({}, 2, 1, Words({3, 4})));
+    WriteWholeFile(picturePath_, Tga{.descriptor = 1, .width = 2, .height = 1, .pixels = Words({3, 4})}.Bytes());
+    EXPECT_EQ(RebuildEntryFromPicture(folder_.WithSeparator(), "hull", anchors_).notes,
+              (std::vector<std::string>{"hull.Tga lies beside hull.tga, and the repack reads hull.tga.",
+                                        "hull.TGA lies beside hull.tga, and the repack reads hull.tga."}));
 }
 
 TEST_F(TgaReading, RefusalsNameThePictureAndLeaveTheEntryFile) {
@@ -258,6 +325,10 @@ TEST_F(TgaReading, RefusalsNameThePictureAndLeaveTheEntryFile) {
          "the file ends before all its 3 x 2 pixels: save the picture again"},
         {Tga{.pixelBits = 32, .pixels = std::string(12, '\x33')}.Bytes(),
          "a 32-bit header over 16-bit pixels, as ImageMagick writes them: save it again with -depth 8"},
+        {Tga{.type = 10, .pixelBits = 32, .pixels = "\x05" + std::string(12, '\x33')}.Bytes(),
+         "a 32-bit header over 16-bit pixels, as ImageMagick writes them: save it again with -depth 8", false},
+        {Tga{.type = 10, .pixelBits = 24, .pixels = "\x01" + std::string(4, '\x33') + "\x83"}.Bytes(),
+         "the file ends before all its 3 x 2 pixels: save the picture again", false},
         {Tga{.type = 10, .pixels = "\x81\x01\x02\x80\x01\x02"}.Bytes(),
          "the file ends before all its 3 x 2 pixels: save the picture again", false},
         {Tga{.width = 65535, .height = 16385}.Bytes(),

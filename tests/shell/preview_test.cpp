@@ -117,7 +117,9 @@ TEST_F(Preview, ShowsTheDemoHullInItsColoursWithItsSizesAndAnchors) {
     }
 
     // Around the hull the attribute bit is 0: a checkerboard when asked.
-    preview->findChild<QCheckBox*>(QStringLiteral("showAttribute"))->setChecked(true);
+    auto* showTransparency = preview->findChild<QCheckBox*>(QStringLiteral("showAttribute"));
+    EXPECT_EQ(showTransparency->text(), QStringLiteral("Show transparency"));
+    showTransparency->setChecked(true);
     EXPECT_NE(ShownAt(*view, 2, 2, 4), ShownAt(*view, 6, 2, 4));
     EXPECT_EQ(ShownAt(*view, 2, 2, 4), ShownAt(*view, 6, 6, 4));
     EXPECT_EQ(ShownAt(*view, 30, 30, 4), 0x6B7B39U);

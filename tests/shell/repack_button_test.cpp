@@ -135,6 +135,26 @@ TEST_F(RepackButton, AFailedRebuildShowsItsCauseAsTheBoxsDetails) {
     ExpectIdle();
 }
 
+TEST_F(RepackButton, ThePicturesNotesFollowTheRepackInOneBox) {
+    WriteWholeFile(folder_ / "Tanks.azp", PackedArchive({{"hull", kHull}, {"turret", kTurret}}));
+    Click("openButton", {Path("Tanks.azp"), Path("out/anything.txt")});
+    // A 24-bit save of another size, without alpha.
+    WriteWholeFile(folder_ / "out/hull.tga", std::string("\0\0\x02", 3) + std::string(9, '\0') + Uint16Bytes(1) +
+                                                  Uint16Bytes(1) + std::string("\x18\0\0\0\0", 5));
+
+    const ScriptedUser& user = Click("repackButton", {Path("out/Tanks.txt"), Path("Rebuilt.azp")});
+
+    EXPECT_EQ(user.Questions().size(), 2U);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "Rebuilt.azp"));
+    ASSERT_EQ(user.Boxes().size(), 1U);
+    EXPECT_EQ(user.Boxes()[0].text,
+              QStringLiteral("hull.tga: the picture's 1 x 1 pixels differ from the 2 x 1 of the block it replaces.\n"
+                             "hull.tga has no attribute bits of its own (no alpha channel, or the same alpha "
+                             "everywhere) and replaces no block of its size: every pixel's attribute bit is set, the "
+                             "whole picture is tank."));
+    ExpectIdle();
+}
+
 TEST_F(RepackButton, CancelledOpenDoesNothingElse) {
     window_.State().directory.Replace({{"kept", 268, 4}});
 

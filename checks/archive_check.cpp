@@ -1,4 +1,4 @@
-#include "archive/archive_check.h"
+#include "checks/archive_check.h"
 
 #include <algorithm>
 #include <array>
@@ -9,22 +9,23 @@
 #include <vector>
 
 #include "archive/archive_format.h"
+#include "checks/entry_name.h"
+#include "core/limits.h"
 #include "core/little_endian.h"
 #include "core/path_text.h"
 #include "images/image_block.h"
-#include "images/manifest.h"
 #include "platform/file.h"
 
-namespace quelm::archive {
+namespace quelm::checks {
 
 namespace {
 
+using archive::kNameFieldSize;
 using std::to_string;
 
 // Of a block header the check needs the block size and slot 0 of the size table.
 constexpr std::size_t kBlockSizeAt = 4;
 constexpr std::size_t kNeededHeader = images::kSizeTableOffset + 8;
-constexpr std::uint32_t kLargestPictureSide = 0xFFFF;
 
 struct Entry {
     std::string name;
@@ -52,32 +53,30 @@ using EntryFindings = std::vector<EntryFinding>;
 
 // The entry count, or nothing after a finding about the archive as a whole.
 std::optional<std::size_t> EntryCount(platform::File& file, const std::string& path, Findings& findings) {
-    const std::int64_t fileSize = file.Size();
-    if (fileSize < static_cast<std::int64_t>(kCountSize)) {
-        findings.push_back({path, to_string(fileSize) + " bytes, too short to hold an entry count"});
+    const archive::EntryCount count = archive::ReadAnnouncedCount(file);
+    if (count.Truncated()) {
+        findings.push_back({path, to_string(count.fileSize) + " bytes, too short to hold an entry count"});
         return std::nullopt;
     }
-    std::array<unsigned char, kCountSize> bytes{};
-    file.Read(bytes.data(), bytes.size());
-    const std::int32_t count = GetInt32(bytes.data());
-    if (count < 0) {
-        findings.push_back({path, "an entry count of " + to_string(count) + ": the listing shows no entries"});
+    if (count.Negative()) {
+        findings.push_back(
+            {path, "an entry count of " + to_string(count.announced) + ": the listing shows no entries"});
         return std::nullopt;
     }
-    if (DataAreaStart(count) > fileSize) {
-        findings.push_back({path, "the directory of " + to_string(count) + " entries needs " +
-                                      to_string(DataAreaStart(count)) + " bytes, but the file has only " +
-                                      to_string(fileSize)});
+    if (!count.DirectoryFits()) {
+        findings.push_back({path, "the directory of " + to_string(count.announced) + " entries needs " +
+                                      to_string(count.DirectorySize()) + " bytes, but the file has only " +
+                                      to_string(count.fileSize)});
         return std::nullopt;
     }
-    return static_cast<std::size_t>(count);
+    return count.Entries();
 }
 
 std::vector<Entry> ReadEntries(platform::File& file, std::size_t count) {
     std::vector<Entry> entries;
     entries.reserve(count);
-    DirectoryReader directory(file, count);
-    for (DirectoryBlock block = directory.Next(); block.Count() > 0; block = directory.Next()) {
+    archive::DirectoryReader directory(file, count);
+    for (archive::DirectoryBlock block = directory.Next(); block.Count() > 0; block = directory.Next()) {
         for (std::size_t i = 0; i < block.Count(); ++i) {
             const std::string_view name = block.Name(i);
             entries.push_back({std::string(name), name.size() < kNameFieldSize, block.Offset(i), block.Size(i)});
@@ -101,14 +100,15 @@ std::string Reference(const std::vector<Entry>& entries, std::size_t index) {
 void CheckName(const Archive& archive, std::size_t index, std::unordered_map<std::string_view, std::size_t>& firsts,
                EntryFindings& out) {
     const Entry& entry = archive.entries[index];
-    if (entry.name.empty()) out.push_back({index, "an empty name"});
-    if (!entry.nameEnded) out.push_back({index, "the name fills its 256-byte field without a NUL to end it"});
-    const bool escapes = EscapesFolder(entry.name);
-    if (escapes) out.push_back({index, "the name would place its entry file outside the unpack's folder"});
-    if (!images::ManifestReadsBack(entry.name))
+    const EntryNameFaults faults = JudgeEntryName(entry.name);
+    if (faults.empty) out.push_back({index, "an empty name"});
+    if (!entry.nameEnded)
+        out.push_back({index, "the name fills its " + to_string(kNameFieldSize) + "-byte field without a NUL to end it"});
+    if (faults.leavesFolder) out.push_back({index, "the name would place its entry file outside the unpack's folder"});
+    if (faults.breaksManifestLine)
         out.push_back({index, "the manifest cannot hold the name (line breaks, commas, blanks, quotes and control "
                               "characters do not read back): the unpack refuses the entry"});
-    else if (!escapes && !EveryPartCanBeAFileName(entry.name))  // said only where the unpack would come to it
+    else if (faults.notAFileName)  // said only where the unpack would come to it
         out.push_back({index, "the name cannot be a file name on this system: the unpack refuses the entry"});
     const auto [first, added] = firsts.try_emplace(entry.name, index);
     if (!added) out.push_back({index, "the same name as " + Numbered(first->second)});
@@ -169,7 +169,8 @@ void CheckBlockHeader(std::span<const unsigned char> header, std::int64_t size, 
     const auto width16 = static_cast<std::uint16_t>(width), height16 = static_cast<std::uint16_t>(height);
     if (width > kLargestPictureSide || height > kLargestPictureSide)
         out.push_back({index, "a block of " + to_string(width) + " x " + to_string(height) +
-                                  " pixels, more than a picture's 65535 a side: the unpack's picture takes " +
+                                  " pixels, more than a picture's " + to_string(kLargestPictureSide) +
+                                  " a side: the unpack's picture takes " +
                                   to_string(width16) + " x " + to_string(height16)});
     const std::uint64_t pixelBytes = images::PixelByteCount(width16, height16);
     const auto held = static_cast<std::uint64_t>(size) - images::kBlockHeaderSize;
@@ -215,7 +216,8 @@ Findings CheckArchive(const std::string& path) {
     Findings whole;
     const std::optional<std::size_t> count = EntryCount(file, path, whole);
     if (!count) return whole;
-    Archive archive{file, file.Size(), DataAreaStart(static_cast<std::int64_t>(*count)), ReadEntries(file, *count)};
+    const std::int64_t dataStart = archive::DataAreaStart(static_cast<std::int64_t>(*count));
+    Archive archive{file, file.Size(), dataStart, ReadEntries(file, *count)};
     EntryFindings found;
     std::unordered_map<std::string_view, std::size_t> firsts;
     for (std::size_t i = 0; i < archive.entries.size(); ++i) {
@@ -228,4 +230,4 @@ Findings CheckArchive(const std::string& path) {
     return InDirectoryOrder(archive.entries, std::move(found));
 }
 
-}  // namespace quelm::archive
+}  // namespace quelm::checks

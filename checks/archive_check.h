@@ -8,7 +8,7 @@
 
 #include "core/finding.h"
 
-namespace quelm::archive {
+namespace quelm::checks {
 
 // The findings entry by entry, in directory order, each under the entry's name
 // ("entry N", counted from 1, for an empty name). An entry count that cannot
@@ -16,4 +16,4 @@ namespace quelm::archive {
 // path instead. Only reads the archive; throws FileError when it cannot.
 Findings CheckArchive(const std::string& path);
 
-}  // namespace quelm::archive
+}  // namespace quelm::checks

@@ -1,4 +1,4 @@
-#include "images/manifest_check.h"
+#include "checks/manifest_check.h"
 
 #include <array>
 #include <cstdint>
@@ -8,22 +8,24 @@
 #include <vector>
 
 #include "archive/archive_format.h"
+#include "checks/entry_name.h"
+#include "core/limits.h"
 #include "core/little_endian.h"
-#include "core/path_text.h"
 #include "images/image_block.h"
 #include "images/manifest.h"
 #include "images/tga_reader.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 
-namespace quelm::images {
+namespace quelm::checks {
+
+using namespace images;
 
 namespace {
 
 using std::to_string;
 
 constexpr const char* kAnchorNames[] = {"hull x", "hull y", "turret x", "turret y"};
-constexpr std::size_t kSwitchField = 5;
 
 // The entry names that the repack hands to the layout: one per line after the
 // header that holds any field.
@@ -31,7 +33,8 @@ std::int64_t CountEntries(std::string_view text) {
     ManifestLines lines(text);
     lines.Next();
     std::int64_t count = 0;
-    while (std::optional<std::string_view> line = lines.Next()) count += SplitFields(*line).empty() ? 0 : 1;
+    while (std::optional<std::string_view> line = lines.Next())
+        count += ReadDataLine(*line).kind == DataLine::Kind::NoFields ? 0 : 1;
     return count;
 }
 
@@ -51,17 +54,17 @@ public:
         CheckLineEnds(line);
     }
 
-    void CheckDataLine(std::size_t number, std::string_view line) {
-        const std::vector<std::string> fields = SplitFields(line);
+    void CheckDataLine(std::size_t number, std::string_view text) {
+        const DataLine line = ReadDataLine(text);
         subject_ = "LINE " + to_string(number);
-        if (!fields.empty() && !fields[0].empty()) subject_ += " (" + fields[0] + ")";
-        CheckLineEnds(line);
-        if (fields.empty()) {
+        if (!line.name.empty()) subject_ += " (" + line.name + ")";
+        CheckLineEnds(text);
+        if (line.kind == DataLine::Kind::NoFields) {
             Add("no fields (an empty line, or blanks only): the repack stops here");
             return;
         }
-        CheckRepeatedName(number, fields[0]);
-        CheckArchiveSize(CheckEntry(fields));
+        CheckRepeatedName(number, line.name);
+        CheckArchiveSize(CheckEntry(line));
     }
 
     Findings Result() { return std::move(findings_); }
@@ -89,7 +92,7 @@ private:
     // The layout stops at the entry that takes the archive past 2 GiB.
     void CheckArchiveSize(std::int64_t entrySize) {
         end_ += entrySize;
-        if (end_ <= archive::kLargestArchiveSize || passedLimit_) return;
+        if (end_ <= kLargestArchiveSize || passedLimit_) return;
         passedLimit_ = true;
         Add("with this entry the new archive would reach " + to_string(end_) +
             " bytes, more than an archive can hold (2 GiB): the layout stops here");
@@ -97,17 +100,18 @@ private:
 
     // Checks what the repack does with the line's entry; gives the size of its
     // entry file after the repack, 0 where that cannot be known.
-    std::int64_t CheckEntry(const std::vector<std::string>& fields) {
-        const std::string& name = fields[0];
-        if (name.empty()) return Unknown("an empty name");
-        if (EscapesFolder(name)) return Unknown("the name would place its files outside the manifest's folder");
-        if (!EveryPartCanBeAFileName(name)) return Unknown("the name cannot be a file name on this system");
-        if (IsSpriteEntry(name)) return CheckKeptEntryFile(name);
-        if (fields.size() <= kSwitchField)
-            return Unknown(to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
+    // The name's own line breaks and commas do not matter here: the repack
+    // has read it already.
+    std::int64_t CheckEntry(const DataLine& line) {
+        const EntryNameFaults faults = JudgeEntryName(line.name);
+        if (faults.empty) return Unknown("an empty name");
+        if (faults.leavesFolder) return Unknown("the name would place its files outside the manifest's folder");
+        if (faults.notAFileName) return Unknown("the name cannot be a file name on this system");
+        if (line.kind == DataLine::Kind::KeepsEntryFile) return CheckKeptEntryFile(line.name);
+        if (line.kind == DataLine::Kind::TooFewFields)
+            return Unknown(to_string(line.fieldCount) + (line.fieldCount == 1 ? " field" : " fields") +
                            ", fewer than the six that an image entry's line needs");
-        if (KeepsEntryFile(fields[kSwitchField])) return CheckKeptEntryFile(name);
-        return CheckRebuiltEntry(fields);
+        return CheckRebuiltEntry(line);
     }
 
     std::int64_t CheckKeptEntryFile(const std::string& name) {
@@ -122,12 +126,12 @@ private:
         }
     }
 
-    std::int64_t CheckRebuiltEntry(const std::vector<std::string>& fields) {
+    std::int64_t CheckRebuiltEntry(const DataLine& line) {
         for (std::size_t i = 0; i < std::size(kAnchorNames); ++i) {
-            if (!ParseNumber(fields[i + 1]))
-                Add(std::string("the ") + kAnchorNames[i] + " '" + fields[i + 1] + "' is not a number");
+            if (!ParseNumber(line.anchorFields[i]))
+                Add(std::string("the ") + kAnchorNames[i] + " '" + line.anchorFields[i] + "' is not a number");
         }
-        const std::string& name = fields[0];
+        const std::string& name = line.name;
         const std::string entryPath = folder_ + name;
         if (platform::IsReadOnly(entryPath))
             Add("the entry file " + name + " is read-only, and the repack replaces it");
@@ -165,8 +169,8 @@ private:
     }
 
     // A picture of another size than the block it replaces is fine, but the
-    // modder may not have meant it, and its pixels cannot take the block's
-    // attribute bits.
+    // modder may not have meant it, and a picture without alpha cannot take
+    // the block's attribute bits then.
     void CompareWithReplacedBlock(const std::string& entryPath, const TgaLayout& picture) {
         if (!platform::FileExists(entryPath)) return;
         std::array<unsigned char, 8> size{};
@@ -181,10 +185,8 @@ private:
         const auto width = static_cast<std::uint32_t>(GetInt32(&size[0]));
         const auto height = static_cast<std::uint32_t>(GetInt32(&size[4]));
         if (width == picture.width && height == picture.height) return;
-        Add("the picture's " + to_string(picture.width) + " x " + to_string(picture.height) +
-                " pixels differ from the " + to_string(width) + " x " + to_string(height) +
-                " of the block it replaces" +
-                (picture.NeedsAttributeBits() ? ", so its pixels take no attribute bits from it" : ""),
+        Add(SizeDiffersText(picture.width, picture.height, width, height) +
+                (picture.BitSource() == TgaBitSource::None ? ", so every pixel's attribute bit is set" : ""),
             true);
     }
 
@@ -212,4 +214,4 @@ Findings CheckManifest(const std::string& path) {
     return check.Result();
 }
 
-}  // namespace quelm::images
+}  // namespace quelm::checks

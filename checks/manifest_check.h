@@ -8,7 +8,7 @@
 
 #include "core/finding.h"
 
-namespace quelm::images {
+namespace quelm::checks {
 
 // The findings line by line under "LINE N (NAME)", lines counted from 1 with
 // the header line as line 1 ("LINE N" for a line without a name). A picture
@@ -20,4 +20,4 @@ namespace quelm::images {
 // when the manifest cannot be read.
 Findings CheckManifest(const std::string& path);
 
-}  // namespace quelm::images
+}  // namespace quelm::checks
