@@ -1,13 +1,16 @@
-// The directory table as the grid shows it. The model reads the core table
-// live, cell by cell, so that even a million rows cost no widget items.
-// While the table has its fixed row, row 0 is shown as the grid's header and
-// the model's rows start at table row 1; once the table lost it, row 0 is an
-// ordinary row.
+// The directory as the grid shows it: a row per entry, then an empty row per
+// entry that a failed listing or layout did not reach. The model formats the
+// cells as they are shown, so that even a million rows cost no widget items.
+//
+// Under the header "Name", "Offset", "Size" the grid starts with one empty
+// row. Once a directory of no entries at all was shown, the header goes for
+// the rest of the run: its titles become an ordinary first row, above the
+// entries of every later directory.
 #pragma once
 
 #include <QAbstractTableModel>
 
-#include "core/directory_table.h"
+#include "core/directory.h"
 
 namespace quelm::shell {
 
@@ -15,14 +18,16 @@ class DirectoryTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    // Listens to the table's shape: the view re-reads it on every change.
-    explicit DirectoryTableModel(DirectoryTable& table);
+    enum Column { NameColumn = 0, OffsetColumn = 1, SizeColumn = 2 };
+    static constexpr int kColumnCount = 3;
+
+    // Listens to the directory: the view reads it anew on every change.
+    explicit DirectoryTableModel(Directory& directory);
     ~DirectoryTableModel() override;
 
-    bool HasFixedRow() const { return table_.FixedRowCount() > 0; }
-    // Tells the view that cells may have changed (writes to cells are not
-    // announced by the table).
-    void Refresh();
+    bool HasHeader() const { return shape_ != Shape::TitlesAsRow; }
+    // The entry shown in the index's row, or none.
+    const DirectoryEntry* EntryAt(const QModelIndex& index) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -31,9 +36,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    QVariant CellText(int column, int row) const;
+    enum class Shape { Start, WithHeader, TitlesAsRow };
 
-    DirectoryTable& table_;
+    void DirectoryChanged();
+    int TitleRows() const { return shape_ == Shape::TitlesAsRow ? 1 : 0; }
+    QString CellText(int column, int row) const;
+
+    Directory& directory_;
+    Shape shape_ = Shape::Start;
 };
 
 }  // namespace quelm::shell

@@ -34,8 +34,7 @@ namespace {
 constexpr int kRowHeight = 20;
 // The last column, Size, takes the width left beside the vertical scroll bar,
 // so that nothing hides under the bar and nothing scrolls sideways.
-constexpr std::array<int, DirectoryTable::kColumnCount - 1> kColumnWidths = {190, 80};
-constexpr std::array<const char*, DirectoryTable::kColumnCount> kColumnTitles = {"Name", "Offset", "Size"};
+constexpr std::array<int, DirectoryTableModel::kColumnCount - 1> kColumnWidths = {190, 80};
 
 // A dropped file's local path, or an empty text.
 QString DroppedFile(const QMimeData* data) {
@@ -79,7 +78,7 @@ ToolbarActions StandardToolbarActions() {
 MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      model_(workspace_.table),
+      model_(workspace_.directory),
       actions_(std::move(actions)),
       ui_(*this),
       toolbarPictures_(ToolbarPictures()) {
@@ -151,7 +150,7 @@ void MainWindow::CreateTableView() {
     tableView_->setModel(&model_);
     // Every new listing or layout starts at its first row.
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
-        tableView_->horizontalHeader()->setVisible(model_.HasFixedRow());
+        tableView_->horizontalHeader()->setVisible(model_.HasHeader());
         tableView_->scrollToTop();
     });
     connect(tableView_, &QAbstractItemView::activated, this, &MainWindow::ShowEntry);
@@ -161,7 +160,7 @@ void MainWindow::CreateTableView() {
 }
 
 void MainWindow::FitLastColumn() {
-    constexpr int kLast = DirectoryTable::kColumnCount - 1;
+    constexpr int kLast = DirectoryTableModel::kColumnCount - 1;
     int rest = tableView_->viewport()->width();
     for (int column = 0; column < kLast; ++column) rest -= tableView_->columnWidth(column);
     tableView_->setColumnWidth(kLast, std::max(rest, 0));
@@ -188,13 +187,9 @@ bool MainWindow::CheckGraphicsFolder() {
 
 void MainWindow::ApplyColumnLayout() {
     RunHandler(ui_, [this] {
-        for (int column = 0; column < DirectoryTable::kColumnCount; ++column) {
-            const auto at = static_cast<std::size_t>(column);
-            if (at < kColumnWidths.size()) tableView_->setColumnWidth(column, kColumnWidths[at]);
-            workspace_.table.SetCell(column, 0, kColumnTitles[at]);
-        }
+        for (std::size_t column = 0; column < kColumnWidths.size(); ++column)
+            tableView_->setColumnWidth(static_cast<int>(column), kColumnWidths[column]);
         FitLastColumn();
-        model_.Refresh();
     });
 }
 
@@ -224,12 +219,10 @@ void MainWindow::OpenFile(const QString& path) {
 }
 
 void MainWindow::ShowEntry(const QModelIndex& index) {
-    const DirectoryTable& table = workspace_.table;
-    const int row = index.row() + table.FixedRowCount();
-    if (!index.isValid() || row < 1 || workspace_.listedArchivePath.empty()) return;
-    const EntryCells entry{table.Cell(DirectoryTable::NameColumn, row), table.Cell(DirectoryTable::OffsetColumn, row),
-                           table.Cell(DirectoryTable::SizeColumn, row)};
-    (new PreviewWindow(workspace_.listedArchivePath, entry, *this))->show();  // deletes itself on close
+    const std::string& archivePath = workspace_.directory.ArchivePath();
+    const DirectoryEntry* entry = model_.EntryAt(index);
+    if (entry == nullptr || archivePath.empty()) return;
+    (new PreviewWindow(archivePath, *entry, *this))->show();  // deletes itself on close
 }
 
 void MainWindow::RunOperation(const ToolbarActions::Action& action) {
@@ -239,7 +232,6 @@ void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     const actions::Outcome outcome = RunAction(ui_, [&] { return action(workspace_, ui_); });
     SetOperationRunning(false);
     ShowNotes(outcome.notes);
-    model_.Refresh();
     // Qt ends the program when its last window goes; quitting here makes sure.
     if (closeRequested_) QCoreApplication::quit();
 }

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/cell_numbers.h"
 #include "shell/picture_view.h"
 #include "shell/window_font.h"
 
@@ -45,7 +44,7 @@ QLabel* AddLabel(QLayout& layout, const char* name, const QString& text) {
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(const std::string& archivePath, const EntryCells& entry, QWidget& owner)
+PreviewWindow::PreviewWindow(const std::string& archivePath, const DirectoryEntry& entry, QWidget& owner)
     : QWidget(&owner, Qt::Window) {
     setObjectName(QStringLiteral("previewWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -74,9 +73,9 @@ PreviewWindow::PreviewWindow(const std::string& archivePath, const EntryCells& e
     PlaceBesideOwner(owner);
 }
 
-std::string PreviewWindow::ReadEntry(const std::string& archivePath, const EntryCells& entry) {
+std::string PreviewWindow::ReadEntry(const std::string& archivePath, const DirectoryEntry& entry) {
     try {
-        view_ = images::ReadEntryView(archivePath, entry.name, CellToInt32(entry.offset), CellToInt32(entry.size));
+        view_ = images::ReadEntryView(archivePath, entry.name, entry.offset, entry.size);
         return {};
     } catch (const std::exception& failure) {
         return failure.what();
@@ -114,11 +113,11 @@ QWidget* PreviewWindow::CreateControls() {
     return controls;
 }
 
-QWidget* PreviewWindow::CreateFacts(const EntryCells& entry) {
+QWidget* PreviewWindow::CreateFacts(const DirectoryEntry& entry) {
     auto* facts = new QWidget;
     auto* column = new QVBoxLayout(facts);
     column->setContentsMargins(0, 0, 0, 0);
-    QString size = QStringLiteral("Size: %1 bytes").arg(Local(entry.size));
+    QString size = QStringLiteral("Size: %1 bytes").arg(entry.size);
     if (view_.hasHeader) size += QStringLiteral(", picture %1 \u00D7 %2 pixels").arg(view_.width).arg(view_.height);
     AddLabel(*column, "sizes", size);
     if (view_.hasHeader) AddLabel(*column, "anchors", AnchorText(view_.anchors));

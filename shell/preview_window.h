@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <string>
 
+#include "core/directory.h"
 #include "images/block_view.h"
 
 class QCheckBox;
@@ -17,27 +18,20 @@ namespace quelm::shell {
 
 class PictureView;
 
-// Where an entry lies: its name and its table cells, as the listing wrote them.
-struct EntryCells {
-    std::string name;
-    std::string offset;
-    std::string size;
-};
-
 class PreviewWindow : public QWidget {
     Q_OBJECT
 
 public:
     // A window of the owner's, deleted when it is closed, placed beside the
     // owner. An entry that cannot be read gives a message in the window.
-    PreviewWindow(const std::string& archivePath, const EntryCells& entry, QWidget& owner);
+    PreviewWindow(const std::string& archivePath, const DirectoryEntry& entry, QWidget& owner);
 
 private:
     // Reads and views the entry; answers why it could not, or nothing.
-    std::string ReadEntry(const std::string& archivePath, const EntryCells& entry);
+    std::string ReadEntry(const std::string& archivePath, const DirectoryEntry& entry);
     QWidget* CreateControls();
     QWidget* CreatePictureArea();
-    QWidget* CreateFacts(const EntryCells& entry);
+    QWidget* CreateFacts(const DirectoryEntry& entry);
     // The text in place of the picture, whose controls go out of use.
     void ShowInsteadOfPicture(const std::string& text);
     // Draws the picture anew, with or without the attribute checkerboard.
