@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 #include "archive/archive_format.h"
 #include "core/limits.h"
@@ -20,22 +21,14 @@ std::int64_t EntryFileSize(const std::string& folder, const std::string& name) {
     return entry.Size();
 }
 
-void ClearRow(DirectoryTable& table, int row) {
-    for (int column = 0; column < DirectoryTable::kColumnCount; ++column) table.SetCell(column, row, {});
-}
-
 }  // namespace
 
-Layout LayOutDirectory(DirectoryTable& table, UserInterface& ui, const std::vector<std::string>& names,
+Layout LayOutDirectory(Directory& directory, UserInterface& ui, const std::vector<std::string>& names,
                        const std::string& manifestPath, const KnownSizes& knownSizes) {
     const std::string folder = platform::FolderPart(manifestPath);
-    const auto count = static_cast<std::int64_t>(names.size());
-    // Cut to the header row and one row, which alone keeps cells: rows added
-    // after it start empty.
-    table.SetRowCount(2);
-    ClearRow(table, 1);
-    table.SetRowCount(static_cast<int>(count) + 1);
-    std::int64_t offset = archive::DataAreaStart(count);
+    DirectoryEntries entries;
+    entries.reserve(names.size());
+    std::int64_t offset = archive::DataAreaStart(static_cast<std::int64_t>(names.size()));
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         try {
@@ -43,15 +36,17 @@ Layout LayOutDirectory(DirectoryTable& table, UserInterface& ui, const std::vect
             const std::int64_t size = known ? *knownSizes[i] : EntryFileSize(folder, name);
             // The running offset must stay within the directory's signed 32-bit fields.
             if (offset + size > kLargestArchiveSize) throw std::overflow_error("The archive would reach 2 GiB");
-            table.SetRow(static_cast<int>(i) + 1, name, static_cast<std::int32_t>(offset),
-                         static_cast<std::int32_t>(size));
+            entries.push_back({name, static_cast<std::int32_t>(offset), static_cast<std::int32_t>(size)});
             offset += size;
         } catch (const std::exception& failure) {
+            const std::size_t laidOut = entries.size();
+            directory.Replace(std::move(entries), names.size() - laidOut);
             Layout stopped{Failure{name, "Error Calculating nnt size with " + name, platform::TextWithReason(failure)}};
             ui.ShowFailure(stopped.failure->message, stopped.failure->cause);
             return stopped;
         }
     }
+    directory.Replace(std::move(entries));
     return {};
 }
 

@@ -65,8 +65,7 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
     }
     manifest.reset();
     progress->StepProgress();
-    workspace.listedArchivePath.clear();  // the table is to hold an archive not yet written
-    const Layout layout = LayOutDirectory(workspace.table, ui, names, manifestPath, rebuiltSizes);
+    const Layout layout = LayOutDirectory(workspace.directory, ui, names, manifestPath, rebuiltSizes);
     progress->StepProgress();
     return layout;
 }

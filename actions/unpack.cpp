@@ -19,7 +19,7 @@ namespace quelm::actions {
 
 namespace {
 
-constexpr int kFirstUnpackedTableSize = 3;  // the header row and two entries
+constexpr std::size_t kFewestUnpackedEntries = 2;
 constexpr const char* kImageError = "Image error";
 
 std::optional<std::string> AskManifestPath(Workspace& workspace, UserInterface& ui, const std::string& baseName) {
@@ -123,15 +123,17 @@ std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui,
 // Writes the manifest, the entry files and the pictures into the folder.
 void UnpackInto(Workspace& workspace, UserInterface& ui, const std::string& baseName, const std::string& folder,
                 Outcome& outcome) {
-    const DirectoryTable& table = workspace.table;
+    const DirectoryEntries& entries = workspace.directory.Entries();
     // Released in reverse order: the progress window, the target, the archive.
     std::optional<platform::File> archive;
     std::optional<UnpackTarget> target;
     std::unique_ptr<ProgressWindow> progress = ui.CreateProgress();
     progress->ShowProgress("Unpacking Azp");
-    progress->SetProgressMax(table.RowCount());
+    // A step more than there are entries: the bar ends a step short of full,
+    // as it always has.
+    progress->SetProgressMax(static_cast<int>(entries.size()) + 1);
     archive.emplace(workspace.archivePath, platform::OpenMode::ReadExclusive);
-    if (workspace.archivePath != workspace.listedArchivePath)
+    if (workspace.archivePath != workspace.directory.ArchivePath())
         throw std::runtime_error("The table does not hold the directory of " + workspace.archivePath +
                                  ": open it again to unpack it");
     if (!OpenTarget(target, ui, outcome, folder, baseName + ".txt")) return;
@@ -141,10 +143,7 @@ void UnpackInto(Workspace& workspace, UserInterface& ui, const std::string& base
     WrittenFiles written(target->folder.IgnoresCase());
     std::vector<unsigned char> piece(platform::kPieceSize);  // one for every entry file and picture
 
-    for (int row = 1; row < table.RowCount(); ++row) {
-        const std::int32_t offset = table.Number(DirectoryTable::OffsetColumn, row);
-        const std::int32_t size = table.Number(DirectoryTable::SizeColumn, row);
-        const std::string name = table.Cell(DirectoryTable::NameColumn, row);
+    for (const auto& [name, offset, size] : entries) {
         if (std::optional<std::string> line =
                 SaveEntry(*archive, ui, outcome, target->folder, name, offset, size, written, piece)) {
             // A manifest that cannot be written ends the unpack: the earlier one stays.
@@ -166,15 +165,15 @@ void UnpackInto(Workspace& workspace, UserInterface& ui, const std::string& base
 
 Outcome OpenAndUnpack(Workspace& workspace, UserInterface& ui) {
     // A failed listing has told the user why; unpacking cannot help. A cancel
-    // offers the archive listed before, while the table still holds it.
+    // offers the archive listed before, while the directory still describes it.
     Outcome listing = ListChosenArchive(workspace, ui);
-    if (listing.ending == Ending::Failed || workspace.listedArchivePath != workspace.archivePath) return listing;
+    if (listing.ending == Ending::Failed || workspace.directory.ArchivePath() != workspace.archivePath) return listing;
     return UnpackListedArchive(workspace, ui, BaseName(workspace.archivePath));
 }
 
 Outcome UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::string& baseName,
                             UnpackOptions options) {
-    if (!options.anyEntryCount && workspace.table.RowCount() < kFirstUnpackedTableSize) return {};
+    if (!options.anyEntryCount && workspace.directory.Entries().size() < kFewestUnpackedEntries) return {};
     std::optional<std::string> chosen = AskManifestPath(workspace, ui, baseName);
     if (!chosen) return Outcome::Cancelled();
     Outcome outcome;

@@ -10,7 +10,7 @@
 // - pixels that cannot be copied into a picture: "Image error", and the next
 //   entry follows;
 // - anything else (the archive or a picture cannot be opened, the manifest
-//   cannot be written, an archive that the table does not describe): passed
+//   cannot be written, an archive that the directory does not describe): passed
 //   on to the general error report; an earlier manifest then stays as it was.
 #pragma once
 
@@ -23,16 +23,16 @@
 namespace quelm::actions {
 
 struct UnpackOptions {
-    // The window unpacks only tables of two entries or more; the command line
-    // unpacks any.
+    // The window unpacks only directories of two entries or more; the
+    // command line unpacks any.
     bool anyEntryCount = false;
 };
 
 // The open button: lists an archive, then hands over to the unpack of the
-// archive whose directory the table holds; after a failed listing it ends.
+// archive whose directory the workspace holds; after a failed listing it ends.
 Outcome OpenAndUnpack(Workspace& workspace, UserInterface& ui);
 
-// Unpacks the archive at archivePath as the table lists it into the folder
+// Unpacks the archive at archivePath as the directory lists it into the folder
 // chosen through the save dialog; the manifest is BASENAME.txt.
 Outcome UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::string& baseName,
                             UnpackOptions options = {});

@@ -6,7 +6,6 @@
 
 #include "actions/repack.h"
 #include "actions/unpack.h"
-#include "core/cell_numbers.h"
 
 namespace quelm::window_rules {
 namespace {
@@ -15,8 +14,8 @@ constexpr int kGap = 8;       // between the owner and the first picture window
 constexpr int kCascade = 24;  // between picture windows opened one after another
 constexpr int kCascadeSteps = 8;
 
-std::string SizesText(const EntryCells& entry, const images::EntryView& view) {
-    std::string text = "Size: " + entry.size + " bytes";
+std::string SizesText(const DirectoryEntry& entry, const images::EntryView& view) {
+    std::string text = "Size: " + std::to_string(entry.size) + " bytes";
     if (view.hasHeader)
         text += ", picture " + std::to_string(view.width) + " \u00D7 " + std::to_string(view.height) + " pixels";
     return text;
@@ -58,17 +57,29 @@ int LastColumnWidth(int viewWidth) {
     return std::max(rest, 0);
 }
 
-void WriteColumnTitles(DirectoryTable& table) {
-    for (int column = 0; column < DirectoryTable::kColumnCount; ++column)
-        table.SetCell(column, 0, kColumnTitles[static_cast<std::size_t>(column)]);
+void DirectoryRows::DirectoryChanged() {
+    const bool empty = directory_.Entries().empty() && directory_.Unfilled() == 0;
+    if (shape_ != Shape::TitlesAsRow) shape_ = empty ? Shape::TitlesAsRow : Shape::WithHeader;
 }
 
-int ShownRowCount(const DirectoryTable& table) {
-    return table.RowCount() - table.FixedRowCount();
+int DirectoryRows::RowCount() const {
+    if (shape_ == Shape::Start) return 1;
+    return TitleRows() + static_cast<int>(directory_.Entries().size() + directory_.Unfilled());
 }
 
-int TableRow(const DirectoryTable& table, int shownRow) {
-    return shownRow + table.FixedRowCount();
+const DirectoryEntry* DirectoryRows::EntryAt(int row) const {
+    const int entry = row - TitleRows();
+    if (entry < 0 || static_cast<std::size_t>(entry) >= directory_.Entries().size()) return nullptr;
+    return &directory_.Entries()[static_cast<std::size_t>(entry)];
+}
+
+std::string DirectoryRows::CellText(int column, int row) const {
+    if (column < 0 || column >= kColumnCount) return {};
+    if (row < TitleRows()) return kColumnTitles[static_cast<std::size_t>(column)];
+    const DirectoryEntry* entry = EntryAt(row);
+    if (entry == nullptr) return {};
+    if (column == NameColumn) return entry->name;
+    return std::to_string(column == OffsetColumn ? entry->offset : entry->size);
 }
 
 bool IsManifestPath(std::string_view path) {
@@ -81,18 +92,10 @@ bool IsManifestPath(std::string_view path) {
            });
 }
 
-std::optional<EntryCells> ListedEntry(const Workspace& workspace, int shownRow) {
-    const DirectoryTable& table = workspace.table;
-    const int row = TableRow(table, shownRow);
-    if (shownRow < 0 || row < 1 || row >= table.RowCount() || workspace.listedArchivePath.empty()) return {};
-    return EntryCells{std::string(table.Name(row)), table.Cell(DirectoryTable::OffsetColumn, row),
-                      table.Cell(DirectoryTable::SizeColumn, row)};
-}
-
-EntryFacts ReadEntryFacts(const std::string& archivePath, const EntryCells& entry) {
+EntryFacts ReadEntryFacts(const std::string& archivePath, const DirectoryEntry& entry) {
     EntryFacts facts;
     try {
-        facts.view = images::ReadEntryView(archivePath, entry.name, CellToInt32(entry.offset), CellToInt32(entry.size));
+        facts.view = images::ReadEntryView(archivePath, entry.name, entry.offset, entry.size);
         facts.instead = facts.view.noPicture;
     } catch (const std::exception& failure) {
         facts.view = {};

@@ -1,7 +1,7 @@
 // What the program's windows show and compute alike, whatever toolkit draws
-// them: their titles and fixed texts, the directory table's column rule, which
-// row holds which entry, what a picture window says about an entry, how a
-// picture is zoomed and where a picture window opens.
+// them: their titles and fixed texts, the directory table's columns and rows,
+// what a picture window says about an entry, how a picture is zoomed and where
+// a picture window opens.
 //
 // Texts are UTF-8 unless they say otherwise; names and paths are the program's
 // own text (the system's code page on Windows).
@@ -16,7 +16,7 @@
 
 #include "actions/outcome.h"
 #include "actions/workspace.h"
-#include "core/directory_table.h"
+#include "core/directory.h"
 #include "images/block_view.h"
 
 namespace quelm::window_rules {
@@ -56,34 +56,45 @@ inline constexpr ToolbarButton kAboutButton{"About", 2};
 inline constexpr int kMainWidth = 356;
 inline constexpr int kMainHeight = 451;
 inline constexpr int kRowHeight = 20;
-inline constexpr std::array<const char*, DirectoryTable::kColumnCount> kColumnTitles = {"Name", "Offset", "Size"};
+enum Column { NameColumn = 0, OffsetColumn = 1, SizeColumn = 2 };
+inline constexpr int kColumnCount = 3;
+inline constexpr std::array<const char*, kColumnCount> kColumnTitles = {"Name", "Offset", "Size"};
 // The last column, Size, takes the width left beside the vertical scroll bar,
 // so that nothing hides under the bar and nothing scrolls sideways.
-inline constexpr std::array<int, DirectoryTable::kColumnCount - 1> kColumnWidths = {190, 80};
+inline constexpr std::array<int, kColumnCount - 1> kColumnWidths = {190, 80};
 int LastColumnWidth(int viewWidth);
-// Writes the column titles into the table's row 0, as every change of the
-// main window's size does; no other writer touches row 0.
-void WriteColumnTitles(DirectoryTable& table);
 
-// The table's rows that a view shows: all but the fixed header row, which is
-// shown as the view's header while the table has it.
-int ShownRowCount(const DirectoryTable& table);
-int TableRow(const DirectoryTable& table, int shownRow);
+// The directory as both windows' tables show it: a row per entry, then an
+// empty row per entry that a failed listing or layout did not reach.
+// Under the header "Name", "Offset", "Size" the table starts with one empty
+// row. Once a directory of no entries at all was shown, the header goes for
+// the rest of the run: its titles become an ordinary first row, above the
+// entries of every later directory.
+class DirectoryRows {
+public:
+    explicit DirectoryRows(const Directory& directory) : directory_(directory) {}
+
+    // Takes the directory's new shape; after every change of the directory.
+    void DirectoryChanged();
+    bool HasHeader() const { return shape_ != Shape::TitlesAsRow; }
+    // The listing and the layout keep the count within an int.
+    int RowCount() const;
+    // The entry shown in the row, or none.
+    const DirectoryEntry* EntryAt(int row) const;
+    // A cell as shown, in the program's own text; empty for an empty row.
+    std::string CellText(int column, int row) const;
+
+private:
+    enum class Shape { Start, WithHeader, TitlesAsRow };
+    int TitleRows() const { return shape_ == Shape::TitlesAsRow ? 1 : 0; }
+
+    const Directory& directory_;
+    Shape shape_ = Shape::Start;
+};
 
 // A file opened at start or dropped on a window: a manifest (".txt", any case)
 // is repacked, anything else is opened as an archive.
 bool IsManifestPath(std::string_view path);
-
-// Where an entry lies, as the listing wrote its cells.
-struct EntryCells {
-    std::string name;
-    std::string offset;
-    std::string size;
-};
-
-// The entry in a shown row of a listed archive; nothing for any other row, and
-// nothing while the table describes no archive that can be read.
-std::optional<EntryCells> ListedEntry(const Workspace& workspace, int shownRow);
 
 // The picture window of an entry.
 inline constexpr int kPreviewWidth = 320;
@@ -109,7 +120,7 @@ struct EntryFacts {
     std::string instead;
 };
 // Reads the entry from the archive; an entry that cannot be read says why.
-EntryFacts ReadEntryFacts(const std::string& archivePath, const EntryCells& entry);
+EntryFacts ReadEntryFacts(const std::string& archivePath, const DirectoryEntry& entry);
 
 struct Size {
     int width = 0;

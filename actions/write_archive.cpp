@@ -14,24 +14,11 @@ namespace quelm::actions {
 
 namespace {
 
-using archive::DirectoryEntry;
-
-// The table's rows as directory entries, all parsed before anything is
-// written: a row whose cells do not parse stops the writing.
-std::vector<DirectoryEntry> TableEntries(const DirectoryTable& table) {
-    std::vector<DirectoryEntry> entries;
-    entries.reserve(static_cast<std::size_t>(table.RowCount() - 1));
-    for (int row = 1; row < table.RowCount(); ++row)
-        entries.push_back({table.Name(row), table.Number(DirectoryTable::OffsetColumn, row),
-                           table.Number(DirectoryTable::SizeColumn, row)});
-    return entries;
-}
-
 // An entry file whose size is not the one laid out would shift every later
 // entry away from its directory entry: the archive would be damaged.
 void ExpectLaidOutSize(const platform::File& entry, const DirectoryEntry& laidOut) {
     if (entry.Size() != laidOut.size)
-        throw std::runtime_error(std::string(laidOut.name) + " changed size after the layout: repack again");
+        throw std::runtime_error(laidOut.name + " changed size after the layout: repack again");
 }
 
 // Exactly the laid-out bytes of the entry file, checked before and after the
@@ -39,17 +26,16 @@ void ExpectLaidOutSize(const platform::File& entry, const DirectoryEntry& laidOu
 // buffer carries what the system does not copy itself.
 void CopyEntryFile(const std::string& folder, const DirectoryEntry& laidOut, platform::File& archive,
                    std::span<unsigned char> buffer) {
-    platform::File entry(EntryPath(folder, std::string(laidOut.name)), platform::OpenMode::ReadExclusive);
+    platform::File entry(EntryPath(folder, laidOut.name), platform::OpenMode::ReadExclusive);
     ExpectLaidOutSize(entry, laidOut);
     archive.CopyFrom(entry, laidOut.size, buffer);
     ExpectLaidOutSize(entry, laidOut);
 }
 
-void WriteArchive(const DirectoryTable& table, const std::string& folder, platform::File& archive) {
+void WriteArchive(const Directory& directory, const std::string& folder, platform::File& archive) {
     std::vector<unsigned char> buffer(platform::kPieceSize);
-    const std::vector<DirectoryEntry> entries = TableEntries(table);
-    archive::WriteDirectory(archive, entries, buffer);
-    for (const DirectoryEntry& entry : entries) CopyEntryFile(folder, entry, archive, buffer);
+    archive::WriteDirectory(archive, directory.Entries(), buffer);
+    for (const DirectoryEntry& entry : directory.Entries()) CopyEntryFile(folder, entry, archive, buffer);
 }
 
 }  // namespace
@@ -65,9 +51,9 @@ Outcome WriteArchiveAs(Workspace& workspace, UserInterface& ui, const Layout& la
         platform::ReplacementFile archive(workspace.archivePath, platform::ReplacementFile::Durability::Synced,
                                           platform::ReplacementFile::FinalLink::WriteThrough);
         if (!layout.Complete()) throw std::runtime_error("The directory was not laid out for every entry");
-        WriteArchive(workspace.table, platform::FolderPart(manifestPath), archive.Stream());
+        WriteArchive(workspace.directory, platform::FolderPart(manifestPath), archive.Stream());
         archive.Commit();
-        workspace.listedArchivePath = workspace.archivePath;
+        workspace.directory.SetArchivePath(workspace.archivePath);
         return {};
     } catch (const std::exception& failure) {
         return ShowAndStop(ui, {workspace.archivePath, "Error building Azp " + manifestPath,

@@ -1,4 +1,4 @@
-// Writing a new archive from the laid-out directory table and the entry files.
+// Writing a new archive from the laid-out directory and the entry files.
 //
 // Failures: a cancelled question does nothing; an incomplete layout, a target
 // that cannot be replaced, or an entry file that cannot be read or whose size
@@ -16,7 +16,7 @@
 namespace quelm::actions {
 
 // Asks through the save dialog where to write, then writes the entry count,
-// the table's directory and every entry file of the manifest's folder, each
+// the laid-out directory and every entry file of the manifest's folder, each
 // exactly as long as the layout found it.
 Outcome WriteArchiveAs(Workspace& workspace, UserInterface& ui, const Layout& layout, const std::string& manifestPath);
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/directory.h"
 #include "core/limits.h"
 #include "core/little_endian.h"
 #include "platform/file.h"
@@ -94,12 +95,6 @@ EntryCount ReadAnnouncedCount(platform::File& archive);
 // Throws FileError when the file is too short to hold the directory that the
 // count announces, so a damaged count never leads to a large allocation.
 std::size_t ReadEntryCount(platform::File& archive);
-
-struct DirectoryEntry {
-    std::string_view name;
-    std::int32_t offset;
-    std::int32_t size;
-};
 
 // Writes the entry count and the directory: each name in a zero-filled
 // 256-byte field, then its offset and size. The entries are encoded into

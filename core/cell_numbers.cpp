@@ -22,10 +22,4 @@ std::invalid_argument InvalidIntegerValue(std::string_view text) {
     return std::invalid_argument(message);
 }
 
-std::int32_t CellToInt32(const std::string& text) {
-    std::optional<std::int32_t> value = ParseInt32(text);
-    if (!value) throw InvalidIntegerValue(text);
-    return *value;
-}
-
 }  // namespace quelm

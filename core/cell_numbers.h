@@ -1,5 +1,4 @@
-// Signed 32-bit decimal numbers as text: the directory table's Offset and Size
-// cells, and the anchor values of manifest lines.
+// Signed 32-bit decimal numbers as text: the anchor values of manifest lines.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +15,5 @@ std::optional<std::int32_t> ParseInt32(std::string_view text);
 
 // The failure of a text that is no such number: "'TEXT' is not a valid integer value".
 std::invalid_argument InvalidIntegerValue(std::string_view text);
-
-// ParseInt32, or throws InvalidIntegerValue.
-std::int32_t CellToInt32(const std::string& text);
 
 }  // namespace quelm

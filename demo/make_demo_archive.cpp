@@ -74,7 +74,7 @@ struct Entry {
 
 void WriteArchive(const std::string& path, const std::vector<Entry>& entries) {
     // The packed layout: each entry's bytes right after the previous one's.
-    std::vector<quelm::archive::DirectoryEntry> layout;
+    std::vector<quelm::DirectoryEntry> layout;
     auto offset = static_cast<std::int32_t>(quelm::archive::DataAreaStart(static_cast<std::int64_t>(entries.size())));
     for (const Entry& entry : entries) {
         const auto size = static_cast<std::int32_t>(entry.bytes.size());

@@ -1,6 +1,6 @@
 // Feeds any bytes to quelm-cli's streaming list as an archive file, with its
 // output and messages in memory: no crash, no leak, and the same outcome and
-// the same lines as the listing into the directory table.
+// the same lines as the listing into the directory.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -70,10 +70,10 @@ private:
     std::FILE* stream_;
 };
 
-// The lines that the listing prints for the table's rows.
-std::string ListingOf(const quelm::DirectoryTable& table) {
+// The lines that the listing prints for the directory's entries.
+std::string ListingOf(const quelm::Directory& directory) {
     std::string lines;
-    for (const quelm::testing::Row& row : quelm::testing::Rows(table))
+    for (const quelm::testing::Row& row : quelm::testing::Rows(directory))
         lines += row[0] + '\t' + row[1] + '\t' + row[2] + '\n';
     return lines;
 }
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testing::ScriptedUi ui;
     ui.openAnswers = {archive};
     const bool listed = actions::ListChosenArchive(state, ui).Succeeded();
-    fuzzing::Expect(listed == (status == 0), "the streaming list fails where the table's listing fails");
-    if (listed) fuzzing::Expect(output.Text() == ListingOf(state.table), "the streaming list prints the table's rows");
+    fuzzing::Expect(listed == (status == 0), "the streaming list fails where the listing into the directory fails");
+    if (listed) fuzzing::Expect(output.Text() == ListingOf(state.directory), "the streaming list prints the entries");
     return 0;
 }

@@ -1,13 +1,12 @@
-// The directory table as the grid shows it. The model reads the core table
-// live, cell by cell, so that even a million rows cost no widget items.
-// While the table has its fixed row, row 0 is shown as the grid's header and
-// the model's rows start at table row 1; once the table lost it, row 0 is an
-// ordinary row.
+// The directory as the grid shows it, by the rows both windows show
+// (window_rules::DirectoryRows). The model formats the cells as they are
+// shown, so that even a million rows cost no widget items.
 #pragma once
 
 #include <QAbstractTableModel>
 
-#include "core/directory_table.h"
+#include "actions/window_rules.h"
+#include "core/directory.h"
 
 namespace quelm::shell {
 
@@ -15,14 +14,17 @@ class DirectoryTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    // Listens to the table's shape: the view re-reads it on every change.
-    explicit DirectoryTableModel(DirectoryTable& table);
+    using Column = window_rules::Column;
+    static constexpr Column NameColumn = window_rules::NameColumn;
+    static constexpr int kColumnCount = window_rules::kColumnCount;
+
+    // Listens to the directory: the view reads it anew on every change.
+    explicit DirectoryTableModel(Directory& directory);
     ~DirectoryTableModel() override;
 
-    bool HasFixedRow() const { return table_.FixedRowCount() > 0; }
-    // Tells the view that cells may have changed (writes to cells are not
-    // announced by the table).
-    void Refresh();
+    bool HasHeader() const { return rows_.HasHeader(); }
+    // The entry shown in the index's row, or none.
+    const DirectoryEntry* EntryAt(const QModelIndex& index) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -31,9 +33,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    QVariant CellText(int column, int row) const;
+    void DirectoryChanged();
 
-    DirectoryTable& table_;
+    Directory& directory_;
+    window_rules::DirectoryRows rows_;
 };
 
 }  // namespace quelm::shell

@@ -69,7 +69,7 @@ void ConfigureTableView(QTableView& view) {
 MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      model_(workspace_.table),
+      model_(workspace_.directory),
       actions_(std::move(actions)),
       ui_(*this),
       toolbarPictures_(ToolbarPictures()) {
@@ -143,7 +143,7 @@ void MainWindow::CreateTableView() {
     tableView_->setModel(&model_);
     // Every new listing or layout starts at its first row.
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
-        tableView_->horizontalHeader()->setVisible(model_.HasFixedRow());
+        tableView_->horizontalHeader()->setVisible(model_.HasHeader());
         tableView_->scrollToTop();
     });
     connect(tableView_, &QAbstractItemView::activated, this, &MainWindow::ShowEntry);
@@ -153,7 +153,7 @@ void MainWindow::CreateTableView() {
 }
 
 void MainWindow::FitLastColumn() {
-    tableView_->setColumnWidth(DirectoryTable::kColumnCount - 1,
+    tableView_->setColumnWidth(window_rules::kColumnCount - 1,
                                window_rules::LastColumnWidth(tableView_->viewport()->width()));
 }
 
@@ -180,9 +180,7 @@ void MainWindow::ApplyColumnLayout() {
     RunHandler(ui_, [this] {
         for (std::size_t column = 0; column < window_rules::kColumnWidths.size(); ++column)
             tableView_->setColumnWidth(static_cast<int>(column), window_rules::kColumnWidths[column]);
-        window_rules::WriteColumnTitles(workspace_.table);
         FitLastColumn();
-        model_.Refresh();
     });
 }
 
@@ -212,10 +210,10 @@ void MainWindow::OpenFile(const QString& path) {
 }
 
 void MainWindow::ShowEntry(const QModelIndex& index) {
-    const std::optional<window_rules::EntryCells> entry =
-        index.isValid() ? window_rules::ListedEntry(workspace_, index.row()) : std::nullopt;
-    if (!entry) return;
-    (new PreviewWindow(workspace_.listedArchivePath, *entry, *this))->show();  // deletes itself on close
+    const std::string& archivePath = workspace_.directory.ArchivePath();
+    const DirectoryEntry* entry = model_.EntryAt(index);
+    if (entry == nullptr || archivePath.empty()) return;
+    (new PreviewWindow(archivePath, *entry, *this))->show();  // deletes itself on close
 }
 
 void MainWindow::RunOperation(const ToolbarActions::Action& action) {
@@ -225,11 +223,9 @@ void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     const actions::Outcome outcome = RunAction(ui_, [&] { return action(workspace_, ui_); });
     SetOperationRunning(false);
     window_rules::ShowNotes(ui_, outcome.notes);
-    model_.Refresh();
     // Qt ends the program when its last window goes; quitting here makes sure.
     if (closeRequested_) QCoreApplication::quit();
 }
-
 
 void MainWindow::SetOperationRunning(bool running) {
     operationRunning_ = running;

@@ -35,7 +35,7 @@ public:
     // The graphics-folder check; false when the program is to end. Reports a
     // missing folder itself.
     bool CheckGraphicsFolder();
-    // Applies the table view's column widths and header texts.
+    // Applies the table view's column widths.
     void ApplyColumnLayout();
 
     void OnOpen();
@@ -45,8 +45,8 @@ public:
     // the repack button's with it as the manifest chosen when its extension
     // is ".txt". Nothing happens while an operation runs.
     void OpenFile(const QString& path);
-    // Opens a picture window for the entry in the table view's row, when the table
-    // holds the directory of an archive.
+    // Opens a picture window for the entry in the table view's row, when the
+    // directory is that of an archive on disk.
     void ShowEntry(const QModelIndex& index);
 
     Workspace& State() { return workspace_; }

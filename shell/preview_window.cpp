@@ -36,7 +36,7 @@ QLabel* AddLabel(QLayout& layout, const char* name, const QString& text) {
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(const std::string& archivePath, const EntryCells& entry, QWidget& owner)
+PreviewWindow::PreviewWindow(const std::string& archivePath, const DirectoryEntry& entry, QWidget& owner)
     : QWidget(&owner, Qt::Window) {
     setObjectName(QStringLiteral("previewWindow"));
     setAttribute(Qt::WA_DeleteOnClose);

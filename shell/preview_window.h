@@ -7,6 +7,7 @@
 #include <string>
 
 #include "actions/window_rules.h"
+#include "core/directory.h"
 #include "images/block_view.h"
 
 class QCheckBox;
@@ -18,15 +19,13 @@ namespace quelm::shell {
 
 class PictureView;
 
-using window_rules::EntryCells;
-
 class PreviewWindow : public QWidget {
     Q_OBJECT
 
 public:
     // A window of the owner's, deleted when it is closed, placed beside the
     // owner. An entry that cannot be read gives a message in the window.
-    PreviewWindow(const std::string& archivePath, const EntryCells& entry, QWidget& owner);
+    PreviewWindow(const std::string& archivePath, const DirectoryEntry& entry, QWidget& owner);
 
 private:
     QWidget* CreateControls();

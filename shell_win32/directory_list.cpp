@@ -7,7 +7,7 @@
 
 namespace quelm::win32 {
 
-DirectoryList::DirectoryList(HWND parent, DirectoryTable& table, int id) : table_(table) {
+DirectoryList::DirectoryList(HWND parent, Directory& directory, int id) : directory_(directory), rows_(directory) {
     view_ = AddControl(parent, WC_LISTVIEWW, L"",
                        WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
                            LVS_NOSORTHEADER | LVS_SHAREIMAGELISTS,
@@ -20,16 +20,19 @@ DirectoryList::DirectoryList(HWND parent, DirectoryTable& table, int id) : table
     const int dpi = DpiOf(parent);
     rowHeight_ = ImageList_Create(1, Scaled(window_rules::kRowHeight, dpi), ILC_COLOR, 0, 1);
     ListView_SetImageList(view_, rowHeight_, LVSIL_SMALL);
-    for (int column = 0; column < DirectoryTable::kColumnCount; ++column) {
+    for (int column = 0; column < window_rules::kColumnCount; ++column) {
         LVCOLUMNW format{.mask = LVCF_FMT | LVCF_WIDTH, .fmt = LVCFMT_LEFT, .cx = 0};
         ListView_InsertColumn(view_, column, &format);
     }
-    table_.SetShapeListener([this] { Refresh(); });
+    directory_.SetChangeListener([this] {
+        rows_.DirectoryChanged();
+        Refresh();
+    });
     Refresh();
 }
 
 DirectoryList::~DirectoryList() {
-    table_.SetShapeListener(nullptr);
+    directory_.SetChangeListener(nullptr);
     if (rowHeight_ != nullptr) ImageList_Destroy(rowHeight_);
 }
 
@@ -40,10 +43,9 @@ void DirectoryList::Place(RECT area) {
 
 void DirectoryList::ApplyColumnLayout() {
     const int dpi = DpiOf(view_);
-    window_rules::WriteColumnTitles(table_);
     std::wstring title;
-    for (int column = 0; column < DirectoryTable::kColumnCount; ++column) {
-        title = FromProgramText(table_.Cell(column, 0));
+    for (int column = 0; column < window_rules::kColumnCount; ++column) {
+        title = FromUtf8(window_rules::kColumnTitles[static_cast<std::size_t>(column)]);
         LVCOLUMNW header{.mask = LVCF_TEXT, .pszText = title.data()};
         ListView_SetColumn(view_, column, &header);
         const auto at = static_cast<std::size_t>(column);
@@ -52,16 +54,16 @@ void DirectoryList::ApplyColumnLayout() {
     }
     RECT client{};
     GetClientRect(view_, &client);
-    ListView_SetColumnWidth(view_, DirectoryTable::kColumnCount - 1,
+    ListView_SetColumnWidth(view_, window_rules::kColumnCount - 1,
                             Scaled(window_rules::LastColumnWidth(MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi)),
                                    dpi));
 }
 
 void DirectoryList::Refresh() {
-    const bool header = table_.FixedRowCount() > 0;
+    const bool header = rows_.HasHeader();
     const LONG_PTR style = GetWindowLongPtrW(view_, GWL_STYLE);
     SetWindowLongPtrW(view_, GWL_STYLE, header ? style & ~LVS_NOCOLUMNHEADER : style | LVS_NOCOLUMNHEADER);
-    const int rows = window_rules::ShownRowCount(table_);
+    const int rows = rows_.RowCount();
     if (ListView_GetItemCount(view_) != rows) {
         // Every new listing or layout starts at its first row, which Enter opens.
         ListView_SetItemCountEx(view_, rows, 0);
@@ -72,10 +74,8 @@ void DirectoryList::Refresh() {
     InvalidateRect(view_, nullptr, TRUE);
 }
 
-std::wstring DirectoryList::CellText(int column, int shownRow) const {
-    const int row = window_rules::TableRow(table_, shownRow);
-    if (column == DirectoryTable::NameColumn) return FromProgramText(table_.Name(row));
-    return FromProgramText(table_.Cell(column, row));
+std::wstring DirectoryList::CellText(int column, int row) const {
+    return FromProgramText(rows_.CellText(column, row));
 }
 
 void DirectoryList::AnswerTextRequest(NMLVDISPINFOW& request) const {

@@ -1,21 +1,20 @@
-// The directory table as a virtual list view (LVS_OWNERDATA): the view asks
-// for the texts of the rows it draws, so that even a million rows cost no
-// items. While the table has its fixed row, row 0 is the view's header and the
-// view's rows start at table row 1; once the table lost it, there is no header
-// and row 0 is an ordinary row.
+// The directory as a virtual list view (LVS_OWNERDATA), by the rows both
+// windows show (window_rules::DirectoryRows): the view asks for the texts of
+// the rows it draws, so that even a million rows cost no items.
 #pragma once
 
 #include <string>
 
-#include "core/directory_table.h"
+#include "actions/window_rules.h"
+#include "core/directory.h"
 #include "shell_win32/window.h"
 
 namespace quelm::win32 {
 
 class DirectoryList {
 public:
-    // Listens to the table's shape: the view takes every new row count.
-    DirectoryList(HWND parent, DirectoryTable& table, int id);
+    // Listens to the directory: the view takes every new shape.
+    DirectoryList(HWND parent, Directory& directory, int id);
     ~DirectoryList();
     DirectoryList(const DirectoryList&) = delete;
     DirectoryList& operator=(const DirectoryList&) = delete;
@@ -24,16 +23,18 @@ public:
     void Place(RECT area);
     // The column widths and header texts, the last column fitted to the view.
     void ApplyColumnLayout();
-    // Takes the table's shape and repaints: cells are written without notice.
+    // Takes the directory's shape and repaints.
     void Refresh();
     // Fills a view's request for a cell's text.
     void AnswerTextRequest(NMLVDISPINFOW& request) const;
     // The row that has the focus, or -1.
     int CurrentRow() const;
-    std::wstring CellText(int column, int shownRow) const;
+    std::wstring CellText(int column, int row) const;
+    const DirectoryEntry* EntryAt(int row) const { return rows_.EntryAt(row); }
 
 private:
-    DirectoryTable& table_;
+    Directory& directory_;
+    window_rules::DirectoryRows rows_;
     HWND view_;
     HIMAGELIST rowHeight_ = nullptr;
 };

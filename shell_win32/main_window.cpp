@@ -64,7 +64,7 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     font_ = FormFont(8, DpiOf(Handle()));
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     CreateToolBar();
-    list_ = std::make_unique<DirectoryList>(Handle(), workspace_.table, kListId);
+    list_ = std::make_unique<DirectoryList>(Handle(), workspace_.directory, kListId);
     accelerators_ = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUELM_ACCELERATORS));
     SetAcceleratorTarget(Handle(), accelerators_);
     DragAcceptFiles(Handle(), TRUE);
@@ -144,13 +144,13 @@ void MainWindow::OpenFile(const std::string& path) {
     ui_.AnswerNextOpenQuestion(std::nullopt);
 }
 
-void MainWindow::ShowEntry(int shownRow) {
-    const std::optional<window_rules::EntryCells> entry = window_rules::ListedEntry(workspace_, shownRow);
-    if (!entry) return;
+void MainWindow::ShowEntry(int row) {
+    const std::string& archivePath = workspace_.directory.ArchivePath();
+    const DirectoryEntry* entry = list_->EntryAt(row);
+    if (entry == nullptr || archivePath.empty()) return;
     RunHandler(ui_, [&] {
         const int others = static_cast<int>(OpenPreviews().size());
-        previews_.push_back(
-            std::make_unique<PreviewWindowWin32>(workspace_.listedArchivePath, *entry, Handle(), others));
+        previews_.push_back(std::make_unique<PreviewWindowWin32>(archivePath, *entry, Handle(), others));
     });
 }
 

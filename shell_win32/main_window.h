@@ -37,9 +37,9 @@ public:
     // the repack button's with it as the manifest chosen when its extension
     // is ".txt". Nothing happens while an operation runs.
     void OpenFile(const std::string& path);
-    // Opens a picture window for the entry in the shown row, when the table
-    // holds the directory of an archive.
-    void ShowEntry(int shownRow);
+    // Opens a picture window for the entry in the row, when the directory is
+    // that of an archive on disk.
+    void ShowEntry(int row);
 
     Workspace& State() { return workspace_; }
     const DirectoryList& List() const { return *list_; }

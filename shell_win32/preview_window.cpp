@@ -34,8 +34,8 @@ std::wstring ShownText(HWND control) {
 
 }  // namespace
 
-PreviewWindowWin32::PreviewWindowWin32(const std::string& archivePath, const window_rules::EntryCells& entry,
-                                       HWND owner, int othersOpen) {
+PreviewWindowWin32::PreviewWindowWin32(const std::string& archivePath, const DirectoryEntry& entry, HWND owner,
+                                       int othersOpen) {
     Create(L"QuelmPreview", FromProgramText(entry.name), kStyle, 0,
            {window_rules::kPreviewWidth, window_rules::kPreviewHeight}, owner);
     font_ = FormFont(8, DpiOf(Handle()));

@@ -17,8 +17,7 @@ class PreviewWindowWin32 : public Window {
 public:
     // A window of the owner's, placed beside it; othersOpen counts the picture
     // windows already open, which it cascades from.
-    PreviewWindowWin32(const std::string& archivePath, const window_rules::EntryCells& entry, HWND owner,
-                       int othersOpen);
+    PreviewWindowWin32(const std::string& archivePath, const DirectoryEntry& entry, HWND owner, int othersOpen);
 
     // Texts of the controls, as shown, or empty for a hidden control.
     std::wstring SizesText() const;

@@ -16,12 +16,10 @@ namespace {
 // The directory goes out a piece at a time: whatever the piece holds, the
 // bytes are those of the whole directory encoded at once.
 TEST(ArchiveFormat, TheDirectoryWrittenInPiecesIsTheWholeDirectory) {
-    std::vector<FixtureEntry> fixtures;
+    std::vector<DirectoryEntry> entries;
     for (int i = 0; i < 1000; ++i)
-        fixtures.push_back({std::string(static_cast<std::size_t>(i % 256), static_cast<char>('a' + i % 26)), i, -i});
-    std::vector<archive::DirectoryEntry> entries;
-    for (const FixtureEntry& fixture : fixtures) entries.push_back({fixture.name, fixture.offset, fixture.size});
-    const std::string expected = DirectoryBytes(1000, fixtures);
+        entries.push_back({std::string(static_cast<std::size_t>(i % 256), static_cast<char>('a' + i % 26)), i, -i});
+    const std::string expected = DirectoryBytes(1000, entries);
 
     TempFolder folder;
     for (std::size_t pieceSize : {archive::kDirectoryEntrySize, 3 * archive::kDirectoryEntrySize + 100,
@@ -75,7 +73,7 @@ TEST(ArchiveFormat, TheEntryCountAgainstTheFileThatHoldsIt) {
 
 TEST(ArchiveFormat, ANameTooLongForItsFieldIsRefusedBeforeAnythingIsWritten) {
     const std::string tooLong(256, 'n');
-    const std::vector<archive::DirectoryEntry> entries = {{"hull", 0, 0}, {tooLong, 0, 0}};
+    const std::vector<DirectoryEntry> entries = {{"hull", 0, 0}, {tooLong, 0, 0}};
     TempFolder folder;
     std::vector<unsigned char> piece(platform::kPieceSize);
     platform::File archive(folder / "Tanks.azp", platform::OpenMode::CreateExclusive);

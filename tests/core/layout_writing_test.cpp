@@ -34,7 +34,7 @@ protected:
 
     std::vector<std::string> LayOut(const std::vector<std::string>& names) {
         ui_.messages.clear();
-        layout_ = actions::LayOutDirectory(state_.table, ui_, names, manifest_);
+        layout_ = actions::LayOutDirectory(state_.directory, ui_, names, manifest_);
         EXPECT_EQ(layout_.Complete(), ui_.messages.empty());
         return ui_.messages;
     }
@@ -44,12 +44,9 @@ protected:
         written_ = actions::WriteArchiveAs(state_, ui_, layout_, manifest_);
         return ui_.messages;
     }
-    // A listing's rows, which a layout must not leave behind.
-    void FillTable(int entries) {
-        state_.table.SetRowCount(entries + 1);
-        for (int row = 1; row <= entries; ++row)
-            for (int column = 0; column < DirectoryTable::kColumnCount; ++column)
-                state_.table.SetCell(column, row, "7");
+    // A listing's entries, which a layout must not leave behind.
+    void FillDirectory(std::size_t entries) {
+        state_.directory.Replace(DirectoryEntries(entries, {"7", 7, 7}));
     }
 
     const std::string kA = std::string(10, 'A');
@@ -87,11 +84,10 @@ TEST_F(LayoutWriting, LaysOutAndWritesThePackedLayout) {
         {"a name of 255 bytes", {longName}, {{longName, "268", "1"}}, DirectoryBytes(1, {{longName, 268, 1}}) + "N"},
     };
     for (const Case& c : cases) {
-        FillTable(3);
+        FillDirectory(3);
         WriteWholeFile(archive_, "an earlier archive");
         EXPECT_TRUE(LayOut(c.names).empty()) << c.what;
-        EXPECT_EQ(state_.table.RowCount(), static_cast<int>(c.names.size()) + 1) << c.what;
-        EXPECT_EQ(Rows(state_.table), c.rows) << c.what;
+        EXPECT_EQ(Rows(state_.directory), c.rows) << c.what;
 
         EXPECT_TRUE(Write(archive_).empty()) << c.what;
         EXPECT_EQ(ReadWholeFile(archive_), c.archive) << c.what;
@@ -127,10 +123,10 @@ TEST_F(LayoutWriting, AFailedLayoutLeavesTheRowsItDidNotReachEmptyAndTheWritingS
         {"a parent folder inside the name", {"sub/../../outside"}, "sub/../../outside", {kEmptyRow}},
     };
     for (const Case& c : cases) {
-        FillTable(6);
+        FillDirectory(6);
         EXPECT_EQ(LayOut(c.names), std::vector<std::string>{"Error Calculating nnt size with " + c.failing})
             << c.what;
-        EXPECT_EQ(Rows(state_.table), c.rows) << c.what;
+        EXPECT_EQ(Rows(state_.directory), c.rows) << c.what;
 
         WriteWholeFile(archive_, "an earlier archive");
         EXPECT_EQ(Write(archive_), std::vector<std::string>{"Error building Azp " + manifest_}) << c.what;
@@ -146,7 +142,7 @@ TEST_F(LayoutWriting, TheRunningOffsetStopsTheLayoutBeforeItPasses32Bits) {
     WriteWholeFile(work_ + "big", "");
     fs::resize_file(work_ + "big", 2147482851);
     EXPECT_EQ(LayOut({"big", "e", "a"}), std::vector<std::string>{"Error Calculating nnt size with a"});
-    EXPECT_EQ(Rows(state_.table),
+    EXPECT_EQ(Rows(state_.directory),
               (std::vector<Row>{{"big", "796", "2147482851"}, {"e", "2147483647", "0"}, kEmptyRow}));
 }
 
@@ -157,7 +153,7 @@ TEST_F(LayoutWriting, ACancelledSaveDialogWritesNothing) {
     EXPECT_TRUE(Write(std::nullopt).empty());
     EXPECT_EQ(FilesIn(folder_.Path()), std::set<std::string>{"work"});
     EXPECT_EQ(state_.archivePath, folder_ / "Tanks.azp");
-    EXPECT_EQ(Rows(state_.table), (std::vector<Row>{{"a", "532", "10"}, {"bb", "542", "20"}}));
+    EXPECT_EQ(Rows(state_.directory), (std::vector<Row>{{"a", "532", "10"}, {"bb", "542", "20"}}));
     ASSERT_EQ(ui_.saveQuestions.size(), 1u);
     const DialogSettings& asked = ui_.saveQuestions[0];
     EXPECT_EQ(asked.fileName, "");
@@ -175,9 +171,8 @@ TEST_F(LayoutWriting, AFailedWritingLeavesWhatStoodAtThePath) {
     };
     const Case cases[] = {
         {"an entry file gone since the layout", [&] { fs::remove(work_ + "bb"); }, false},
-        {"a Size cell that is not a decimal", [&] { state_.table.SetCell(2, 2, "2O"); }, false},
-        {"an Offset cell beyond 32 bits", [&] { state_.table.SetCell(1, 1, "2147483648"); }, false},
-        {"a name of 256 bytes", [&] { state_.table.SetCell(0, 1, std::string(256, 'n')); }, false},
+        {"a name of 256 bytes",
+         [&] { state_.directory.Replace({{std::string(256, 'n'), 532, 10}, {"bb", 542, 20}}); }, false},
         {"a read-only archive", [&] { MakeReadOnly(archive_); }, true},
         {"an archive held by another holder",
          [&] { holder.emplace(archive_, platform::OpenMode::ReadShared); }, true},

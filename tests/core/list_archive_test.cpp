@@ -36,7 +36,7 @@ protected:
 
 TEST_F(Listing, ListsTheExampleArchiveAndClosesIt) {
     EXPECT_TRUE(List(ExampleArchive()).empty());
-    EXPECT_EQ(Rows(state_.table), (std::vector<Row>{{"a", "532", "10"}, {"bb", "542", "20"}}));
+    EXPECT_EQ(Rows(state_.directory), (std::vector<Row>{{"a", "532", "10"}, {"bb", "542", "20"}}));
     EXPECT_EQ(state_.archivePath, path_);
     EXPECT_NO_THROW(platform::File(path_, platform::OpenMode::ReadExclusive)) << "the archive is closed";
     const DialogSettings& asked = ui_.openQuestions.back();
@@ -51,17 +51,17 @@ TEST_F(Listing, NamesAndNumbersAreTakenByteForByte) {
     bytes += std::string("abc\0junk", 8) + std::string(248, '\x7f') + Int32Bytes(7) + "\xff\xff\xff\xff";
     bytes += NameField("\xe4\xf6 x") + Int32Bytes(2147483647) + Int32Bytes(-2147483647 - 1);
     EXPECT_TRUE(List(bytes).empty());
-    EXPECT_EQ(Rows(state_.table), (std::vector<Row>{{longName, "-1", "0"},
+    EXPECT_EQ(Rows(state_.directory), (std::vector<Row>{{longName, "-1", "0"},
                                                     {"abc", "7", "-1"},
                                                     {"\xe4\xf6 x", "2147483647", "-2147483648"}}));
 }
 
-TEST_F(Listing, CountOfZeroOrLessLeavesOneRowThatIsNoLongerAHeader) {
+TEST_F(Listing, CountOfZeroOrLessListsNoEntries) {
     for (std::int32_t count : {0, -1, -2147483647 - 1}) {
-        state_.table = DirectoryTable();
+        List(ExampleArchive());
         EXPECT_TRUE(List(Int32Bytes(count)).empty()) << count;
-        EXPECT_EQ(state_.table.RowCount(), 1) << count;
-        EXPECT_EQ(state_.table.FixedRowCount(), 0) << count;
+        EXPECT_TRUE(Rows(state_.directory).empty()) << count;
+        EXPECT_EQ(state_.directory.ArchivePath(), path_) << count;
     }
 }
 
@@ -69,7 +69,7 @@ TEST_F(Listing, CancelChangesNothingButTheDialogSettings) {
     List(ExampleArchive());
     ui_.openAnswers.push_back(std::nullopt);
     actions::ListChosenArchive(state_, ui_);
-    EXPECT_EQ(Rows(state_.table).size(), 2u);
+    EXPECT_EQ(Rows(state_.directory).size(), 2u);
     EXPECT_EQ(state_.archivePath, path_);
 }
 
@@ -90,7 +90,7 @@ TEST_F(Listing, FailuresNameTheFileAndKeepThePreviousListing) {
         std::filesystem::remove(other);
         if (!c.bytes.empty()) WriteWholeFile(other, c.bytes);
         EXPECT_EQ(ListPath(other), std::vector<std::string>{"Error opening Azp file " + other}) << c.what;
-        EXPECT_EQ(Rows(state_.table).size(), 2u) << c.what;
+        EXPECT_EQ(Rows(state_.directory).size(), 2u) << c.what;
         EXPECT_EQ(state_.archivePath, other) << c.what;
     }
 }
@@ -104,14 +104,14 @@ TEST_F(Listing, ACountOfMoreRowsThanTheTableCanHoldFailsAtOnce) {
     std::filesystem::resize_file(path_, static_cast<std::uintmax_t>(archive::DataAreaStart(kCount)), sparse);
     if (sparse) GTEST_SKIP() << "no sparse file of 567 GB here: " << sparse.message();
     EXPECT_EQ(ListPath(path_), std::vector<std::string>{"Error opening Azp file " + path_});
-    EXPECT_NE(state_.listedArchivePath, path_);
+    EXPECT_NE(state_.directory.ArchivePath(), path_);
 }
 
 TEST_F(Listing, AnArchiveHeldByAnotherHolderFails) {
-    WriteWholeFile(path_, ExampleArchive());
+    List(ExampleArchive());
     platform::File holder(path_, platform::OpenMode::ReadShared);
     EXPECT_EQ(ListPath(path_), std::vector<std::string>{"Error opening Azp file " + path_});
-    EXPECT_EQ(state_.table.RowCount(), 2);
+    EXPECT_EQ(Rows(state_.directory).size(), 2u) << "the directory as it was";
 }
 
 }  // namespace

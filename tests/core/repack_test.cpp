@@ -24,11 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Names(const DirectoryTable& table) {
+// The Name column as the grid shows it.
+std::vector<std::string> Names(const Directory& directory) {
     std::vector<std::string> names;
-    for (int row = 1; row < table.RowCount(); ++row) names.push_back(table.Cell(0, row));
+    for (const Row& row : Rows(directory)) names.push_back(row[0]);
     return names;
 }
+const std::vector<std::string> kMarked{"marker"};
 
 const std::string kHullPixels = "\x11\x11\x22\x22";
 const std::string kTurretPixels = "\x33\x33";
@@ -57,7 +59,7 @@ protected:
         RemoveAll(archive_);
         ui_ = ScriptedUi{};
         state_ = Workspace{};
-        state_.table.SetCell(0, 1, "marker");
+        state_.directory.Replace({{"marker", 0, 0}});
     }
     // The repack button; the Open dialog answers the manifest, the Save dialog archive_.
     void ClickRepack() {
@@ -93,7 +95,7 @@ TEST_F(Repacking, RebuildsMarkedEntriesAndWritesTheArchive) {
     EXPECT_EQ(ReadWholeFile(archive_),
               DirectoryBytes(3, {{"hull", 796, 488}, {"track_spr", 1284, 6}, {"turret", 1290, 10}}) + hull +
                   "sprite" + kOldTurret);
-    EXPECT_EQ(Names(state_.table), (std::vector<std::string>{"hull", "track_spr", "turret"}));
+    EXPECT_EQ(Names(state_.directory), (std::vector<std::string>{"hull", "track_spr", "turret"}));
     EXPECT_EQ(state_.archivePath, archive_);
     EXPECT_TRUE(outcome_.Succeeded());
     EXPECT_TRUE(outcome_.notes.empty());
@@ -149,7 +151,7 @@ TEST_F(Repacking, CancellingTheDialogDoesNothing) {
     EXPECT_TRUE(ui_.progress.calls.empty());
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_TRUE(ui_.saveQuestions.empty());
-    EXPECT_EQ(state_.table.Cell(0, 1), "marker");
+    EXPECT_EQ(Names(state_.directory), kMarked);
 }
 
 TEST_F(Repacking, AManifestOfFewerThan128BytesHoldsNoImageData) {
@@ -173,14 +175,14 @@ TEST_F(Repacking, AManifestOfFewerThan128BytesHoldsNoImageData) {
         const std::string max = "max " + std::to_string(c.lines + 2);
         if (c.passes) {
             EXPECT_TRUE(ui_.messages.empty()) << c.length;
-            EXPECT_EQ(state_.table.RowCount(), 1) << c.length;
+            EXPECT_TRUE(Names(state_.directory).empty()) << c.length;
             EXPECT_EQ(ReadWholeFile(archive_), Int32Bytes(0)) << c.length;
             EXPECT_EQ(ui_.progress.calls,
                       (std::vector<std::string>{"create", "show Repacking Images", max, "step", "step", "remove"}))
                 << c.length;
         } else {
             EXPECT_EQ(ui_.messages, std::vector<std::string>{"No image data found in text file."}) << c.length;
-            EXPECT_EQ(state_.table.Cell(0, 1), "marker") << c.length;
+            EXPECT_EQ(Names(state_.directory), kMarked) << c.length;
             EXPECT_TRUE(ui_.saveQuestions.empty()) << c.length;
             EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), keptFolder_.Kept())) << c.length;
             EXPECT_EQ(ui_.progress.calls,
@@ -200,7 +202,7 @@ TEST_F(Repacking, EachLineIsReadByTheManifestRules) {
         std::string manifest;
         std::function<void()> spoil;  // after the manifest is written
         std::vector<std::string> messages;
-        NameList names;  // the new table's names; none when no layout follows
+        NameList names;  // the new directory's names; none when no layout follows
         std::string hull;
         std::string turret = kOldTurret;
     };
@@ -262,10 +264,10 @@ TEST_F(Repacking, EachLineIsReadByTheManifestRules) {
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "create"), std::count(calls.begin(), calls.end(), "remove"))
             << c.what;
         if (c.names) {
-            EXPECT_EQ(Names(state_.table), *c.names) << c.what;
+            EXPECT_EQ(Names(state_.directory), *c.names) << c.what;
             EXPECT_EQ(ui_.saveQuestions.size(), 1u) << c.what;
         } else {
-            EXPECT_EQ(state_.table.Cell(0, 1), "marker") << c.what;
+            EXPECT_EQ(Names(state_.directory), kMarked) << c.what;
             EXPECT_TRUE(ui_.saveQuestions.empty()) << c.what;
         }
         EXPECT_EQ(fs::exists(archive_), c.messages.empty()) << c.what;

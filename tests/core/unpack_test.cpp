@@ -135,7 +135,7 @@ TEST_F(Unpack, AFailedSaveIsReportedAndSkippedAndNothingLandsOutsideTheFolder) {
     const std::vector<std::string> failing = {"../x1", absolute, "a/../../x2", "negsize", "negoffset", "ro"};
     // Entry 0 first_spr, entries 1 to 6 failing, entry 7 last_spr; data from 2116 on.
     const std::string data = Int32Bytes(1) + Int32Bytes(2) + Int32Bytes(3) + Int32Bytes(4) + Int32Bytes(5);
-    std::vector<FixtureEntry> entries{{"first_spr", 2116, 4}};
+    std::vector<DirectoryEntry> entries{{"first_spr", 2116, 4}};
     for (const std::string& name : failing) entries.push_back({name, 2116, 20});
     entries[4].size = -1;
     entries[5].offset = -1;

@@ -1,6 +1,6 @@
-// What both windows compute alike: the column rule, the files opened by a drop
-// or at start, which row holds which entry, the picture's zoom and where a
-// picture window opens.
+// What both windows compute alike: the column rule, the table's rows, the
+// files opened by a drop or at start, the picture's zoom and where a picture
+// window opens.
 #include <gtest/gtest.h>
 
 #include "actions/window_rules.h"
@@ -22,24 +22,35 @@ TEST(WindowRules, AManifestIsAFileEndingInTxtInAnyCase) {
         EXPECT_FALSE(IsManifestPath(path)) << path;
 }
 
-TEST(WindowRules, AShownRowNamesItsEntryOnlyInAListedArchive) {
-    Workspace workspace;
-    workspace.table.SetRowCount(3);
-    workspace.table.SetRow(1, "hull", 532, 10);
-    workspace.table.SetRow(2, "tank_spr", 542, 20);
-    EXPECT_FALSE(ListedEntry(workspace, 0)) << "no archive listed";
-    workspace.listedArchivePath = "Tanks.azp";
-    const auto entry = ListedEntry(workspace, 1);
-    ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->name, "tank_spr");
-    EXPECT_EQ(entry->offset, "542");
-    EXPECT_EQ(entry->size, "20");
-    EXPECT_FALSE(ListedEntry(workspace, 2));
-    EXPECT_FALSE(ListedEntry(workspace, -1));
-    // Without its header row the table's row 0 is shown first, and is no entry.
-    workspace.table.SetRowCount(0);
-    EXPECT_EQ(ShownRowCount(workspace.table), 1);
-    EXPECT_FALSE(ListedEntry(workspace, 0));
+TEST(WindowRules, TheTableShowsEntriesUnderTheHeaderUntilADirectoryOfNoEntries) {
+    Directory directory;
+    DirectoryRows rows(directory);
+    EXPECT_TRUE(rows.HasHeader());
+    EXPECT_EQ(rows.RowCount(), 1) << "one empty row at start";
+    EXPECT_EQ(rows.CellText(NameColumn, 0), "");
+
+    DirectoryEntries entries;
+    entries.push_back({"hull", 532, 10});
+    directory.Replace(std::move(entries), 1);  // one entry not reached
+    rows.DirectoryChanged();
+    EXPECT_EQ(rows.RowCount(), 2);
+    EXPECT_EQ(rows.CellText(NameColumn, 0), "hull");
+    EXPECT_EQ(rows.CellText(OffsetColumn, 0), "532");
+    EXPECT_EQ(rows.CellText(SizeColumn, 0), "10");
+    EXPECT_EQ(rows.EntryAt(1), nullptr) << "an unfilled row is no entry";
+    EXPECT_EQ(rows.CellText(NameColumn, 1), "");
+
+    directory.Replace({});
+    rows.DirectoryChanged();
+    EXPECT_FALSE(rows.HasHeader());
+    directory.Replace(DirectoryEntries{{"turret", 542, 20}});
+    rows.DirectoryChanged();
+    EXPECT_FALSE(rows.HasHeader()) << "for the rest of the run";
+    EXPECT_EQ(rows.RowCount(), 2);
+    EXPECT_EQ(rows.CellText(SizeColumn, 0), "Size");
+    ASSERT_NE(rows.EntryAt(1), nullptr);
+    EXPECT_EQ(rows.EntryAt(1)->name, "turret");
+    EXPECT_EQ(rows.EntryAt(0), nullptr);
 }
 
 TEST(WindowRules, APictureIsShownAtItsZoomOrFittedToTheView) {

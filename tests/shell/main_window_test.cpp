@@ -48,7 +48,9 @@ protected:
 
     QTableView* Grid() { return Find<QTableView>("directoryTable"); }
     QToolButton* Button(const char* name) { return Find<QToolButton>(name); }
-    DirectoryTable& Table() { return window_->State().table; }
+    Directory& Listed() { return window_->State().directory; }
+    // Entries of no interest but their number.
+    static DirectoryEntries Entries(std::size_t count) { return {count, {"tank", 4, 8}}; }
 
     QTemporaryDir folder_;
     std::string graphics_ = QFile::encodeName(folder_.path()).toStdString() + "/";
@@ -142,7 +144,6 @@ TEST_F(MainWindowTest, GridStartsWithTheHeaderRowAndOneEmptyRow) {
     }
     EXPECT_EQ(grid->columnWidth(0), 190);
     EXPECT_EQ(grid->columnWidth(1), 80);
-    EXPECT_EQ(Table().Cell(DirectoryTable::SizeColumn, 0), "Size");
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QString());
     EXPECT_EQ(grid->rowHeight(0), 20);
@@ -157,26 +158,31 @@ TEST_F(MainWindowTest, GridStartsWithTheHeaderRowAndOneEmptyRow) {
     EXPECT_FALSE(model->flags(model->index(0, 0)).testFlag(Qt::ItemIsEditable));
 }
 
-TEST_F(MainWindowTest, GridShowsRowZeroAsAnOrdinaryRowOnceTheTableLostItsFixedRow) {
+TEST_F(MainWindowTest, GridShowsTheHeaderAsAnOrdinaryRowOnceADirectoryOfNoEntriesWasShown) {
     Show();
     QTableView* grid = Grid();
     QAbstractItemModel* model = grid->model();
-    Table().SetRowCount(4);
+    Listed().Replace(Entries(3));
     EXPECT_TRUE(grid->horizontalHeader()->isVisible());
     EXPECT_EQ(model->rowCount(), 3);
 
-    Table().SetRowCount(1);
+    Listed().Replace({});
     EXPECT_FALSE(grid->horizontalHeader()->isVisible());
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral("Offset"));
 
-    // Rows added later do not bring the header back.
-    Table().SetRowCount(3);
-    Table().SetCell(DirectoryTable::NameColumn, 2, "tank1");
+    // Entries shown later, and the empty rows of those not reached, come
+    // below it; the header does not come back.
+    Listed().Replace({{"tank1", -5, 6}}, 1);
     EXPECT_FALSE(grid->horizontalHeader()->isVisible());
     ASSERT_EQ(model->rowCount(), 3);
-    EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("Name"));
-    EXPECT_EQ(model->data(model->index(2, 0)).toString(), QStringLiteral("tank1"));
+    const auto row = [&](int at) {
+        return QStringList{model->data(model->index(at, 0)).toString(), model->data(model->index(at, 1)).toString(),
+                           model->data(model->index(at, 2)).toString()};
+    };
+    EXPECT_EQ(row(0), QStringList({"Name", "Offset", "Size"}));
+    EXPECT_EQ(row(1), QStringList({"tank1", "-5", "6"}));
+    EXPECT_EQ(row(2), QStringList({"", "", ""}));
 }
 
 // Speed is the benchmarks' business; a wall-clock bound under the sanitizers
@@ -184,8 +190,9 @@ TEST_F(MainWindowTest, GridShowsRowZeroAsAnOrdinaryRowOnceTheTableLostItsFixedRo
 TEST_F(MainWindowTest, GridListsAMillionRows) {
     Show();
     QTableView* grid = Grid();
-    Table().SetRowCount(1'000'001);
-    Table().SetCell(DirectoryTable::NameColumn, 1'000'000, "last");
+    DirectoryEntries entries = Entries(1'000'000);
+    entries.back().name = "last";
+    Listed().Replace(std::move(entries));
     grid->scrollToBottom();
     QCoreApplication::processEvents();
     ASSERT_EQ(grid->model()->rowCount(), 1'000'000);
@@ -200,26 +207,26 @@ TEST_F(MainWindowTest, LastColumnEndsAtTheViewportsEdge) {
     Show();
     QTableView* grid = Grid();
     QHeaderView* header = grid->horizontalHeader();
-    for (const int rows : {2, 1000}) {
-        Table().SetRowCount(rows);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->verticalScrollBar()->isVisible() == (rows > 2); }));
-        EXPECT_EQ(header->sectionViewportPosition(2) + header->sectionSize(2), grid->viewport()->width()) << rows;
+    for (const std::size_t entries : {1U, 999U}) {
+        Listed().Replace(Entries(entries));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->verticalScrollBar()->isVisible() == (entries > 1); }));
+        EXPECT_EQ(header->sectionViewportPosition(2) + header->sectionSize(2), grid->viewport()->width()) << entries;
         grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(0, 2));
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
-        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << rows;
-        EXPECT_EQ(header->sectionViewportPosition(0), 0) << rows;
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << entries;
+        EXPECT_EQ(header->sectionViewportPosition(0), 0) << entries;
     }
 }
 
 TEST_F(MainWindowTest, EveryNewListingStartsAtTheTop) {
     Show();
     QTableView* grid = Grid();
-    Table().SetRowCount(3000);
+    Listed().Replace(Entries(2999));
     QCoreApplication::processEvents();
     grid->scrollToBottom();
     ASSERT_GT(grid->verticalScrollBar()->value(), 0);
-    Table().SetRowCount(100'000);
+    Listed().Replace(Entries(99'999));
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
     EXPECT_EQ(grid->rowAt(0), 0);
@@ -228,8 +235,7 @@ TEST_F(MainWindowTest, EveryNewListingStartsAtTheTop) {
 TEST_F(MainWindowTest, ANameShowsWholeInItsTooltip) {
     Show();
     const std::string name = std::string(60, 'n') + "_spr";
-    Table().SetCell(DirectoryTable::NameColumn, 1, name);
-    Table().SetCell(DirectoryTable::SizeColumn, 1, "12");
+    Listed().Replace({{name, 268, 12}});
     const QAbstractItemModel* model = Grid()->model();
     EXPECT_EQ(model->data(model->index(0, 0), Qt::ToolTipRole).toString(), FromLocal(name));
     EXPECT_FALSE(model->data(model->index(0, 2), Qt::ToolTipRole).isValid());
@@ -260,7 +266,7 @@ TEST_F(MainWindowTest, ShortcutsRunTheToolbarsActionsAndCtrlQCloses) {
 
 TEST_F(MainWindowTest, TabGivesTheGridTheFocusAndTheArrowsMoveInIt) {
     Show();
-    Table().SetRowCount(4);
+    Listed().Replace(Entries(3));
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     QTableView* grid = Grid();
     grid->clearFocus();
@@ -398,9 +404,7 @@ TEST_F(MainWindowTest, AnActionsNotesFollowItInOneBoxWithTheFirstTenInItsText) {
 
 TEST_F(MainWindowTest, ActionsWorkOnTheWindowsStateAndTheGridShowsTheirResult) {
     auto list = [](Workspace& state, UserInterface&) {
-        state.table.SetRowCount(3);
-        state.table.SetCell(DirectoryTable::NameColumn, 1, "hull");
-        state.table.SetCell(DirectoryTable::SizeColumn, 2, "-1");
+        state.directory.Replace({{"hull", 532, 10}, {"turret", 542, -1}});
         state.archivePath = "x.azp";
         return actions::Outcome{};
     };

@@ -36,7 +36,7 @@ protected:
         const ScriptedUser user({QString()});
         window_.show();
         window_.OpenFile(FromLocal(archive));
-        ASSERT_EQ(window_.State().listedArchivePath, archive);
+        ASSERT_EQ(window_.State().directory.ArchivePath(), archive);
     }
     void ListDemo() {
         ASSERT_EQ(QProcess::execute(QStringLiteral(QUELM_DEMO_PATH), {FromLocal(archive_)}), 0);
@@ -128,7 +128,7 @@ TEST_F(Preview, ShowsTheDemoHullInItsColoursWithItsSizesAndAnchors) {
 TEST_F(Preview, SeveralOpenAtOnceAndNothingChanges) {
     ListDemo();
     const std::string before = ReadWholeFile(archive_);
-    const std::vector<Row> rows = Rows(window_.State().table);
+    const std::vector<Row> rows = Rows(window_.State().directory);
     PreviewWindow* hull = PressEnterOn(0);
     PreviewWindow* turret = DoubleClickOn(1);
 
@@ -140,7 +140,7 @@ TEST_F(Preview, SeveralOpenAtOnceAndNothingChanges) {
     // below the other, and on the screen.
     EXPECT_NE(turret->pos(), hull->pos());
     EXPECT_TRUE(turret->screen()->availableGeometry().contains(turret->frameGeometry()));
-    EXPECT_EQ(Rows(window_.State().table), rows);
+    EXPECT_EQ(Rows(window_.State().directory), rows);
     EXPECT_EQ(ReadWholeFile(archive_), before);
     hull->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(hull));
@@ -192,6 +192,21 @@ TEST_F(Preview, AnEntryWithoutAPictureSaysWhyInTheWindow) {
 TEST_F(Preview, OpensOnlyForTheEntriesOfAListedArchive) {
     window_.show();
     EXPECT_EQ(PressEnterOn(0), nullptr);  // the empty row of a fresh window
+
+    // An archive of no entries turns the header into the first row, above
+    // the entries of the next archive.
+    WriteWholeFile(archive_, Int32Bytes(0));
+    List(archive_);
+    ListDemo();
+    EXPECT_EQ(PressEnterOn(0), nullptr);
+    PreviewWindow* first = PressEnterOn(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), DirectoryTableView(window_)->model()->index(1, 0).data().toString());
+    first->close();
+
+    // A layout's entries are those of no archive until it is written.
+    window_.State().directory.Replace({{"hull_olive", 268, 10}});
+    EXPECT_EQ(PressEnterOn(1), nullptr);
 }
 
 }  // namespace

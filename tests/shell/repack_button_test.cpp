@@ -105,7 +105,7 @@ TEST_F(RepackButton, RebuildsTheUnpackedArchiveByteForByteAndListsItsDirectory) 
 
 TEST_F(RepackButton, ManifestShorterThan128BytesIsReportedOnceAndEndsTheRepack) {
     WriteWholeFile(folder_ / "out/Short.txt", std::string(127, 'x'));
-    window_.State().table.SetCell(DirectoryTable::NameColumn, 1, "kept");
+    window_.State().directory.Replace({{"kept", 268, 4}});
 
     const ScriptedUser& user = Click("repackButton", {Path("out/Short.txt"), Path("Rebuilt.azp")});
 
@@ -156,7 +156,7 @@ TEST_F(RepackButton, ThePicturesNotesFollowTheRepackInOneBox) {
 }
 
 TEST_F(RepackButton, CancelledOpenDoesNothingElse) {
-    window_.State().table.SetCell(DirectoryTable::NameColumn, 1, "kept");
+    window_.State().directory.Replace({{"kept", 268, 4}});
 
     const ScriptedUser& user = Click("repackButton", {QString()});
 

@@ -6,24 +6,18 @@
 #include <utility>
 #include <vector>
 
-#include "core/directory_table.h"
+#include "core/directory.h"
 #include "support/test_support.h"
 
 namespace quelm::testing {
-
-struct FixtureEntry {
-    std::string name;
-    std::int32_t offset;
-    std::int32_t size;
-};
 
 // A 256-byte name field: the name, then zeros.
 inline std::string NameField(const std::string& name) { return name + std::string(256 - name.size(), '\0'); }
 
 // The entry count and the directory of the given entries, nothing more.
-inline std::string DirectoryBytes(std::int32_t count, const std::vector<FixtureEntry>& entries) {
+inline std::string DirectoryBytes(std::int32_t count, const std::vector<DirectoryEntry>& entries) {
     std::string bytes = Int32Bytes(count);
-    for (const FixtureEntry& entry : entries)
+    for (const DirectoryEntry& entry : entries)
         bytes += NameField(entry.name) + Int32Bytes(entry.offset) + Int32Bytes(entry.size);
     return bytes;
 }
@@ -35,7 +29,7 @@ inline std::string ExampleArchive() {
 
 // The entries packed after the directory, in order.
 inline std::string PackedArchive(const std::vector<std::pair<std::string, std::string>>& entries) {
-    std::vector<FixtureEntry> directory;
+    std::vector<DirectoryEntry> directory;
     std::string data;
     const auto firstOffset = static_cast<std::int32_t>(4 + 264 * entries.size());
     for (const auto& [name, bytes] : entries) {
@@ -46,12 +40,14 @@ inline std::string PackedArchive(const std::vector<std::pair<std::string, std::s
     return DirectoryBytes(static_cast<std::int32_t>(entries.size()), directory) + data;
 }
 
-// Name, Offset and Size of each row below the table's header row.
+// Name, Offset and Size of each entry as the grid shows them, then an empty
+// row for each entry left unfilled.
 using Row = std::vector<std::string>;
-inline std::vector<Row> Rows(const DirectoryTable& table) {
+inline std::vector<Row> Rows(const Directory& directory) {
     std::vector<Row> rows;
-    for (int row = 1; row < table.RowCount(); ++row)
-        rows.push_back({table.Cell(0, row), table.Cell(1, row), table.Cell(2, row)});
+    for (const DirectoryEntry& entry : directory.Entries())
+        rows.push_back({entry.name, std::to_string(entry.offset), std::to_string(entry.size)});
+    rows.resize(rows.size() + directory.Unfilled(), Row(3));
     return rows;
 }
 

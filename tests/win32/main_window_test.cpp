@@ -221,7 +221,7 @@ TEST_F(WindowsWindow, ADroppedArchiveIsOpenedAsIfChosen) {
     dialogs_.answers = {std::nullopt};  // the unpack question
     SendMessageW(Window().Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
     RunPendingMessages();
-    EXPECT_EQ(Window().State().listedArchivePath, archive);
+    EXPECT_EQ(Window().State().directory.ArchivePath(), archive);
     EXPECT_EQ(ShownRows(List()), 3);
     ASSERT_EQ(dialogs_.asked.size(), 1U) << "the open question is answered by the drop";
     EXPECT_EQ(dialogs_.asked[0].question, FileQuestion::Save);
