@@ -18,6 +18,7 @@
 #include "archive/archive_format.h"
 #include "cli/terminal_ui.h"
 #include "core/path_text.h"
+#include "core/shown_name.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 
@@ -30,8 +31,9 @@ namespace {
 // and writes it out every 256 KiB: memory stays small whatever the count, and
 // no byte is copied more often than the formatting needs.
 constexpr std::size_t kOutputFlushSize = 256 << 10;
-// The longest line: a 256-byte name, two tabs, two 11-character numbers, LF.
-constexpr std::size_t kLongestLine = archive::kNameFieldSize + 2 + 2 * 11 + 1;
+// The longest line: a 256-byte name of escaped bytes, two tabs, two
+// 11-character numbers, LF.
+constexpr std::size_t kLongestLine = archive::kNameFieldSize * kLongestShownByte + 2 + 2 * 11 + 1;
 
 // The window's questions answer with whole paths, and the messages name
 // files by the paths the actions were given: the command line gives whole
@@ -81,13 +83,14 @@ char* PutDecimal(char* out, std::int32_t value) {
     return end;
 }
 
-// Writes a name of a directory block at out and answers the end. A short
-// name is copied as a fixed 32 bytes, which the compiler does in two moves
-// instead of a call: the name's 256-byte field in the block has them, and the
-// line's room in the output has them too.
+// Writes a name of a directory block at out, as messages show it, and answers
+// the end. A short name that needs no escape is copied as a fixed 32 bytes,
+// which the compiler does in two moves instead of a call: the name's 256-byte
+// field in the block has them, and the line's room in the output has them too.
 char* PutName(char* out, std::string_view name) {
     constexpr std::size_t kShortName = 32;
     static_assert(kShortName <= archive::kNameFieldSize && kShortName <= kLongestLine);
+    if (!ShownAsIs(name)) return PutShownName(out, name);
     if (name.size() <= kShortName)
         std::memcpy(out, name.data(), kShortName);
     else

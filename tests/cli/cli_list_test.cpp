@@ -9,13 +9,12 @@
 #endif
 
 #include "quelm_version.h"
+#include "support/archive_fixtures.h"
 #include "support/cli_runner.h"
 #include "support/test_support.h"
 
 namespace quelm::testing {
 namespace {
-
-std::string NameField(const std::string& name) { return name + std::string(256 - name.size(), '\0'); }
 
 TEST(CliList, PrintsOneLinePerEntryInDirectoryOrder) {
     TempFolder folder;
@@ -46,6 +45,45 @@ TEST(CliList, PrintsEveryNumberAsSignedDecimalAndNamesOfAllSizes) {
     }
     WriteWholeFile(folder / "Numbers.azp", archive);
     CliResult result = RunCli({"list", folder / "Numbers.azp"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, expected);
+}
+
+// Each line is one entry whatever its name holds, and no name reaches the
+// terminal as a command.
+TEST(CliList, EscapesControlBytesAndTheBackslashesBeforeEscapes) {
+    struct NameCase {
+        std::string name;
+        std::string shown;
+    };
+    std::vector<NameCase> cases = {
+        {"tab\there", "tab\\there"},
+        {"line\nfeed", "line\\nfeed"},
+        {"return\r", "return\\r"},
+        {"\x1b[31mred", "\\033[31mred"},
+        {"del\x7f", "del\\177"},
+        {"bell\a\b\v\f", "bell\\a\\b\\v\\f"},
+        {"back\\tslash", "back\\\\tslash"},
+        {"octal\\033", "octal\\\\033"},
+        {"twice\\\\", "twice\\\\\\"},
+        {"before\\\t", "before\\\\\\t"},
+        {"C:\\Quelm\\", "C:\\Quelm\\"},
+        {"panzer_gr\xc3\xbcn\xff", "panzer_gr\xc3\xbcn\xff"},
+    };
+    // A full name field of bytes that take four each: the longest line there is.
+    NameCase longest{std::string(256, '\x1b'), ""};
+    for (std::size_t i = 0; i < longest.name.size(); ++i) longest.shown += "\\033";
+    cases.push_back(longest);
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::string expected;
+    for (const NameCase& c : cases) {
+        const std::size_t offset = 4 + 264 * cases.size() + entries.size();
+        entries.emplace_back(c.name, "x");
+        expected += c.shown + "\t" + std::to_string(offset) + "\t1\n";
+    }
+    TempFolder folder;
+    WriteWholeFile(folder / "Names.azp", PackedArchive(entries));
+    CliResult result = RunCli({"list", folder / "Names.azp"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, expected);
 }
