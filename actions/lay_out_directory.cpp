@@ -7,6 +7,7 @@
 #include "archive/archive_format.h"
 #include "core/limits.h"
 #include "core/path_text.h"
+#include "core/shown_name.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 
@@ -41,7 +42,7 @@ Layout LayOutDirectory(Directory& directory, UserInterface& ui, const std::vecto
         } catch (const std::exception& failure) {
             const std::size_t laidOut = entries.size();
             directory.Replace(std::move(entries), names.size() - laidOut);
-            Layout stopped{Failure{name, "Error Calculating nnt size with " + name, platform::TextWithReason(failure)}};
+            Layout stopped{Failure{name, "Error Calculating nnt size with " + ShownName(name), platform::TextWithReason(failure)}};
             ui.ShowFailure(stopped.failure->message, stopped.failure->cause);
             return stopped;
         }

@@ -9,6 +9,7 @@
 
 #include "actions/failures.h"
 #include "archive/archive_format.h"
+#include "core/shown_name.h"
 #include "platform/file.h"
 
 namespace quelm::actions {
@@ -57,8 +58,10 @@ Outcome ListChosenArchive(Workspace& workspace, UserInterface& ui) {
         workspace.directory.SetArchivePath(workspace.archivePath);
         return {};
     } catch (const std::exception& failure) {
-        const std::string& subject = failedEntry.empty() ? workspace.archivePath : failedEntry;
-        return ShowAndStop(ui, {subject, "Error opening Azp file " + subject, platform::TextWithReason(failure)});
+        const bool inEntry = !failedEntry.empty();
+        const std::string& subject = inEntry ? failedEntry : workspace.archivePath;
+        return ShowAndStop(ui, {subject, "Error opening Azp file " + (inEntry ? ShownName(subject) : subject),
+                                platform::TextWithReason(failure)});
     }
 }
 

@@ -10,6 +10,7 @@
 #include "actions/failures.h"
 #include "actions/lay_out_directory.h"
 #include "actions/write_archive.h"
+#include "core/shown_name.h"
 #include "images/image_block.h"
 #include "images/manifest.h"
 #include "platform/file.h"
@@ -29,7 +30,7 @@ std::pair<std::string, std::optional<std::int64_t>> RebuildLine(std::string_view
     images::DataLine line = images::ReadDataLine(text);
     if (line.kind == Kind::NoFields) throw std::runtime_error("A data line holds no fields");
     if (line.kind == Kind::TooFewFields)
-        throw std::runtime_error("The line of " + line.name + " has fewer than six fields");
+        throw std::runtime_error("The line of " + ShownName(line.name) + " has fewer than six fields");
     if (line.kind == Kind::KeepsEntryFile) return {std::move(line.name), std::nullopt};
     images::RebuiltEntry rebuilt = rebuilder.Rebuild(folder, line.name, line.Anchors());
     notes.insert(notes.end(), std::make_move_iterator(rebuilt.notes.begin()),
@@ -83,7 +84,7 @@ Outcome RepackFromManifest(Workspace& workspace, UserInterface& ui) {
         layout = RebuildAndLayOut(workspace, ui, manifestPath, outcome);
     } catch (const std::exception& failure) {
         return ShowAndStop(ui, outcome,
-                           {manifestPath, "Error Building Azp file." + manifestPath, platform::TextWithReason(failure)});
+                           {manifestPath, "Error Building Azp file. " + manifestPath, platform::TextWithReason(failure)});
     }
     if (!layout) return outcome;
     // A layout that stopped has been shown; the writing then asks where to

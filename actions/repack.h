@@ -5,7 +5,7 @@
 // - a cancelled question: nothing happens;
 // - a manifest under 128 bytes: "No image data found in text file.";
 // - a manifest, line, entry file or picture that cannot be read or rebuilt:
-//   "Error Building Azp file." followed by the manifest's path; no archive;
+//   "Error Building Azp file. " followed by the manifest's path; no archive;
 // - the layout's and the writing's own failures, as they report them.
 #pragma once
 

@@ -10,6 +10,7 @@
 #include "actions/written_files.h"
 #include "checks/entry_name.h"
 #include "core/path_text.h"
+#include "core/shown_name.h"
 #include "images/image_block.h"
 #include "images/manifest.h"
 #include "platform/file.h"
@@ -100,7 +101,7 @@ void CheckName(const std::string& name) {
     const checks::EntryNameFaults faults = checks::JudgeEntryName(name);
     if (faults.empty) throw std::runtime_error("The entry name is empty");
     if (faults.breaksManifestLine)
-        throw std::runtime_error("The manifest cannot hold the name " + name +
+        throw std::runtime_error("The manifest cannot hold the name " + ShownName(name) +
                                  ": line breaks, commas, blanks, quotes and control characters do not read back");
 }
 
@@ -115,7 +116,7 @@ std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui,
         WriteEntry(archive, folder, name, offset, size, piece);
         return images::ManifestDataLine(name, ReadAnchors(archive, offset));
     } catch (const std::exception& failure) {
-        ShowAndRecord(ui, outcome, {name, "Error saving image block " + name, platform::TextWithReason(failure)});
+        ShowAndRecord(ui, outcome, {name, "Error saving image block " + ShownName(name), platform::TextWithReason(failure)});
         return std::nullopt;
     }
 }

@@ -7,6 +7,7 @@
 #include "actions/failures.h"
 #include "archive/archive_format.h"
 #include "core/path_text.h"
+#include "core/shown_name.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 
@@ -18,7 +19,7 @@ namespace {
 // entry away from its directory entry: the archive would be damaged.
 void ExpectLaidOutSize(const platform::File& entry, const DirectoryEntry& laidOut) {
     if (entry.Size() != laidOut.size)
-        throw std::runtime_error(laidOut.name + " changed size after the layout: repack again");
+        throw std::runtime_error(ShownName(laidOut.name) + " changed size after the layout: repack again");
 }
 
 // Exactly the laid-out bytes of the entry file, checked before and after the

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/shown_name.h"
+
 namespace quelm::actions {
 
 void WrittenFiles::Claim(const std::string& entry, const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         const auto found = writerOf_.find(Key(file));
         if (found != writerOf_.end() && found->second != entry)
-            throw std::runtime_error("The file " + file + " was already written for the entry " + found->second +
-                                     " in this unpack");
+            throw std::runtime_error("The file " + ShownName(file) + " was already written for the entry " +
+                                     ShownName(found->second) + " in this unpack");
     }
     for (const std::string& file : files) writerOf_[Key(file)] = entry;
 }

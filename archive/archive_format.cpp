@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/little_endian.h"
+#include "core/shown_name.h"
 
 namespace quelm::archive {
 
@@ -39,7 +40,7 @@ std::size_t ReadEntryCount(platform::File& archive) {
 void WriteDirectory(platform::File& archive, std::span<const DirectoryEntry> entries, std::span<unsigned char> piece) {
     for (const DirectoryEntry& entry : entries)
         if (entry.name.size() > kLongestEntryName)
-            throw std::length_error("The entry name " + entry.name + " is longer than " +
+            throw std::length_error("The entry name " + ShownName(entry.name) + " is longer than " +
                                     std::to_string(kLongestEntryName) + " bytes");
     unsigned char count[kCountSize];
     PutInt32(count, static_cast<std::int32_t>(entries.size()));

@@ -13,6 +13,7 @@
 #include "core/limits.h"
 #include "core/little_endian.h"
 #include "core/path_text.h"
+#include "core/shown_name.h"
 #include "images/image_block.h"
 #include "platform/file.h"
 
@@ -88,13 +89,13 @@ std::vector<Entry> ReadEntries(platform::File& file, std::size_t count) {
 std::string Numbered(std::size_t index) { return "entry " + to_string(index + 1); }
 
 std::string Subject(const std::vector<Entry>& entries, std::size_t index) {
-    return entries[index].name.empty() ? Numbered(index) : entries[index].name;
+    return entries[index].name.empty() ? Numbered(index) : ShownName(entries[index].name);
 }
 
 // Another entry, as a finding's text names it.
 std::string Reference(const std::vector<Entry>& entries, std::size_t index) {
     const std::string& name = entries[index].name;
-    return name.empty() ? Numbered(index) : Numbered(index) + " (" + name + ")";
+    return name.empty() ? Numbered(index) : Numbered(index) + " (" + ShownName(name) + ")";
 }
 
 void CheckName(const Archive& archive, std::size_t index, std::unordered_map<std::string_view, std::size_t>& firsts,
@@ -196,7 +197,7 @@ void CheckImageBlock(const Archive& archive, std::size_t index, EntryFindings& o
     std::array<unsigned char, kNeededHeader> header{};
     archive.file.Seek(entry.offset);
     if (archive.file.Read(header.data(), header.size()) < header.size())
-        throw platform::FileError("Cannot read the entry " + entry.name + " of " + archive.file.Path());
+        throw platform::FileError("Cannot read the entry " + ShownName(entry.name) + " of " + archive.file.Path());
     CheckBlockHeader(header, entry.size, index, out);
 }
 

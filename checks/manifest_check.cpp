@@ -11,6 +11,7 @@
 #include "checks/entry_name.h"
 #include "core/limits.h"
 #include "core/little_endian.h"
+#include "core/shown_name.h"
 #include "images/image_block.h"
 #include "images/manifest.h"
 #include "images/tga_reader.h"
@@ -57,7 +58,7 @@ public:
     void CheckDataLine(std::size_t number, std::string_view text) {
         const DataLine line = ReadDataLine(text);
         subject_ = "LINE " + to_string(number);
-        if (!line.name.empty()) subject_ += " (" + line.name + ")";
+        if (!line.name.empty()) subject_ += " (" + ShownName(line.name) + ")";
         CheckLineEnds(text);
         if (line.kind == DataLine::Kind::NoFields) {
             Add("no fields (an empty line, or blanks only): the repack stops here");
@@ -116,9 +117,9 @@ private:
 
     std::int64_t CheckKeptEntryFile(const std::string& name) {
         const std::string path = folder_ + name;
-        if (!platform::FileExists(path)) return Unknown("the entry file " + name + " is missing");
+        if (!platform::FileExists(path)) return Unknown("the entry file " + ShownName(name) + " is missing");
         if (platform::IsReadOnly(path))
-            Add("the entry file " + name + " is read-only, and the layout opens it for writing");
+            Add("the entry file " + ShownName(name) + " is read-only, and the layout opens it for writing");
         try {
             return platform::File(path, platform::OpenMode::ReadShared).Size();
         } catch (const platform::FileError& failure) {
@@ -134,7 +135,7 @@ private:
         const std::string& name = line.name;
         const std::string entryPath = folder_ + name;
         if (platform::IsReadOnly(entryPath))
-            Add("the entry file " + name + " is read-only, and the repack replaces it");
+            Add("the entry file " + ShownName(name) + " is read-only, and the repack replaces it");
         const std::optional<TgaLayout> picture = CheckPicture(name);
         if (!picture) return 0;
         CompareWithReplacedBlock(entryPath, *picture);
@@ -143,8 +144,8 @@ private:
 
     // The picture's layout, or nothing where the repack could not read it.
     std::optional<TgaLayout> CheckPicture(const std::string& name) {
-        const std::string pictureName = name + kPictureExtension;
-        const std::string path = folder_ + pictureName;
+        const std::string pictureName = ShownName(name) + kPictureExtension;
+        const std::string path = folder_ + name + kPictureExtension;
         if (!platform::FileExists(path)) {
             Add("the picture " + pictureName + " is missing");
             return std::nullopt;

@@ -22,27 +22,9 @@ bool NamesManifest(std::string_view path) {
     });
 }
 
-// Control bytes in names would break the report's one finding a line: they
-// are shown as \xNN.
-std::string Printable(std::string_view text) {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
-    std::string shown;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            shown += c;
-        } else {
-            shown += "\\x";
-            shown += kHexDigits[byte >> 4];
-            shown += kHexDigits[byte & 0xF];
-        }
-    }
-    return shown;
-}
-
 void Print(const Finding& finding) {
-    const std::string line =
-        Printable(finding.subject) + ": " + (finding.note ? "note: " : "") + Printable(finding.text) + "\n";
+    // The checks show entry names escaped, so that a finding is one line.
+    const std::string line = finding.subject + ": " + (finding.note ? "note: " : "") + finding.text + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 

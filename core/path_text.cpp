@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/shown_name.h"
 #include "platform/paths.h"
 
 namespace quelm {
@@ -42,9 +43,9 @@ bool EveryPartCanBeAFileName(std::string_view name) {
 }
 
 std::string EntryPath(const std::string& folder, const std::string& name) {
-    if (EscapesFolder(name)) throw std::runtime_error("The name " + name + " would place a file outside " + folder);
+    if (EscapesFolder(name)) throw std::runtime_error("The name " + ShownName(name) + " would place a file outside " + folder);
     if (!EveryPartCanBeAFileName(name))
-        throw std::runtime_error("The name " + name + " cannot be a file name on this system");
+        throw std::runtime_error("The name " + ShownName(name) + " cannot be a file name on this system");
     return folder + name;
 }
 

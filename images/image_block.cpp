@@ -10,6 +10,7 @@
 #include "core/limits.h"
 #include "core/little_endian.h"
 #include "core/path_text.h"
+#include "core/shown_name.h"
 #include "images/tga_reader.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -95,10 +96,11 @@ std::vector<std::string> OtherCasesOfExtension() {
 // picture the modder saved, while the repack reads NAME.tga.
 void NoteOtherCase(const std::string& entryPath, const std::string& name, std::vector<std::string>& notes) {
     static const std::vector<std::string> kOtherCases = OtherCasesOfExtension();
+    const std::string shown = ShownName(name);
     for (const std::string& extension : kOtherCases) {
         if (platform::FileExists(entryPath + extension))
-            notes.push_back(name + extension + " lies beside " + name + kPictureExtension + ", and the repack reads " +
-                            name + kPictureExtension + ".");
+            notes.push_back(shown + extension + " lies beside " + shown + kPictureExtension + ", and the repack reads " +
+                            shown + kPictureExtension + ".");
     }
 }
 
@@ -186,7 +188,7 @@ void WritePictureOfEntry(const platform::Folder& folder, const std::string& name
         WritePicture(block, picture.Stream(), width, height, piece);
         picture.Commit();
     } catch (const std::runtime_error& failure) {  // pixels that cannot be held, a failed read or write
-        throw PixelCopyError(PictureFailureText(folder.Path() + name + kPictureExtension, failure));
+        throw PixelCopyError(PictureFailureText(folder.Path() + ShownName(name) + kPictureExtension, failure));
     }
 }
 
@@ -204,7 +206,7 @@ RebuiltEntry EntryRebuilder::Rebuild(const std::string& folder, const std::strin
     // Entry files are working copies: syncing each one would make a repack of
     // thousands of entries wait on the disk thousands of times.
     platform::ReplacementFile entry(entryPath, platform::ReplacementFile::Durability::Unsynced);
-    const TgaLayout layout = ReadTgaLayout(picture, name + kPictureExtension);
+    const TgaLayout layout = ReadTgaLayout(picture, ShownName(name) + kPictureExtension);
     const std::span<unsigned char> block = Block(PixelByteCount(layout.width, layout.height));
     const auto header = EncodeBlockHeader(anchors, layout.width, layout.height);
     std::copy(header.begin(), header.end(), block.begin());

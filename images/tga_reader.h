@@ -51,7 +51,7 @@ enum class TgaBitSource {
 
 // What a picture's header declares, once checked.
 struct TgaLayout {
-    std::string pictureName;  // the picture's file name, for the refusals of the decoding
+    std::string pictureName;  // the picture's file name as messages show it, for the refusals of the decoding
     std::uint16_t width = 0;
     std::uint16_t height = 0;
     TgaColours colours = TgaColours::TrueColour;

@@ -31,9 +31,9 @@ TEST(CliCheck, PrintsOneFindingALineAndExitsOneOnlyWhenSomethingIsWrong) {
     EXPECT_EQ(damaged.out,
               "hull: its 486 bytes at offset 532 run 86 bytes past the end of the file (932 bytes): the unpack "
               "would write those as zeros\n"
-              "a\\x0Ab_spr: the manifest cannot hold the name (line breaks, commas, blanks, quotes and control "
+              "a\\nb_spr: the manifest cannot hold the name (line breaks, commas, blanks, quotes and control "
               "characters do not read back): the unpack refuses the entry\n"
-              "a\\x0Ab_spr: its 1 bytes at offset 2000 lie past the end of the file (932 bytes): the unpack would "
+              "a\\nb_spr: its 1 bytes at offset 2000 lie past the end of the file (932 bytes): the unpack would "
               "write them as zeros\n");
     EXPECT_EQ(damaged.err, "");
 

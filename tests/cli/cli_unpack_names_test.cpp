@@ -24,6 +24,7 @@ struct NameCase {
     std::vector<std::pair<std::string, std::string>> entries;
     std::string refused;  // the entry that gets no files and no manifest line
     std::string cause;
+    std::string shown = {};  // the refused name as messages show it, where that differs
 };
 
 TEST(CliUnpackNames, AnEntryNeverOverwritesAnotherEntrysFilesAndEveryNameReadsBack) {
@@ -33,11 +34,17 @@ TEST(CliUnpackNames, AnEntryNeverOverwritesAnotherEntrysFilesAndEveryNameReadsBa
         {"a picture named like the entry before it", {{"p.tga", "other bytes"}, {"p", kBlock}}, "p",
          "The file p.tga was already written for the entry p.tga in this unpack"},
         {"a carriage return", {{"p", kBlock}, {"a\rb", kBlock}}, "a\rb",
-         "The manifest cannot hold the name a\rb: line breaks, commas, blanks, quotes and control characters do "
-         "not read back"},
+         "The manifest cannot hold the name a\\rb: line breaks, commas, blanks, quotes and control characters do "
+         "not read back",
+         "a\\rb"},
         {"a line feed", {{"p", kBlock}, {"a\nb", kBlock}}, "a\nb",
-         "The manifest cannot hold the name a\nb: line breaks, commas, blanks, quotes and control characters do "
-         "not read back"},
+         "The manifest cannot hold the name a\\nb: line breaks, commas, blanks, quotes and control characters do "
+         "not read back",
+         "a\\nb"},
+        {"a terminal's escape sequence", {{"p", kBlock}, {"\x1b[2Jred", kBlock}}, "\x1b[2Jred",
+         "The manifest cannot hold the name \\033[2Jred: line breaks, commas, blanks, quotes and control "
+         "characters do not read back",
+         "\\033[2Jred"},
         {"a comma", {{"p", kBlock}, {"a,b", kBlock}}, "a,b",
          "The manifest cannot hold the name a,b: line breaks, commas, blanks, quotes and control characters do "
          "not read back"},
@@ -59,7 +66,8 @@ TEST(CliUnpackNames, AnEntryNeverOverwritesAnotherEntrysFilesAndEveryNameReadsBa
         CliResult result = RunCli({"-q", "unpack", folder / "Tanks.azp", folder / "out"});
 
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.err, "Error saving image block " + c.refused + ": " + c.cause + "\n");
+        const std::string& shown = c.shown.empty() ? c.refused : c.shown;
+        EXPECT_EQ(result.err, "Error saving image block " + shown + ": " + c.cause + "\n");
         const auto& kept = c.entries[0].first == c.refused ? c.entries[1] : c.entries[0];
         EXPECT_EQ(ReadWholeFile(folder / ("out/" + kept.first)), kept.second);
         const std::string manifest = ReadWholeFile(folder / "out/Tanks.txt");

@@ -270,7 +270,7 @@ def check_png_refused(work, pristine):
     failures = []
     if result.returncode != 1:
         failures.append(f"exit status {result.returncode}, expected 1")
-    message = "Error Building Azp file." + manifest
+    message = "Error Building Azp file. " + manifest
     reason = ENTRY + ".tga: a PNG file, not a TGA picture: save it as TGA"
     if not (result.stderr.startswith(message) and reason in result.stderr):
         failures.append(f"message {result.stderr!r}")

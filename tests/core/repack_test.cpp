@@ -194,7 +194,7 @@ TEST_F(Repacking, AManifestOfFewerThan128BytesHoldsNoImageData) {
 }
 
 TEST_F(Repacking, EachLineIsReadByTheManifestRules) {
-    const std::string failed = "Error Building Azp file." + manifest_;
+    const std::string failed = "Error Building Azp file. " + manifest_;
     const std::string notWritten = "Error building Azp " + manifest_;
     using NameList = std::optional<std::vector<std::string>>;
     struct Case {

@@ -127,7 +127,7 @@ TEST_F(RepackButton, AFailedRebuildShowsItsCauseAsTheBoxsDetails) {
     const ScriptedUser& user = Click("repackButton", {Path("out/Tanks.txt"), Path("Rebuilt.azp")});
 
     ASSERT_EQ(user.Boxes().size(), 1U);
-    EXPECT_EQ(user.Boxes()[0].text, QStringLiteral("Error Building Azp file.") + Path("out/Tanks.txt"));
+    EXPECT_EQ(user.Boxes()[0].text, QStringLiteral("Error Building Azp file. ") + Path("out/Tanks.txt"));
     EXPECT_EQ(user.Boxes()[0].buttons, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(user.Boxes()[0].details,
               QStringLiteral("Cannot open file ") + Path("out/hull.tga") + QStringLiteral(": No such file or directory"));
