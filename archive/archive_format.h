@@ -42,9 +42,14 @@ public:
     // The bytes of the name field before its first NUL (all 256 without one).
     // Inline, as the listing of a million entries calls them for each.
     std::string_view Name(std::size_t index) const {
-        const auto* field = reinterpret_cast<const char*>(Entry(index));
-        const void* nul = std::memchr(field, 0, kNameFieldSize);
-        return {field, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : kNameFieldSize};
+        const std::string_view field = NameField(index);
+        const void* nul = std::memchr(field.data(), 0, field.size());
+        return field.substr(0, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field.data()) : field.size());
+    }
+    // The whole name field: the name, and the NUL that ends it and what
+    // follows, where it has one.
+    std::string_view NameField(std::size_t index) const {
+        return {reinterpret_cast<const char*>(Entry(index)), kNameFieldSize};
     }
     std::int32_t Offset(std::size_t index) const { return GetInt32(Entry(index) + kNameFieldSize); }
     std::int32_t Size(std::size_t index) const { return GetInt32(Entry(index) + kNameFieldSize + 4); }

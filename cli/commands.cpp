@@ -83,14 +83,19 @@ char* PutDecimal(char* out, std::int32_t value) {
     return end;
 }
 
-// Writes a name of a directory block at out, as messages show it, and answers
-// the end. A short name that needs no escape is copied as a fixed 32 bytes,
-// which the compiler does in two moves instead of a call: the name's 256-byte
-// field in the block has them, and the line's room in the output has them too.
-char* PutName(char* out, std::string_view name) {
+// Writes the name of entry `index` of a block at out, as messages show it, and
+// answers the end. One pass over the name field finds where the name ends
+// and whether it needs an escape; only a name that does is looked at again.
+// A short plain name is copied as a fixed 32 bytes, which the compiler does
+// in two moves instead of a call: the name's 256-byte field in the block has
+// them, and the line's room in the output has them too.
+char* PutName(char* out, const archive::DirectoryBlock& block, std::size_t index) {
     constexpr std::size_t kShortName = 32;
     static_assert(kShortName <= archive::kNameFieldSize && kShortName <= kLongestLine);
-    if (!ShownAsIs(name)) return PutShownName(out, name);
+    const std::string_view field = block.NameField(index);
+    const std::size_t plain = PlainLength(field);
+    if (plain < field.size() && field[plain] != '\0') return PutShownName(out, block.Name(index));
+    const std::string_view name = field.substr(0, plain);
     if (name.size() <= kShortName)
         std::memcpy(out, name.data(), kShortName);
     else
@@ -111,7 +116,7 @@ public:
     void Append(const archive::DirectoryBlock& block) {
         char* out = end_;
         for (std::size_t i = 0; i < block.Count(); ++i) {
-            out = PutName(out, block.Name(i));
+            out = PutName(out, block, i);
             *out++ = '\t';
             out = PutDecimal(out, block.Offset(i));
             *out++ = '\t';

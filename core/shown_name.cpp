@@ -42,16 +42,6 @@ char* PutControl(char* out, unsigned char byte) {
 
 }  // namespace
 
-bool ShownAsIs(std::string_view name) noexcept {
-    bool asIs = true;
-    // Without an early exit the compiler turns the loop into vector compares.
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        asIs &= !IsControl(byte) && byte != '\\';
-    }
-    return asIs;
-}
-
 char* PutShownName(char* out, std::string_view name) noexcept {
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto byte = static_cast<unsigned char>(name[i]);

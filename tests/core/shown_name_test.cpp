@@ -30,7 +30,24 @@ TEST(ShownName, EscapesControlBytesAndBackslashesThatWouldReadAsEscapes) {
             EXPECT_EQ(c.shown, c.name) << "ShownAsIs may only pass names that are not changed";
         }
     }
-    EXPECT_TRUE(ShownAsIs("hull_olive \xc3\xbc"));
+}
+
+// The quick test looks at eight bytes a step: every byte value, at every
+// place of a word and in the bytes after the last whole word.
+TEST(ShownName, PlainLengthStopsAtTheFirstByteThatMayBeEscaped) {
+    for (int value = 0; value < 256; ++value) {
+        const char byte = static_cast<char>(value);
+        const bool plain = value >= 0x20 && value != 0x7F && byte != '\\';
+        for (std::size_t at = 0; at < 19; ++at) {
+            std::string name(19, value == 'n' ? 'm' : 'n');
+            name[at] = byte;
+            name += '\x1b';  // a byte to stop at, after the name
+            const std::string_view text(name.data(), 19);
+            EXPECT_EQ(PlainLength(text), plain ? 19 : at) << value << " at " << at;
+            EXPECT_EQ(ShownAsIs(text), plain) << value << " at " << at;
+        }
+    }
+    EXPECT_TRUE(ShownAsIs(""));
 }
 
 }  // namespace
