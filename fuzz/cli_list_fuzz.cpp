@@ -13,6 +13,7 @@
 #include "archive/archive_format.h"
 #include "cli/commands.h"
 #include "core/little_endian.h"
+#include "core/shown_name.h"
 #include "fuzz/harness.h"
 #include "support/archive_fixtures.h"
 #include "support/scripted_ui.h"
@@ -70,11 +71,12 @@ private:
     std::FILE* stream_;
 };
 
-// The lines that the listing prints for the directory's entries.
+// The lines that the listing prints for the directory's entries, each name
+// escaped by the rule itself rather than the listing's quick path.
 std::string ListingOf(const quelm::Directory& directory) {
     std::string lines;
     for (const quelm::testing::Row& row : quelm::testing::Rows(directory))
-        lines += row[0] + '\t' + row[1] + '\t' + row[2] + '\n';
+        lines += quelm::ShownName(row[0]) + '\t' + row[1] + '\t' + row[2] + '\n';
     return lines;
 }
 
