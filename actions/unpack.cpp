@@ -24,7 +24,8 @@ constexpr const char* kImageError = "Image error";
 
 std::optional<std::string> AskManifestPath(Workspace& workspace, UserInterface& ui, const std::string& baseName) {
     workspace.saveDialog.initialFolder = workspace.graphicsFolder;
-    PrepareDialog(workspace.saveDialog, images::ManifestName(baseName), images::kManifestExtension, images::kManifestFilter);
+    PrepareDialog(workspace.saveDialog, images::ManifestName(baseName), images::kManifestExtension,
+                  images::kManifestFilter);
     return ui.AskFileToSave(workspace.saveDialog);
 }
 

@@ -109,15 +109,17 @@ void CheckFilesOfName(const EntryNameFaults& faults, const std::string& manifest
         out.push_back({index, "the name has a folder part: the unpack writes the entry into that folder below its "
                               "own, and refuses the entry where that folder does not exist"});
     if (faults.pictureNameTooLong)
-        out.push_back({index, "the name of its picture, the name followed by .tga, is longer than a file name may "
-                              "be" + refused});
+        out.push_back({index, "the name of its picture, the name followed by .tga, is longer than a file name "
+                              "may be" + refused});
     if (faults.namesTemporaryFile)
-        out.push_back({index, "the name is one that the program gives its temporary files, which it removes" + refused});
+        out.push_back({index, "the name is one that the program gives its temporary files, which it "
+                              "removes" + refused});
     if (faults.manifest == ManifestClash::Same)
         out.push_back({index, "the name is that of the manifest that the unpack writes, " + manifestName + refused});
     if (faults.manifest == ManifestClash::SameButCase)
         out.push_back({index, "the name differs only in case from that of the manifest that the unpack writes, " +
-                                  manifestName + refused + " where its folder ignores case, as every folder does on Windows"});
+                                  manifestName + refused +
+                                  " where its folder ignores case, as every folder does on Windows"});
 }
 
 void CheckName(const Archive& archive, std::size_t index, std::unordered_map<std::string_view, std::size_t>& firsts,

@@ -11,7 +11,7 @@ namespace quelm::checks {
 enum class ManifestClash {
     None,
     Same,        // the manifest would replace the entry file
-    SameButCase, // the same file where the folder ignores case
+    SameButCase,  // the same file where the folder ignores case
 };
 
 struct EntryNameFaults {

@@ -12,6 +12,7 @@
 #include "support/image_fixtures.h"
 #include "support/test_support.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 
 namespace quelm::testing {
 namespace {
@@ -106,6 +107,7 @@ struct PredictedCase {
 TEST(CliUnpackNames, CheckPredictsWhichEntriesTheUnpackRefuses) {
     TempFolder folder;
     const std::string out = folder / "out";
+    const std::string outPrefix = out + platform::kPathSeparator;  // as the unpack joins names to its folder
     fs::create_directory(out);
     const bool ignoresCase = platform::Folder(out).IgnoresCase();
     const std::string refused = ": the unpack refuses the entry";
@@ -127,12 +129,13 @@ TEST(CliUnpackNames, CheckPredictsWhichEntriesTheUnpackRefuses) {
         {picture252, tooLong, "The name of its picture, " + picture252 + ".tga, is longer than a file name may be"},
         {picture255, tooLong, "The name of its picture, " + picture255 + ".tga, is longer than a file name may be"},
         {"x/", "the name is that of a folder, not a file" + refused,
-         "Cannot create file " + out + "/x/: It is a folder"},
-        {".", "the name is that of a folder, not a file" + refused, "Cannot create file " + out + "/.: It is a folder"},
+         "Cannot create file " + outPrefix + "x/: It is a folder"},
+        {".", "the name is that of a folder, not a file" + refused,
+         "Cannot create file " + outPrefix + ".: It is a folder"},
         {"sub/x",
          "the name has a folder part: the unpack writes the entry into that folder below its own, and refuses the "
          "entry where that folder does not exist",
-         "Cannot create file " + out + "/sub/x: " + MissingFolderReason()},
+         "Cannot create file " + outPrefix + "sub/x: " + MissingFolderReason()},
     };
     for (const PredictedCase& c : cases) {
         SCOPED_TRACE(c.name);
