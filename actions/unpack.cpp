@@ -25,19 +25,25 @@ constexpr const char* kImageError = "Image error";
 
 std::optional<std::string> AskManifestPath(Workspace& workspace, UserInterface& ui, const std::string& baseName) {
     workspace.saveDialog.initialFolder = workspace.graphicsFolder;
-    PrepareDialog(workspace.saveDialog, baseName + ".txt", images::kManifestExtension, images::kManifestFilter);
+    PrepareDialog(workspace.saveDialog, images::ManifestName(baseName), images::kManifestExtension,
+                  images::kManifestFilter);
     return ui.AskFileToSave(workspace.saveDialog);
 }
 
 // The target folder, held so that nothing below it is reached through a link,
 // and the new manifest in it, which replaces an earlier one only at the end.
 struct UnpackTarget {
-    UnpackTarget(const std::string& path, const std::string& manifestName)
-        : folder(path), manifest(folder, manifestName, platform::ReplacementFile::Durability::Unsynced) {
+    UnpackTarget(const std::string& path, const std::string& name)
+        : folder(path),
+          manifest(folder, name, platform::ReplacementFile::Durability::Unsynced),
+          manifestName(name),
+          ignoresCase(folder.IgnoresCase()) {
         manifest.Stream();
     }
     platform::Folder folder;
     platform::ReplacementFile manifest;
+    std::string manifestName;
+    bool ignoresCase;
 };
 
 // False when the manifest cannot be created, which stops the unpack.
@@ -95,25 +101,37 @@ std::vector<std::string> FilesOfEntry(const std::string& name) {
     return {name, name + images::kPictureExtension};
 }
 
-// The name as the manifest can hold it. A name that leaves the folder or
-// cannot be a file name is refused where its path is made (EntryPath).
-void CheckName(const std::string& name) {
-    const checks::EntryNameFaults faults = checks::JudgeEntryName(name);
+// Refuses a name that the manifest cannot hold, or whose files would be the
+// program's own: the manifest, or a temporary file that a later replacement
+// removes. A name that leaves the folder or cannot be a file name is refused
+// where its path is made (EntryPath).
+void CheckName(const std::string& name, const UnpackTarget& target) {
+    const checks::EntryNameFaults faults = checks::JudgeEntryName(name, target.manifestName);
     if (faults.empty) throw std::runtime_error("The entry name is empty");
     if (faults.breaksManifestLine)
         throw std::runtime_error("The manifest cannot hold the name " + ShownName(name) +
                                  ": line breaks, commas, blanks, quotes and control characters do not read back");
+    if (faults.manifest == checks::ManifestClash::Same ||
+        (faults.manifest == checks::ManifestClash::SameButCase && target.ignoresCase))
+        throw std::runtime_error("The name " + name + " is that of the manifest " + target.manifestName +
+                                 " that this unpack writes");
+    if (faults.namesTemporaryFile)
+        throw std::runtime_error("The name " + name +
+                                 " is one that the program gives its temporary files, which it removes");
+    if (faults.pictureNameTooLong)
+        throw std::runtime_error("The name of its picture, " + name + images::kPictureExtension +
+                                 ", is longer than a file name may be");
 }
 
 // Writes one entry file and gives its manifest line. Reports its own failure
 // ("Error saving image block NAME") and then gives nothing.
 std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui, Outcome& outcome,
-                                     const platform::Folder& folder, const std::string& name, std::int32_t offset,
+                                     const UnpackTarget& target, const std::string& name, std::int32_t offset,
                                      std::int32_t size, WrittenFiles& written, std::span<unsigned char> piece) {
     try {
-        CheckName(name);
+        CheckName(name, target);
         written.Claim(name, FilesOfEntry(name));
-        WriteEntry(archive, folder, name, offset, size, piece);
+        WriteEntry(archive, target.folder, name, offset, size, piece);
         return images::ManifestDataLine(name, ReadAnchors(archive, offset));
     } catch (const std::exception& failure) {
         ShowAndRecord(ui, outcome, {name, "Error saving image block " + ShownName(name), platform::TextWithReason(failure)});
@@ -137,16 +155,16 @@ void UnpackInto(Workspace& workspace, UserInterface& ui, const std::string& base
     if (workspace.archivePath != workspace.directory.ArchivePath())
         throw std::runtime_error("The table does not hold the directory of " + workspace.archivePath +
                                  ": open it again to unpack it");
-    if (!OpenTarget(target, ui, outcome, folder, baseName + ".txt")) return;
+    if (!OpenTarget(target, ui, outcome, folder, images::ManifestName(baseName))) return;
     platform::File& manifest = target->manifest.Stream();
     std::string header = images::ManifestHeaderLine();
     manifest.Write(header.data(), header.size());
-    WrittenFiles written(target->folder.IgnoresCase());
+    WrittenFiles written(target->ignoresCase);
     std::vector<unsigned char> piece(platform::kPieceSize);  // one for every entry file and picture
 
     for (const auto& [name, offset, size] : entries) {
         if (std::optional<std::string> line =
-                SaveEntry(*archive, ui, outcome, target->folder, name, offset, size, written, piece)) {
+                SaveEntry(*archive, ui, outcome, *target, name, offset, size, written, piece)) {
             // A manifest that cannot be written ends the unpack: the earlier one stays.
             manifest.Write(line->data(), line->size());
             if (!IsSpriteEntry(name)) WritePicture(ui, outcome, target->folder, name, piece);

@@ -6,7 +6,9 @@
 //   application", and the unpack stops;
 // - an entry that cannot be saved: "Error saving image block NAME", and the
 //   next entry follows; so is an entry whose name the manifest cannot hold,
-//   or whose files another entry of this unpack already wrote;
+//   whose files another entry of this unpack already wrote, that is named
+//   like the manifest or the program's temporary files, or whose picture's
+//   name would be longer than a file name may be;
 // - pixels that cannot be copied into a picture: "Image error", and the next
 //   entry follows;
 // - anything else (the archive or a picture cannot be opened, the manifest

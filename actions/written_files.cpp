@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
+
+#include "core/path_text.h"
 
 #include "core/shown_name.h"
 
@@ -17,12 +20,17 @@ void WrittenFiles::Claim(const std::string& entry, const std::vector<std::string
     for (const std::string& file : files) writerOf_[Key(file)] = entry;
 }
 
-// Folders that ignore case fold at least the ASCII letters.
+// Names that lead to the same place are one file ("./p" is "p"); folders
+// that ignore case fold at least the ASCII letters.
 std::string WrittenFiles::Key(const std::string& file) const {
-    if (!ignoresCase_) return file;
-    std::string key = file;
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::string key;
+    for (std::string_view part : PlaceParts(file)) {
+        if (!key.empty()) key += '/';
+        key += part;
+    }
+    if (ignoresCase_)
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return key;
 }
 

@@ -1,7 +1,7 @@
 // The files an unpack has written so far, and for which entry, so that no
 // entry overwrites a file that another entry wrote in the same run: entry
-// "p.tga" after entry "p", whose picture is p.tga, or on a folder that ignores
-// case, "HULL" after "hull".
+// "p.tga" after entry "p", whose picture is p.tga, "./p" after "p", or on a
+// folder that ignores case, "HULL" after "hull".
 #pragma once
 
 #include <string>

@@ -15,6 +15,7 @@
 #include "core/path_text.h"
 #include "core/shown_name.h"
 #include "images/image_block.h"
+#include "images/manifest.h"
 #include "platform/file.h"
 
 namespace quelm::checks {
@@ -43,6 +44,7 @@ struct Archive {
     std::int64_t fileSize;
     std::int64_t dataStart;
     std::vector<Entry> entries;
+    std::string manifestName;  // of the unpack, named after the archive
 };
 
 // A finding with the directory index of its entry, to put them in order.
@@ -98,10 +100,33 @@ std::string Reference(const std::vector<Entry>& entries, std::size_t index) {
     return name.empty() ? Numbered(index) : Numbered(index) + " (" + ShownName(name) + ")";
 }
 
+// What the unpack does with a name whose files would be a folder, lie in
+// one, or be the program's own.
+void CheckFilesOfName(const EntryNameFaults& faults, const std::string& manifestName, std::size_t index,
+                      EntryFindings& out) {
+    const std::string refused = ": the unpack refuses the entry";
+    if (faults.namesFolder) out.push_back({index, "the name is that of a folder, not a file" + refused});
+    if (faults.hasFolderPart)
+        out.push_back({index, "the name has a folder part: the unpack writes the entry into that folder below its "
+                              "own, and refuses the entry where that folder does not exist"});
+    if (faults.pictureNameTooLong)
+        out.push_back({index, "the name of its picture, the name followed by .tga, is longer than a file name "
+                              "may be" + refused});
+    if (faults.namesTemporaryFile)
+        out.push_back({index, "the name is one that the program gives its temporary files, which it "
+                              "removes" + refused});
+    if (faults.manifest == ManifestClash::Same)
+        out.push_back({index, "the name is that of the manifest that the unpack writes, " + manifestName + refused});
+    if (faults.manifest == ManifestClash::SameButCase)
+        out.push_back({index, "the name differs only in case from that of the manifest that the unpack writes, " +
+                                  manifestName + refused +
+                                  " where its folder ignores case, as every folder does on Windows"});
+}
+
 void CheckName(const Archive& archive, std::size_t index, std::unordered_map<std::string_view, std::size_t>& firsts,
                EntryFindings& out) {
     const Entry& entry = archive.entries[index];
-    const EntryNameFaults faults = JudgeEntryName(entry.name);
+    const EntryNameFaults faults = JudgeEntryName(entry.name, archive.manifestName);
     if (faults.empty) out.push_back({index, "an empty name"});
     if (!entry.nameEnded)
         out.push_back({index, "the name fills its " + to_string(kNameFieldSize) + "-byte field without a NUL to end it"});
@@ -111,6 +136,7 @@ void CheckName(const Archive& archive, std::size_t index, std::unordered_map<std
                               "characters do not read back): the unpack refuses the entry"});
     else if (faults.notAFileName)  // said only where the unpack would come to it
         out.push_back({index, "the name cannot be a file name on this system: the unpack refuses the entry"});
+    CheckFilesOfName(faults, archive.manifestName, index, out);
     const auto [first, added] = firsts.try_emplace(entry.name, index);
     if (!added) out.push_back({index, "the same name as " + Numbered(first->second)});
 }
@@ -218,7 +244,8 @@ Findings CheckArchive(const std::string& path) {
     const std::optional<std::size_t> count = EntryCount(file, path, whole);
     if (!count) return whole;
     const std::int64_t dataStart = archive::DataAreaStart(static_cast<std::int64_t>(*count));
-    Archive archive{file, file.Size(), dataStart, ReadEntries(file, *count)};
+    Archive archive{file, file.Size(), dataStart, ReadEntries(file, *count),
+                    images::ManifestName(BaseName(path))};
     EntryFindings found;
     std::unordered_map<std::string_view, std::size_t> firsts;
     for (std::size_t i = 0; i < archive.entries.size(); ++i) {

@@ -1,6 +1,5 @@
 #include "cli/check_command.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string_view>
@@ -8,6 +7,7 @@
 #include "checks/archive_check.h"
 #include "checks/manifest_check.h"
 #include "core/finding.h"
+#include "core/path_text.h"
 
 namespace quelm::cli {
 
@@ -15,11 +15,8 @@ namespace {
 
 bool NamesManifest(std::string_view path) {
     constexpr std::string_view kManifestEnding = ".txt";
-    if (path.size() < kManifestEnding.size()) return false;
-    const std::string_view ending = path.substr(path.size() - kManifestEnding.size());
-    return std::equal(ending.begin(), ending.end(), kManifestEnding.begin(), [](char c, char lower) {
-        return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == lower;
-    });
+    return path.size() >= kManifestEnding.size() &&
+           SameIgnoringCase(path.substr(path.size() - kManifestEnding.size()), kManifestEnding);
 }
 
 void Print(const Finding& finding) {

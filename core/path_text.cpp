@@ -1,5 +1,6 @@
 #include "core/path_text.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/shown_name.h"
@@ -40,6 +41,21 @@ bool EscapesFolder(std::string_view name) {
 
 bool EveryPartCanBeAFileName(std::string_view name) {
     return !AnyPart(name, [](std::string_view part) { return !part.empty() && !platform::CanBeFileName(part); });
+}
+
+std::vector<std::string_view> PlaceParts(std::string_view name) {
+    std::vector<std::string_view> parts;
+    AnyPart(name, [&parts](std::string_view part) {
+        if (!part.empty() && part != ".") parts.push_back(part);
+        return false;
+    });
+    return parts;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::string EntryPath(const std::string& folder, const std::string& name) {

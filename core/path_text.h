@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelm {
 
@@ -17,6 +18,15 @@ bool EscapesFolder(std::string_view name);
 // True when each part of NAME between its separators can be a file name on
 // this system (see platform::CanBeFileName); doubled separators are no part.
 bool EveryPartCanBeAFileName(std::string_view name);
+
+// The parts of NAME between its separators that lead somewhere: the empty
+// ones and "." stay in the same folder and are left out, so that "./x" gives
+// the one part "x".
+std::vector<std::string_view> PlaceParts(std::string_view name);
+
+// True when the texts are the same but for the case of ASCII letters, which
+// every folder that ignores case folds.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 // FOLDER followed by NAME; throws std::runtime_error for a name that escapes
 // the folder or that a part of cannot be a file name on this system.

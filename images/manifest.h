@@ -21,6 +21,8 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 // A manifest of fewer bytes holds no image data for the repack, whatever it holds.
 inline constexpr std::size_t kSmallestManifestSize = 128;
 inline constexpr const char* kNoImageData = "No image data found in text file.";
+// The unpack names its manifest after the archive: BASENAME.txt.
+inline std::string ManifestName(std::string_view baseName) { return std::string(baseName) + ".txt"; }
 // What the file dialogs offer for manifests.
 inline constexpr const char* kManifestExtension = "*.txt";
 inline constexpr const char* kManifestFilter = "*.txt|*.txt";

@@ -11,6 +11,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -167,6 +168,11 @@ private:
 // Every byte of an open file, read from its start in one read: for files
 // such as the manifest, which are taken apart whole.
 std::string ReadWhole(File& file);
+
+// True for a name like those of the temporary files below ("~quelm-PROCESS-
+// NUMBER.tmp"), which a replacement in their folder removes once no running
+// process holds them.
+bool IsTemporaryName(std::string_view name);
 
 // A new version of a file, written beside it and put in its place only by
 // Commit(), so that a failed writing never destroys the file that stood there.

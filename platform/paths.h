@@ -1,6 +1,7 @@
 // Paths, existence tests and the process's current folder.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,9 @@ std::string FolderPart(std::string_view path);
 bool FileExists(const std::string& path);
 // A folder (a file of that name does not count).
 bool FolderExists(const std::string& path);
-// No write permission for anyone, or the read-only attribute on Windows.
+// An existing file or folder that cannot be written: no write permission for
+// anyone (the read-only attribute on Windows), or one that the system refuses
+// to write, such as one on a read-only mount (a read-only volume on Windows).
 bool IsReadOnly(const std::string& path);
 
 // Throws FileError "Cannot change to folder PATH".
@@ -40,13 +43,17 @@ void CreateFolders(const std::string& path);
 // The folder of the running executable, with its trailing separator.
 std::string ExecutableFolder();
 
+// The longest name a file may have: bytes on POSIX, UTF-16 units on Windows.
+inline constexpr std::size_t kLongestFileName = 255;
+
 // False for a name (one part of a path, between separators) that no file on
-// this system can have. On Windows: the device names CON, PRN, AUX, NUL,
+// this system can have: one longer than kLongestFileName, and on Windows the
+// device names CON, PRN, AUX, NUL,
 // COM1 to COM9, LPT1 to LPT9 (also with the digits 1, 2 and 3 raised),
 // CONIN$ and CONOUT$, in any case and also with an extension; names that end
 // in a dot or a blank, which Windows drops, so that the file would be another
 // one's; names with a control character or one of <>:"|?*; and names that are
-// no text of the code page. On POSIX every such name can.
+// no text of the code page.
 bool CanBeFileName(std::string_view name);
 
 }  // namespace quelm::platform

@@ -31,9 +31,12 @@ bool FolderExists(const std::string& path) {
     return Status(path, status) && S_ISDIR(status.st_mode);
 }
 
+// Root passes access() whatever the mode bits say, which the file layer
+// still takes for read-only; a read-only mount fails it for everyone.
 bool IsReadOnly(const std::string& path) {
     struct stat status {};
-    return Status(path, status) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (!Status(path, status)) return false;
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 void SetCurrentFolder(const std::string& path) {
@@ -60,7 +63,7 @@ void CreateFolders(const std::string& path) {
     if (!FolderExists(path)) throw FileError(internal::FolderCreateFailure(path), internal::kNotAFolder);
 }
 
-bool CanBeFileName(std::string_view) { return true; }
+bool CanBeFileName(std::string_view name) { return name.size() <= kLongestFileName; }
 
 std::string ExecutableFolder() {
     std::error_code error;

@@ -85,7 +85,20 @@ bool FileExists(const std::string& path) {
 
 bool FolderExists(const std::string& path) { return HasAttribute(path, FILE_ATTRIBUTE_DIRECTORY); }
 
-bool IsReadOnly(const std::string& path) { return HasAttribute(path, FILE_ATTRIBUTE_READONLY); }
+// A write-protected medium, say: the volume refuses every write.
+bool OnReadOnlyVolume(const std::string& path) {
+    wchar_t volume[MAX_PATH + 1] = {};
+    DWORD flags = 0;
+    return GetVolumePathNameW(WidePath(path).c_str(), volume, MAX_PATH + 1) &&
+           GetVolumeInformationW(volume, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+           (flags & FILE_READ_ONLY_VOLUME) != 0;
+}
+
+bool IsReadOnly(const std::string& path) {
+    const DWORD attributes = Attributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    return (attributes & FILE_ATTRIBUTE_READONLY) != 0 || OnReadOnlyVolume(path);
+}
 
 void SetCurrentFolder(const std::string& path) {
     if (!SetCurrentDirectoryW(WidePath(path).c_str()))
@@ -165,7 +178,7 @@ std::string ExecutableFolder() {
 
 bool CanBeFileName(std::string_view name) {
     const std::wstring wide = WidePath(std::string(name));
-    if (wide.empty() || wide.back() == L'.' || wide.back() == L' ') return false;
+    if (wide.empty() || wide.size() > kLongestFileName || wide.back() == L'.' || wide.back() == L' ') return false;
     for (wchar_t c : wide)
         if (c < L' ' || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos) return false;
     return !IsDeviceName(wide);

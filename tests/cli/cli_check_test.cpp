@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
 
 #include "support/archive_fixtures.h"
 #include "support/cli_runner.h"
@@ -62,6 +69,50 @@ TEST(CliCheck, AFileThatCannotBeReadAndUsageErrors) {
         EXPECT_NE(usage.err.find("  check FILE"), std::string::npos);
     }
 }
+
+#ifdef __linux__
+// A small file system mounted on a folder, taken away when the test ends.
+class MountedFileSystem {
+public:
+    explicit MountedFileSystem(const std::string& path) : path_(path) {
+        std::filesystem::create_directory(path);
+        mounted_ = ::mount("quelm-test", path.c_str(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~MountedFileSystem() {
+        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    MountedFileSystem(const MountedFileSystem&) = delete;
+    MountedFileSystem& operator=(const MountedFileSystem&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    bool MakeReadOnly() const { return ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+};
+
+// The files' mode bits allow writing; the mount does not, and the repack
+// would fail on them.
+TEST(CliCheck, ReportsTheFilesOfAManifestOnAReadOnlyMount) {
+    TempFolder folder;
+    const std::string mounted = folder / "mounted";
+    MountedFileSystem fileSystem(mounted);
+    if (!fileSystem.Mounted()) GTEST_SKIP() << "no file system can be mounted here: " << std::strerror(errno);
+    WriteWholeFile(mounted + "/hull", ImageBlock({}, 1, 1, "pp"));
+    WriteWholeFile(mounted + "/hull.tga", TgaPicture(1, 1, "PP"));
+    WriteWholeFile(mounted + "/Tanks.txt", kManifestHeaderLine + "hull,1,2,3,4,1\r\n");
+    EXPECT_EQ(RunCli({"check", mounted + "/Tanks.txt"}).exitCode, 0);
+    if (!fileSystem.MakeReadOnly()) GTEST_SKIP() << "the mount cannot be made read-only: " << std::strerror(errno);
+
+    const CliResult result = RunCli({"check", mounted + "/Tanks.txt"});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out,
+              "LINE 2 (hull): the entry file hull is read-only, and the repack replaces it\n"
+              "LINE 2 (hull): the picture hull.tga is read-only, and the repack opens it for writing\n");
+}
+#endif
 
 }  // namespace
 }  // namespace quelm::testing

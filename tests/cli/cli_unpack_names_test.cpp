@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "support/archive_fixtures.h"
 #include "support/cli_runner.h"
 #include "support/image_fixtures.h"
 #include "support/test_support.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 
 namespace quelm::testing {
 namespace {
@@ -98,6 +100,72 @@ TEST(CliUnpackNames, NamesThatDifferOnlyInCaseNeverShareAFile) {
     } else {
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(ReadWholeFile(folder / "out/hull_spr2"), "sprite bytes");
+    }
+}
+
+// What check says of a name, and what the unpack then does with its entry:
+// refuses it alone, with the cause, and goes on with the later entries.
+struct PredictedCase {
+    std::string name;
+    std::string finding;  // check's finding under the name
+    std::string cause;    // after "Error saving image block NAME: "
+    bool refusedOnlyWhereCaseIsIgnored = false;
+};
+
+TEST(CliUnpackNames, CheckPredictsWhichEntriesTheUnpackRefuses) {
+    TempFolder folder;
+    const std::string out = folder / "out";
+    const std::string outPrefix = out + platform::kPathSeparator;  // as the unpack joins names to its folder
+    fs::create_directory(out);
+    const bool ignoresCase = platform::Folder(out).IgnoresCase();
+    const std::string refused = ": the unpack refuses the entry";
+    const std::string picture252(252, 'a'), picture255(255, 'b');
+    const std::string tooLong =
+        "the name of its picture, the name followed by .tga, is longer than a file name may be" + refused;
+    const PredictedCase cases[] = {
+        {"Tanks.txt", "the name is that of the manifest that the unpack writes, Tanks.txt" + refused,
+         "The name Tanks.txt is that of the manifest Tanks.txt that this unpack writes"},
+        {"./Tanks.txt", "the name is that of the manifest that the unpack writes, Tanks.txt" + refused,
+         "The name ./Tanks.txt is that of the manifest Tanks.txt that this unpack writes"},
+        {"TANKS.TXT",
+         "the name differs only in case from that of the manifest that the unpack writes, Tanks.txt" + refused +
+             " where its folder ignores case, as every folder does on Windows",
+         "The name TANKS.TXT is that of the manifest Tanks.txt that this unpack writes", true},
+        {"~quelm-999999-0.tmp",
+         "the name is one that the program gives its temporary files, which it removes" + refused,
+         "The name ~quelm-999999-0.tmp is one that the program gives its temporary files, which it removes"},
+        {picture252, tooLong, "The name of its picture, " + picture252 + ".tga, is longer than a file name may be"},
+        {picture255, tooLong, "The name of its picture, " + picture255 + ".tga, is longer than a file name may be"},
+        {"x/", "the name is that of a folder, not a file" + refused,
+         "Cannot create file " + outPrefix + "x/: It is a folder"},
+        {".", "the name is that of a folder, not a file" + refused,
+         "Cannot create file " + outPrefix + ".: It is a folder"},
+        {"sub/x",
+         "the name has a folder part: the unpack writes the entry into that folder below its own, and refuses the "
+         "entry where that folder does not exist",
+         "Cannot create file " + outPrefix + "sub/x: " + MissingFolderReason()},
+    };
+    for (const PredictedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveAll(out);
+        WriteWholeFile(folder / "Tanks.azp", PackedArchive({{"p", kBlock}, {c.name, kBlock}, {"q", kBlock}}));
+
+        CliResult check = RunCli({"check", folder / "Tanks.azp"});
+        CliResult unpack = RunCli({"-q", "unpack", folder / "Tanks.azp", out});
+
+        EXPECT_EQ(check.exitCode, 1);
+        EXPECT_EQ(check.out, c.name + ": " + c.finding + "\n");
+        const std::string manifest = ReadWholeFile(out + "/Tanks.txt");
+        if (c.refusedOnlyWhereCaseIsIgnored && !ignoresCase) {
+            EXPECT_EQ(unpack.exitCode, 0) << unpack.err;
+            EXPECT_EQ(ReadWholeFile(out + "/" + c.name), kBlock);
+            continue;
+        }
+        EXPECT_EQ(unpack.exitCode, 1);
+        EXPECT_EQ(unpack.err, "Error saving image block " + c.name + ": " + c.cause + "\n");
+        EXPECT_TRUE(manifest.starts_with(kManifestHeaderLine + "p,")) << manifest;
+        EXPECT_NE(manifest.find("\r\nq,"), std::string::npos) << "the later entry is unpacked";
+        EXPECT_EQ(FilesIn(out), (std::set<std::string>{"Tanks.txt", "p", "p.tga", "q", "q.tga"}));
     }
 }
 

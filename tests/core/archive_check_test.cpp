@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"a b_spr", "the manifest cannot hold the name (line breaks, commas, blanks, quotes and "
                                     "control characters do not read back): the unpack refuses the entry"}}},
         DamagedArchive{"without its NUL", Int32Bytes(1) + kFullName + Int32Bytes(268) + Int32Bytes(0),
-                       {{kFullName, "the name fills its 256-byte field without a NUL to end it"}}}));
+                       {{kFullName, "the name fills its 256-byte field without a NUL to end it"},
+                        {kFullName, "the name cannot be a file name on this system: the unpack refuses the entry"}}}));
 
 #ifdef _WIN32
 INSTANTIATE_TEST_SUITE_P(

@@ -122,6 +122,8 @@ TEST(PlatformPaths, CanBeFileNameRefusesWhatTheSystemCannotName) {
         {"a*b", false},     {"a\tb", false},
     };
     for (const auto& [name, onWindows] : cases) EXPECT_EQ(CanBeFileName(name), onWindows || !kWindows) << name;
+    EXPECT_TRUE(CanBeFileName(std::string(kLongestFileName, 'a')));
+    EXPECT_FALSE(CanBeFileName(std::string(kLongestFileName + 1, 'a')));
 #ifdef _WIN32
     if (const std::optional<std::string> raised = ProgramPath(u8"COM\u00B9")) {
         EXPECT_FALSE(CanBeFileName(*raised));

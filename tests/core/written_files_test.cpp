@@ -19,6 +19,7 @@ TEST(WrittenFiles, RefusesAFileThatAnEntryOfAnotherNameWrote) {
         EXPECT_STREQ(failure.what(), "The file p.tga was already written for the entry p in this unpack");
     }
     EXPECT_NO_THROW(exact.Claim("q", {"q"})) << "a refused claim records nothing";
+    EXPECT_THROW(exact.Claim(".//p", {".//p"}), std::runtime_error) << "the same place as p";
 
     WrittenFiles folded(true);
     folded.Claim("HULL_SPR2", {"HULL_SPR2"});
