@@ -42,7 +42,8 @@ Layout LayOutDirectory(Directory& directory, UserInterface& ui, const std::vecto
         } catch (const std::exception& failure) {
             const std::size_t laidOut = entries.size();
             directory.Replace(std::move(entries), names.size() - laidOut);
-            Layout stopped{Failure{name, "Error Calculating nnt size with " + ShownName(name), platform::TextWithReason(failure)}};
+            Layout stopped{
+                Failure{name, "Error Calculating nnt size with " + ShownName(name), platform::TextWithReason(failure)}};
             ui.ShowFailure(stopped.failure->message, stopped.failure->cause);
             return stopped;
         }

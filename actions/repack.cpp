@@ -84,7 +84,8 @@ Outcome RepackFromManifest(Workspace& workspace, UserInterface& ui) {
         layout = RebuildAndLayOut(workspace, ui, manifestPath, outcome);
     } catch (const std::exception& failure) {
         return ShowAndStop(ui, outcome,
-                           {manifestPath, "Error Building Azp file. " + manifestPath, platform::TextWithReason(failure)});
+                           {manifestPath, "Error Building Azp file. " + manifestPath,
+                            platform::TextWithReason(failure)});
     }
     if (!layout) return outcome;
     // A layout that stopped has been shown; the writing then asks where to

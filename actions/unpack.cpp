@@ -113,13 +113,13 @@ void CheckName(const std::string& name, const UnpackTarget& target) {
                                  ": line breaks, commas, blanks, quotes and control characters do not read back");
     if (faults.manifest == checks::ManifestClash::Same ||
         (faults.manifest == checks::ManifestClash::SameButCase && target.ignoresCase))
-        throw std::runtime_error("The name " + name + " is that of the manifest " + target.manifestName +
+        throw std::runtime_error("The name " + ShownName(name) + " is that of the manifest " + target.manifestName +
                                  " that this unpack writes");
     if (faults.namesTemporaryFile)
-        throw std::runtime_error("The name " + name +
+        throw std::runtime_error("The name " + ShownName(name) +
                                  " is one that the program gives its temporary files, which it removes");
     if (faults.pictureNameTooLong)
-        throw std::runtime_error("The name of its picture, " + name + images::kPictureExtension +
+        throw std::runtime_error("The name of its picture, " + ShownName(name) + images::kPictureExtension +
                                  ", is longer than a file name may be");
 }
 
@@ -134,7 +134,8 @@ std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui,
         WriteEntry(archive, target.folder, name, offset, size, piece);
         return images::ManifestDataLine(name, ReadAnchors(archive, offset));
     } catch (const std::exception& failure) {
-        ShowAndRecord(ui, outcome, {name, "Error saving image block " + ShownName(name), platform::TextWithReason(failure)});
+        ShowAndRecord(ui, outcome,
+                      {name, "Error saving image block " + ShownName(name), platform::TextWithReason(failure)});
         return std::nullopt;
     }
 }

@@ -43,8 +43,8 @@ public:
     // Inline, as the listing of a million entries calls them for each.
     std::string_view Name(std::size_t index) const {
         const std::string_view field = NameField(index);
-        const void* nul = std::memchr(field.data(), 0, field.size());
-        return field.substr(0, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field.data()) : field.size());
+        const auto* nul = static_cast<const char*>(std::memchr(field.data(), 0, field.size()));
+        return field.substr(0, nul ? static_cast<std::size_t>(nul - field.data()) : field.size());
     }
     // The whole name field: the name, and the NUL that ends it and what
     // follows, where it has one.

@@ -59,7 +59,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string EntryPath(const std::string& folder, const std::string& name) {
-    if (EscapesFolder(name)) throw std::runtime_error("The name " + ShownName(name) + " would place a file outside " + folder);
+    if (EscapesFolder(name))
+        throw std::runtime_error("The name " + ShownName(name) + " would place a file outside " + folder);
     if (!EveryPartCanBeAFileName(name))
         throw std::runtime_error("The name " + ShownName(name) + " cannot be a file name on this system");
     return folder + name;

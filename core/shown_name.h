@@ -45,7 +45,8 @@ inline std::size_t PlainLength(std::string_view text) noexcept {
         std::uint64_t word;
         std::memcpy(&word, text.data() + at, sizeof word);
         if (const std::uint64_t found = BytesToLookAt(word)) {
-            const int bit = std::endian::native == std::endian::little ? std::countr_zero(found) : std::countl_zero(found);
+            const int bit =
+                std::endian::native == std::endian::little ? std::countr_zero(found) : std::countl_zero(found);
             return at + static_cast<std::size_t>(bit / 8);
         }
     }

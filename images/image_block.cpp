@@ -99,8 +99,8 @@ void NoteOtherCase(const std::string& entryPath, const std::string& name, std::v
     const std::string shown = ShownName(name);
     for (const std::string& extension : kOtherCases) {
         if (platform::FileExists(entryPath + extension))
-            notes.push_back(shown + extension + " lies beside " + shown + kPictureExtension + ", and the repack reads " +
-                            shown + kPictureExtension + ".");
+            notes.push_back(shown + extension + " lies beside " + shown + kPictureExtension +
+                            ", and the repack reads " + shown + kPictureExtension + ".");
     }
 }
 
