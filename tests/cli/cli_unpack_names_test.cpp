@@ -110,7 +110,15 @@ struct PredictedCase {
     std::string finding;  // check's finding under the name
     std::string cause;    // after "Error saving image block NAME: "
     bool refusedOnlyWhereCaseIsIgnored = false;
+    bool hasDotPart = false;  // Windows gives no file such a name
 };
+
+// Windows refuses a name with a part that ends in a dot before anything else.
+#ifdef _WIN32
+constexpr bool kDotPartsAreFileNames = false;
+#else
+constexpr bool kDotPartsAreFileNames = true;
+#endif
 
 TEST(CliUnpackNames, CheckPredictsWhichEntriesTheUnpackRefuses) {
     TempFolder folder;
@@ -126,7 +134,7 @@ TEST(CliUnpackNames, CheckPredictsWhichEntriesTheUnpackRefuses) {
         {"Tanks.txt", "the name is that of the manifest that the unpack writes, Tanks.txt" + refused,
          "The name Tanks.txt is that of the manifest Tanks.txt that this unpack writes"},
         {"./Tanks.txt", "the name is that of the manifest that the unpack writes, Tanks.txt" + refused,
-         "The name ./Tanks.txt is that of the manifest Tanks.txt that this unpack writes"},
+         "The name ./Tanks.txt is that of the manifest Tanks.txt that this unpack writes", false, true},
         {"TANKS.TXT",
          "the name differs only in case from that of the manifest that the unpack writes, Tanks.txt" + refused +
              " where its folder ignores case, as every folder does on Windows",
@@ -139,14 +147,18 @@ TEST(CliUnpackNames, CheckPredictsWhichEntriesTheUnpackRefuses) {
         {"x/", "the name is that of a folder, not a file" + refused,
          "Cannot create file " + outPrefix + "x/: It is a folder"},
         {".", "the name is that of a folder, not a file" + refused,
-         "Cannot create file " + outPrefix + ".: It is a folder"},
+         "Cannot create file " + outPrefix + ".: It is a folder", false, true},
         {"sub/x",
          "the name has a folder part: the unpack writes the entry into that folder below its own, and refuses the "
          "entry where that folder does not exist",
-         "Cannot create file " + outPrefix + "sub/x: " + MissingFolderReason()},
+         "Cannot create file " + outPrefix + "sub/x: "},
     };
-    for (const PredictedCase& c : cases) {
+    for (PredictedCase c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.hasDotPart && !kDotPartsAreFileNames) {
+            c.finding = "the name cannot be a file name on this system" + refused;
+            c.cause = "The name " + c.name + " cannot be a file name on this system";
+        }
         RemoveAll(out);
         WriteWholeFile(folder / "Tanks.azp", PackedArchive({{"p", kBlock}, {c.name, kBlock}, {"q", kBlock}}));
 
@@ -162,7 +174,10 @@ TEST(CliUnpackNames, CheckPredictsWhichEntriesTheUnpackRefuses) {
             continue;
         }
         EXPECT_EQ(unpack.exitCode, 1);
-        EXPECT_EQ(unpack.err, "Error saving image block " + c.name + ": " + c.cause + "\n");
+        // The system's reason for a missing folder differs from system to system.
+        const std::string said = "Error saving image block " + c.name + ": " + c.cause;
+        if (c.cause.ends_with(": ")) EXPECT_TRUE(unpack.err.starts_with(said)) << unpack.err;
+        else EXPECT_EQ(unpack.err, said + "\n");
         EXPECT_TRUE(manifest.starts_with(kManifestHeaderLine + "p,")) << manifest;
         EXPECT_NE(manifest.find("\r\nq,"), std::string::npos) << "the later entry is unpacked";
         EXPECT_EQ(FilesIn(out), (std::set<std::string>{"Tanks.txt", "p", "p.tga", "q", "q.tga"}));

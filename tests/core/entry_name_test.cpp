@@ -18,18 +18,27 @@ struct Expected {
     ManifestClash manifest = ManifestClash::None;
 };
 
+// Windows gives no file a name that ends in a dot, "." too: such names fail
+// there as no file name at all, before any of these faults is judged.
+#ifdef _WIN32
+constexpr bool kDotPartsAreFileNames = false;
+#else
+constexpr bool kDotPartsAreFileNames = true;
+#endif
+
 TEST(EntryName, NamesWhoseFilesWouldBeAFolderLieInOneOrBeTheProgramsOwn) {
     const std::string longest(251, 'a');  // with ".tga", as long as a file name may be
     const struct {
         std::string name;
         Expected expected;
+        bool hasDotPart = false;
     } cases[] = {
         {"hull", {}},
         {"x/", {.namesFolder = true}},
-        {".", {.namesFolder = true}},
-        {"sub/.", {.namesFolder = true}},
+        {".", {.namesFolder = true}, true},
+        {"sub/.", {.namesFolder = true}, true},
         {"sub/x", {.hasFolderPart = true}},
-        {"./x", {}},
+        {"./x", {}, true},
         {longest, {}},
         {longest + "b", {.pictureNameTooLong = true}},
         {"sub/" + longest + "b", {.hasFolderPart = true, .pictureNameTooLong = true}},
@@ -39,14 +48,15 @@ TEST(EntryName, NamesWhoseFilesWouldBeAFolderLieInOneOrBeTheProgramsOwn) {
         {"~quelm-x-0.tmp", {}},
         {"~quelm-1-0.tmp.tga", {}},
         {"Tanks.txt", {.manifest = ManifestClash::Same}},
-        {"./Tanks.txt", {.manifest = ManifestClash::Same}},
+        {"./Tanks.txt", {.manifest = ManifestClash::Same}, true},
         {"TANKS.TXT", {.manifest = ManifestClash::SameButCase}},
         {"sub/Tanks.txt", {.hasFolderPart = true}},
         {"Tanks.txt.tga", {}},
         {"Tanks", {}},
     };
-    for (const auto& [name, expected] : cases) {
+    for (const auto& [name, judged, hasDotPart] : cases) {
         SCOPED_TRACE(name);
+        const Expected expected = hasDotPart && !kDotPartsAreFileNames ? Expected{} : judged;
         const EntryNameFaults faults = JudgeEntryName(name, "Tanks.txt");
         EXPECT_EQ(faults.namesFolder, expected.namesFolder);
         EXPECT_EQ(faults.hasFolderPart, expected.hasFolderPart);

@@ -13,6 +13,7 @@
 
 #include "support/archive_fixtures.h"
 #include "actions/failures.h"
+#include "core/shown_name.h"
 #include "support/image_fixtures.h"
 #include "support/scripted_ui.h"
 #include "support/test_support.h"
@@ -143,7 +144,7 @@ TEST_F(Unpack, AFailedSaveIsReportedAndSkippedAndNothingLandsOutsideTheFolder) {
     OpenAndUnpack(DirectoryBytes(8, entries) + data);
 
     std::vector<std::string> expected;
-    for (const std::string& name : failing) expected.push_back("Error saving image block " + name);
+    for (const std::string& name : failing) expected.push_back("Error saving image block " + ShownName(name));
     EXPECT_EQ(ui_.messages, expected);
     EXPECT_EQ(outcome_.ending, actions::Ending::Done);
     ASSERT_EQ(outcome_.failures.size(), failing.size());

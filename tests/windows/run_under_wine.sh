@@ -81,7 +81,11 @@ if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
     Xvfb ":$number" -ac -nolisten tcp -screen 0 1024x600x24 -fbdir "$screen" >/dev/null 2>&1 &
     display_pid=$!
     export DISPLAY=":$number"
-    timeout 10 bash -c "until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.1; done"
+    # A loaded machine may take a while to start it; without it no window can be made.
+    if ! timeout 60 bash -c "until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.1; done"; then
+        echo "FAILED: the virtual display :$number did not start"
+        exit 1
+    fi
     run DISPLAY="$DISPLAY" wine "$bin/quelm_win32_tests.exe"
     echo "== quelm.exe in the virtual display"
     source "$here/window_on_display.sh"
