@@ -113,12 +113,6 @@ struct PredictedCase {
     bool hasDotPart = false;  // Windows gives no file such a name
 };
 
-// Windows refuses a name with a part that ends in a dot before anything else.
-#ifdef _WIN32
-constexpr bool kDotPartsAreFileNames = false;
-#else
-constexpr bool kDotPartsAreFileNames = true;
-#endif
 
 TEST(CliUnpackNames, CheckPredictsWhichEntriesTheUnpackRefuses) {
     TempFolder folder;

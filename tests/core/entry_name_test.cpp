@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "support/test_support.h"
+
 namespace quelm::checks {
 namespace {
 
@@ -17,14 +19,6 @@ struct Expected {
     bool namesTemporaryFile = false;
     ManifestClash manifest = ManifestClash::None;
 };
-
-// Windows gives no file a name that ends in a dot, "." too: such names fail
-// there as no file name at all, before any of these faults is judged.
-#ifdef _WIN32
-constexpr bool kDotPartsAreFileNames = false;
-#else
-constexpr bool kDotPartsAreFileNames = true;
-#endif
 
 TEST(EntryName, NamesWhoseFilesWouldBeAFolderLieInOneOrBeTheProgramsOwn) {
     const std::string longest(251, 'a');  // with ".tga", as long as a file name may be
@@ -56,7 +50,7 @@ TEST(EntryName, NamesWhoseFilesWouldBeAFolderLieInOneOrBeTheProgramsOwn) {
     };
     for (const auto& [name, judged, hasDotPart] : cases) {
         SCOPED_TRACE(name);
-        const Expected expected = hasDotPart && !kDotPartsAreFileNames ? Expected{} : judged;
+        const Expected expected = hasDotPart && !testing::kDotPartsAreFileNames ? Expected{} : judged;
         const EntryNameFaults faults = JudgeEntryName(name, "Tanks.txt");
         EXPECT_EQ(faults.namesFolder, expected.namesFolder);
         EXPECT_EQ(faults.hasFolderPart, expected.hasFolderPart);

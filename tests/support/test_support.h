@@ -59,6 +59,14 @@ std::set<std::string> FilesIn(const std::filesystem::path& folder);
 std::string MissingFileReason();
 std::string MissingFolderReason();
 
+// Windows gives no file a name with a part that ends in a dot ("." too):
+// such names fail there as no file name at all, before anything else.
+#ifdef _WIN32
+inline constexpr bool kDotPartsAreFileNames = false;
+#else
+inline constexpr bool kDotPartsAreFileNames = true;
+#endif
+
 // PATH as the programs take paths: on Windows text of the system's ANSI code
 // page; nothing when one of its characters has no place there.
 std::optional<std::string> ProgramPath(const std::filesystem::path& path);

@@ -86,6 +86,11 @@ if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
         echo "FAILED: the virtual display :$number did not start"
         exit 1
     fi
+    # The tests before ran without a display, and a desktop that Wine started
+    # for them then has none: the windows need a fresh session on this display.
+    wine_in_prefix wineserver -k >/dev/null 2>&1 || true
+    wine_in_prefix wineserver -w >/dev/null 2>&1 || true
+    wine_in_prefix wineserver -p >/dev/null 2>&1
     run DISPLAY="$DISPLAY" wine "$bin/quelm_win32_tests.exe"
     echo "== quelm.exe in the virtual display"
     source "$here/window_on_display.sh"
