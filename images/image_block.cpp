@@ -5,6 +5,8 @@
 #include <new>
 #include <span>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/limits.h"
@@ -94,11 +96,14 @@ std::vector<std::string> OtherCasesOfExtension() {
 
 // Where the folder tells case apart, a NAME.TGA beside NAME.tga is likely the
 // picture the modder saved, while the repack reads NAME.tga.
-void NoteOtherCase(const std::string& entryPath, const std::string& name, std::vector<std::string>& notes) {
+void NoteOtherCase(const std::string& entryPath, const std::string& name,
+                   const std::unordered_set<std::string>& otherCasePictures, std::vector<std::string>& notes) {
     static const std::vector<std::string> kOtherCases = OtherCasesOfExtension();
+    if (otherCasePictures.empty()) return;
     const std::string shown = ShownName(name);
+    const std::string fileName = entryPath.substr(platform::FolderPart(entryPath).size());
     for (const std::string& extension : kOtherCases) {
-        if (platform::FileExists(entryPath + extension))
+        if (otherCasePictures.contains(fileName + extension))
             notes.push_back(shown + extension + " lies beside " + shown + kPictureExtension +
                             ", and the repack reads " + shown + kPictureExtension + ".");
     }
@@ -215,7 +220,7 @@ RebuiltEntry EntryRebuilder::Rebuild(const std::string& folder, const std::strin
     ReplacedHeader replaced;
     replaced.size = entry.ReadTarget(0, replaced.bytes.data(), replaced.bytes.size());
     RebuiltEntry rebuilt{static_cast<std::int64_t>(block.size()), {}};
-    if (FolderTellsCase(folder)) NoteOtherCase(entryPath, name, rebuilt.notes);
+    NoteOtherCase(entryPath, name, OtherCasePictures(platform::FolderPart(entryPath)), rebuilt.notes);
     NoteOtherSize(replaced, layout, rebuilt.notes);
     // Rules 3 and 4, through the entry file that the new block replaces.
     const bool bitsFromReplaced =
@@ -239,12 +244,18 @@ RebuiltEntry EntryRebuilder::Rebuild(const std::string& folder, const std::strin
     return rebuilt;
 }
 
-bool EntryRebuilder::FolderTellsCase(const std::string& folder) {
-    if (caseFolder_ != folder) {
-        tellsCase_ = !platform::Folder(folder).IgnoresCase();
-        caseFolder_ = folder;
+const std::unordered_set<std::string>& EntryRebuilder::OtherCasePictures(const std::string& folder) {
+    if (listedFolder_ == folder) return otherCasePictures_;
+    otherCasePictures_.clear();
+    listedFolder_ = folder;
+    if (platform::Folder(folder).IgnoresCase()) return otherCasePictures_;
+    const std::string_view extension = kPictureExtension;
+    for (std::string& name : platform::NamesInFolder(folder)) {
+        const std::string_view ending =
+            std::string_view(name).substr(name.size() - std::min(name.size(), extension.size()));
+        if (ending != extension && SameIgnoringCase(ending, extension)) otherCasePictures_.insert(std::move(name));
     }
-    return tellsCase_;
+    return otherCasePictures_;
 }
 
 std::span<unsigned char> EntryRebuilder::Block(std::uint64_t pixelBytes) {

@@ -14,6 +14,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/file.h"
@@ -102,8 +103,10 @@ public:
     RebuiltEntry Rebuild(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
 
 private:
-    // Whether FOLDER tells names apart by case; asked once for each folder.
-    bool FolderTellsCase(const std::string& folder);
+    // The names in FOLDER that end in another case of ".tga" (NAME.TGA, ...);
+    // none where the folder ignores case. The folder is listed once, not
+    // asked for seven spellings of every picture.
+    const std::unordered_set<std::string>& OtherCasePictures(const std::string& folder);
 
     // The first kBlockHeaderSize + pixelBytes bytes of the block buffer,
     // which grows to hold them; throws PixelBufferError.
@@ -113,8 +116,8 @@ private:
     std::size_t blockCapacity_ = 0;
     std::vector<unsigned char> pictureBytes_;  // a piece of a picture that needs decoding
     std::vector<unsigned char> piece_ = std::vector<unsigned char>(platform::kPieceSize);  // of the replaced file
-    std::optional<std::string> caseFolder_;  // the folder that tellsCase_ is of
-    bool tellsCase_ = false;
+    std::optional<std::string> listedFolder_;  // the folder that otherCasePictures_ is of
+    std::unordered_set<std::string> otherCasePictures_;
 };
 
 }  // namespace quelm::images

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelm::platform {
 
@@ -24,6 +25,10 @@ std::string FolderPart(std::string_view path);
 bool FileExists(const std::string& path);
 // A folder (a file of that name does not count).
 bool FolderExists(const std::string& path);
+// The names of the files and folders in the folder, "." and ".." left out;
+// none when it cannot be read. On Windows, names that the code page cannot
+// hold are left out too.
+std::vector<std::string> NamesInFolder(const std::string& folder);
 // An existing file or folder that cannot be written: no write permission for
 // anyone (the read-only attribute on Windows), or one that the system refuses
 // to write, such as one on a read-only mount (a read-only volume on Windows).
