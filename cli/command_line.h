@@ -2,19 +2,25 @@
 // it: options first or mixed with the operands, "--" ending the options.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "images/image_block.h"
+
 namespace quelm::cli {
 
 struct CommandLine {
-    enum class Request { List, Unpack, Repack, Check, Help, Version, UsageError };
+    enum class Request { List, Unpack, Repack, Check, Replace, Help, Version, UsageError };
 
     Request request = Request::UsageError;
     std::vector<std::string> operands;  // the command's, after its name
     bool quiet = false;                 // -q: no progress bar
+    // replace's options: --anchors HX,HY,TX,TY and -o OUT.
+    std::optional<images::AnchorRecord> anchors;
+    std::optional<std::string> output;
     // What is wrong, for a usage error that has a reason to give; empty when
     // the words just name no command.
     std::string problem;

@@ -190,4 +190,16 @@ int Repack(const std::string& manifestPath, const std::string& archivePath, Term
     return Finish(ui, RunAction(ui, [&] { return actions::RepackFromManifest(state, ui); }));
 }
 
+int Replace(actions::EntryReplacement replacement, TerminalUi::Options options) {
+    if (replacement.outputPath.empty()) replacement.outputPath = replacement.archivePath;
+    for (std::string* path : {&replacement.archivePath, &replacement.picturePath, &replacement.outputPath}) {
+        const std::optional<std::string> absolute = Absolute(*path);
+        if (!absolute) return 1;
+        *path = *absolute;
+    }
+    Workspace state;
+    TerminalUi ui({}, {}, options);
+    return Finish(ui, RunAction(ui, [&] { return actions::ReplaceEntry(state, ui, replacement); }));
+}
+
 }  // namespace quelm::cli

@@ -1,10 +1,11 @@
-// The command line's three commands. Each returns the process's exit code:
+// The command line's commands. Each returns the process's exit code:
 // 0 when nothing failed, 1 when anything did. The listing goes to the
 // options' output, the messages to their messages' stream.
 #pragma once
 
 #include <string>
 
+#include "actions/replace_entry.h"
 #include "cli/terminal_ui.h"
 
 namespace quelm::cli {
@@ -12,5 +13,7 @@ namespace quelm::cli {
 int List(const std::string& archivePath, TerminalUi::Options options);
 int Unpack(const std::string& archivePath, const std::string& folder, TerminalUi::Options options);
 int Repack(const std::string& manifestPath, const std::string& archivePath, TerminalUi::Options options);
+// Replaces one entry; the archive itself when outputPath is empty.
+int Replace(actions::EntryReplacement replacement, TerminalUi::Options options);
 
 }  // namespace quelm::cli

@@ -23,6 +23,11 @@ constexpr const char* kUsage =
     "                            manifest BASENAME.txt into FOLDER (created if missing)\n"
     "  repack MANIFEST ARCHIVE   rebuild the marked entries from their pictures and\n"
     "                            write ARCHIVE from the manifest's entries\n"
+    "  replace ARCHIVE NAME PICTURE [--anchors HX,HY,TX,TY] [-o OUT]\n"
+    "                            rebuild the entry NAME from the TGA picture PICTURE\n"
+    "                            (a sprite: take the file's bytes), keeping its\n"
+    "                            anchors unless given, and write the archive again,\n"
+    "                            to OUT or in its place\n"
     "  check FILE                print what is wrong with an archive, or with a\n"
     "                            manifest (FILE ending in .txt) and the files it\n"
     "                            names, one finding a line; reads only\n"
@@ -64,6 +69,13 @@ int main(int argc, char** argv) {
             return quelm::cli::Unpack(operands[0], operands[1], options);
         case Request::Repack:
             return quelm::cli::Repack(operands[0], operands[1], options);
+        case Request::Replace:
+            return quelm::cli::Replace({.archivePath = operands[0],
+                                        .entryName = operands[1],
+                                        .picturePath = operands[2],
+                                        .anchors = line.anchors,
+                                        .outputPath = line.output.value_or("")},
+                                       options);
         case Request::Check:
             return quelm::cli::Check(operands[0]);
         case Request::Help:

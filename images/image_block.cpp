@@ -71,10 +71,11 @@ struct ReplacedHeader {
 };
 
 // The note for a picture of another size than the block it replaces.
-void NoteOtherSize(const ReplacedHeader& header, const TgaLayout& layout, std::vector<std::string>& notes) {
-    if (header.size < kBlockHeaderSize) return;  // no block, or none whose size could be told
-    const auto width = static_cast<std::uint32_t>(GetInt32(&header.bytes[kSizeTableOffset]));
-    const auto height = static_cast<std::uint32_t>(GetInt32(&header.bytes[kSizeTableOffset + 4]));
+void NoteOtherSize(std::span<const unsigned char> replaced, const TgaLayout& layout,
+                   std::vector<std::string>& notes) {
+    if (replaced.size() < kBlockHeaderSize) return;  // no block, or none whose size could be told
+    const auto width = static_cast<std::uint32_t>(GetInt32(&replaced[kSizeTableOffset]));
+    const auto height = static_cast<std::uint32_t>(GetInt32(&replaced[kSizeTableOffset + 4]));
     if (width != layout.width || height != layout.height)
         notes.push_back(layout.pictureName + ": " + SizeDiffersText(layout.width, layout.height, width, height) + ".");
 }
@@ -211,37 +212,45 @@ RebuiltEntry EntryRebuilder::Rebuild(const std::string& folder, const std::strin
     // Entry files are working copies: syncing each one would make a repack of
     // thousands of entries wait on the disk thousands of times.
     platform::ReplacementFile entry(entryPath, platform::ReplacementFile::Durability::Unsynced);
-    const TgaLayout layout = ReadTgaLayout(picture, ShownName(name) + kPictureExtension);
+    ReplacedHeader replaced;
+    replaced.size = entry.ReadTarget(0, replaced.bytes.data(), replaced.bytes.size());
+    BuiltBlock built = Build(picture, ShownName(name) + kPictureExtension, anchors,
+                             {replaced.Start(), [&](std::size_t at, std::span<unsigned char> piece) {
+                                  return entry.ReadTarget(static_cast<std::int64_t>(kBlockHeaderSize + at),
+                                                          piece.data(), piece.size());
+                              }});
+    RebuiltEntry rebuilt{static_cast<std::int64_t>(built.bytes.size()), {}};
+    NoteOtherCase(entryPath, name, OtherCasePictures(platform::FolderPart(entryPath)), rebuilt.notes);
+    rebuilt.notes.insert(rebuilt.notes.end(), built.notes.begin(), built.notes.end());
+    // An entry whose picture was not edited comes out as it was: its file is
+    // left in place, which spares a repack rewriting every untouched entry,
+    // and there is nothing new to tell of its bits.
+    if (entry.TargetHolds(built.bytes.data(), built.bytes.size(), piece_)) return rebuilt;
+    entry.Stream().Write(built.bytes.data(), built.bytes.size());
+    entry.Commit();
+    if (built.keptBitsNote) rebuilt.notes.push_back(std::move(*built.keptBitsNote));
+    return rebuilt;
+}
+
+BuiltBlock EntryRebuilder::Build(File& picture, const std::string& pictureName, const AnchorRecord& anchors,
+                                 const ReplacedBlock& replaced) {
+    const TgaLayout layout = ReadTgaLayout(picture, pictureName);
     const std::span<unsigned char> block = Block(PixelByteCount(layout.width, layout.height));
     const auto header = EncodeBlockHeader(anchors, layout.width, layout.height);
     std::copy(header.begin(), header.end(), block.begin());
     const std::span<unsigned char> words = block.subspan(kBlockHeaderSize);
     const bool ownBits = ReadTgaPixels(picture, layout, words, pictureBytes_);
-    ReplacedHeader replaced;
-    replaced.size = entry.ReadTarget(0, replaced.bytes.data(), replaced.bytes.size());
-    RebuiltEntry rebuilt{static_cast<std::int64_t>(block.size()), {}};
-    NoteOtherCase(entryPath, name, OtherCasePictures(platform::FolderPart(entryPath)), rebuilt.notes);
-    NoteOtherSize(replaced, layout, rebuilt.notes);
-    // Rules 3 and 4, through the entry file that the new block replaces.
+    BuiltBlock built{block, {}, {}};
+    NoteOtherSize(replaced.start, layout, built.notes);
+    // Rules 3 and 4, through the entry that the new block replaces.
     const bool bitsFromReplaced =
-        !ownBits && TakeAttributeBits(replaced.Start(), layout.width, layout.height, words, piece_,
-                                      [&](std::size_t at, std::span<unsigned char> piece) {
-                                          return entry.ReadTarget(static_cast<std::int64_t>(kBlockHeaderSize + at),
-                                                                  piece.data(), piece.size());
-                                      });
+        !ownBits && TakeAttributeBits(replaced.start, layout.width, layout.height, words, piece_, replaced.readWords);
     if (!ownBits && !bitsFromReplaced)
-        rebuilt.notes.push_back(NoBitsOfItsOwn(layout) + " and replaces no block of its size: every pixel's "
-                                "attribute bit is set, the whole picture is tank.");
-    // An entry whose picture was not edited comes out as it was: its file is
-    // left in place, which spares a repack rewriting every untouched entry,
-    // and there is nothing new to tell of its bits.
-    if (entry.TargetHolds(block.data(), block.size(), piece_)) return rebuilt;
-    entry.Stream().Write(block.data(), block.size());
-    entry.Commit();
+        built.notes.push_back(NoBitsOfItsOwn(layout) + " and replaces no block of its size: every pixel's "
+                              "attribute bit is set, the whole picture is tank.");
     if (bitsFromReplaced)
-        rebuilt.notes.push_back(NoBitsOfItsOwn(layout) + ": its pixels keep the attribute bits of the block "
-                                "it replaces.");
-    return rebuilt;
+        built.keptBitsNote = NoBitsOfItsOwn(layout) + ": its pixels keep the attribute bits of the block it replaces.";
+    return built;
 }
 
 const std::unordered_set<std::string>& EntryRebuilder::OtherCasePictures(const std::string& folder) {

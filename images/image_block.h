@@ -17,8 +17,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "images/tga_reader.h"
 #include "platform/file.h"
-
 
 namespace quelm::images {
 
@@ -95,12 +95,38 @@ struct RebuiltEntry {
 RebuiltEntry RebuildEntryFromPicture(const std::string& folder, const std::string& name,
                                      const AnchorRecord& anchors);
 
+// The entry that a picture's new block replaces: its first bytes, up to a
+// block header's worth (fewer where it is shorter, none where there is no
+// such entry), and a reader of the pixel words behind them.
+struct ReplacedBlock {
+    std::span<const unsigned char> start;
+    OldWordsReader readWords;
+};
+
+// An image block built from a picture, held by the rebuilder until its next
+// build, and what the modder should know about it.
+struct BuiltBlock {
+    std::span<const unsigned char> bytes;
+    // A size other than the replaced block's; attribute bits set everywhere.
+    std::vector<std::string> notes;
+    // For attribute bits taken from the replaced block: the note to add once
+    // the new block takes its place.
+    std::optional<std::string> keptBitsNote;
+};
+
 // Rebuilds entry files as RebuildEntryFromPicture does, one after another,
 // through memory that it keeps from one to the next: a repack of thousands
 // of entries takes its memory once, not once for every entry.
 class EntryRebuilder {
 public:
     RebuiltEntry Rebuild(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
+
+    // Builds the image block of the open picture (named pictureName in the
+    // refusals and notes) with the anchor record, its attribute bits by the
+    // rules of the picture reader, the replaced entry standing for rules 3
+    // and 4. Throws PictureError for a picture that cannot become a block.
+    BuiltBlock Build(platform::File& picture, const std::string& pictureName, const AnchorRecord& anchors,
+                     const ReplacedBlock& replaced);
 
 private:
     // The names in FOLDER that end in another case of ".tga" (NAME.TGA, ...);
