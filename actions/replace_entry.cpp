@@ -29,16 +29,6 @@ struct ReplacementPlan {
     std::string newBytes;    // its new bytes
 };
 
-DirectoryEntries ReadEntries(File& archive) {
-    archive::DirectoryReader reader(archive, archive::ReadEntryCount(archive));
-    DirectoryEntries entries;
-    for (archive::DirectoryBlock block = reader.Next(); block.Count() > 0; block = reader.Next()) {
-        for (std::size_t i = 0; i < block.Count(); ++i)
-            entries.push_back({std::string(block.Name(i)), block.Offset(i), block.Size(i)});
-    }
-    return entries;
-}
-
 // Every other entry's bytes are copied as they are: an entry that the file
 // does not hold whole would come out padded with zeros, and is refused.
 void ExpectWholeEntries(const DirectoryEntries& entries, std::int64_t fileSize) {
@@ -116,7 +106,7 @@ DirectoryEntries Packed(const DirectoryEntries& entries, std::size_t index, std:
 
 ReplacementPlan Plan(File& archive, const EntryReplacement& replacement, std::vector<std::string>& notes) {
     ReplacementPlan plan;
-    plan.oldEntries = ReadEntries(archive);
+    plan.oldEntries = archive::ReadDirectoryEntries(archive);
     ExpectWholeEntries(plan.oldEntries, archive.Size());
     plan.index = IndexOf(plan.oldEntries, replacement.entryName);
     const DirectoryEntry& old = plan.oldEntries[plan.index];

@@ -60,4 +60,14 @@ void WriteDirectory(platform::File& archive, std::span<const DirectoryEntry> ent
     }
 }
 
+DirectoryEntries ReadDirectoryEntries(platform::File& archive) {
+    DirectoryReader reader(archive, ReadEntryCount(archive));
+    DirectoryEntries entries;
+    for (DirectoryBlock block = reader.Next(); block.Count() > 0; block = reader.Next()) {
+        for (std::size_t i = 0; i < block.Count(); ++i)
+            entries.push_back({std::string(block.Name(i)), block.Offset(i), block.Size(i)});
+    }
+    return entries;
+}
+
 }  // namespace quelm::archive

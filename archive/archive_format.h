@@ -101,6 +101,10 @@ EntryCount ReadAnnouncedCount(platform::File& archive);
 // count announces, so a damaged count never leads to a large allocation.
 std::size_t ReadEntryCount(platform::File& archive);
 
+// Reads the whole directory of an open archive (ReadEntryCount, then every
+// entry); throws FileError as they do.
+DirectoryEntries ReadDirectoryEntries(platform::File& archive);
+
 // Writes the entry count and the directory: each name in a zero-filled
 // 256-byte field, then its offset and size. The entries are encoded into
 // piece (kPieceSize bytes, say) as many at a time as it holds, so the

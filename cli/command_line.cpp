@@ -25,6 +25,7 @@ CommandLine::Request NamedCommand(const std::vector<std::string>& words) {
     if (words.size() == 3 && words[0] == "repack") return CommandLine::Request::Repack;
     if (words.size() == 2 && words[0] == "check") return CommandLine::Request::Check;
     if (words.size() == 4 && words[0] == "replace") return CommandLine::Request::Replace;
+    if (words.size() >= 3 && words[0] == "export") return CommandLine::Request::Export;
     return CommandLine::Request::UsageError;
 }
 

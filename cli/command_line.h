@@ -13,7 +13,7 @@
 namespace quelm::cli {
 
 struct CommandLine {
-    enum class Request { List, Unpack, Repack, Check, Replace, Help, Version, UsageError };
+    enum class Request { List, Unpack, Repack, Check, Replace, Export, Help, Version, UsageError };
 
     Request request = Request::UsageError;
     std::vector<std::string> operands;  // the command's, after its name

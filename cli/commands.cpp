@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "actions/export_pictures.h"
 #include "actions/failures.h"
 #include "actions/list_archive.h"
 #include "actions/repack.h"
@@ -188,6 +189,18 @@ int Repack(const std::string& manifestPath, const std::string& archivePath, Term
     if (!archive) return 1;
     TerminalUi ui(*manifest, *archive, options);
     return Finish(ui, RunAction(ui, [&] { return actions::RepackFromManifest(state, ui); }));
+}
+
+int Export(const std::string& archivePath, const std::string& folder, const std::vector<std::string>& names,
+           TerminalUi::Options options) {
+    const std::optional<std::string> archive = Absolute(archivePath);
+    const std::optional<std::string> target = archive ? Absolute(folder) : std::nullopt;
+    if (!target) return 1;
+    TerminalUi ui({}, {}, options);
+    return Finish(ui, RunAction(ui, [&] {
+        platform::CreateFolders(*target);
+        return actions::ExportNamedPictures(ui, *archive, names, *target);
+    }));
 }
 
 int Replace(actions::EntryReplacement replacement, TerminalUi::Options options) {

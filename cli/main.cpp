@@ -28,6 +28,10 @@ constexpr const char* kUsage =
     "                            (a sprite: take the file's bytes), keeping its\n"
     "                            anchors unless given, and write the archive again,\n"
     "                            to OUT or in its place\n"
+    "  export ARCHIVE FOLDER [NAME...]\n"
+    "                            write NAME.png into FOLDER for every image entry, or\n"
+    "                            the named ones: 8-bit RGBA, transparent where the\n"
+    "                            attribute bit is 0\n"
     "  check FILE                print what is wrong with an archive, or with a\n"
     "                            manifest (FILE ending in .txt) and the files it\n"
     "                            names, one finding a line; reads only\n"
@@ -76,6 +80,8 @@ int main(int argc, char** argv) {
                                         .anchors = line.anchors,
                                         .outputPath = line.output.value_or("")},
                                        options);
+        case Request::Export:
+            return quelm::cli::Export(operands[0], operands[1], {operands.begin() + 2, operands.end()}, options);
         case Request::Check:
             return quelm::cli::Check(operands[0]);
         case Request::Help:

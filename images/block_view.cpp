@@ -12,7 +12,6 @@ namespace quelm::images {
 
 namespace {
 
-constexpr std::uint16_t kAttributeBit = 0x8000;
 constexpr std::uint32_t kLightSquare = 0xC0C0C0;
 constexpr std::uint32_t kDarkSquare = 0x808080;
 

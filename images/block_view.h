@@ -15,6 +15,10 @@
 
 namespace quelm::images {
 
+// The pixel word's attribute bit: set for the tank, clear for the game's
+// background.
+inline constexpr std::uint16_t kAttributeBit = 0x8000;
+
 // The side of one square of the checkerboard that stands in for pixels whose
 // attribute bit is 0.
 inline constexpr int kCheckerSquare = 4;

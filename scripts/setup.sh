@@ -1,7 +1,7 @@
 # Shared set-up for run.sh and test.sh: installs the Debian packages that are
 # missing and builds. Sourced, not run.
 
-QUELM_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev xvfb xauth)
+QUELM_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libstb-dev qt6-base-dev libgl-dev xvfb xauth)
 # The tests also cross-build the Windows programs and run their tests under
 # Wine (with a compiled Russian locale for code page 1251), drive the built
 # program in a virtual display, build and check the Debian package, repack
