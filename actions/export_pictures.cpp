@@ -14,6 +14,7 @@
 #include "images/block_view.h"
 #include "images/png_picture.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 
 namespace quelm::actions {
 
@@ -52,6 +53,15 @@ std::vector<DirectoryEntry> Named(UserInterface& ui, Outcome& outcome, const Dir
                                                                                  ShownName(name))));
     }
     return named;
+}
+
+constexpr const char* kPngPattern = "*.png";
+
+// The save question, NAME.png proposed; nothing when it was cancelled.
+std::optional<std::string> AskPngFile(Workspace& workspace, UserInterface& ui, const std::string& name) {
+    PrepareDialog(workspace.saveDialog, name + images::kPngExtension, kPngPattern,
+                  std::string(kPngPattern) + "|" + kPngPattern);
+    return ui.AskFileToSave(workspace.saveDialog);
 }
 
 }  // namespace
@@ -109,6 +119,20 @@ Outcome ExportNamedPictures(UserInterface& ui, const std::string& archivePath, c
     const std::vector<DirectoryEntry> chosen = Named(ui, outcome, entries, names);
     outcome.Continue(ExportPictures(ui, archivePath, chosen, folder));
     return outcome;
+}
+
+Outcome ExportChosenPictures(Workspace& workspace, UserInterface& ui, std::span<const DirectoryEntry> entries) {
+    if (entries.empty()) return Outcome::Cancelled();
+    const std::optional<std::string> chosen = AskPngFile(workspace, ui, entries.front().name);
+    if (!chosen) return Outcome::Cancelled();
+    return ExportPictures(ui, workspace.directory.ArchivePath(), entries, platform::FolderPart(*chosen));
+}
+
+Outcome ExportChosenPicture(Workspace& workspace, UserInterface& ui, const std::string& archivePath,
+                            const DirectoryEntry& entry) {
+    const std::optional<std::string> chosen = AskPngFile(workspace, ui, entry.name);
+    if (!chosen) return Outcome::Cancelled();
+    return ExportPicture(ui, archivePath, entry, *chosen);
 }
 
 Outcome ExportPicture(UserInterface& ui, const std::string& archivePath, const DirectoryEntry& entry,

@@ -12,6 +12,7 @@
 
 #include "actions/outcome.h"
 #include "actions/user_interface.h"
+#include "actions/workspace.h"
 #include "core/directory.h"
 
 namespace quelm::actions {
@@ -26,6 +27,17 @@ Outcome ExportPictures(UserInterface& ui, const std::string& archivePath, std::s
 // name is given.
 Outcome ExportNamedPictures(UserInterface& ui, const std::string& archivePath, const std::vector<std::string>& names,
                             const std::string& folder);
+
+// A window's "Export pictures..." on the selected entries of the listed
+// archive: asks through the save dialog for the folder (the file name, the
+// first entry's NAME.png proposed, does not matter), then exports them.
+Outcome ExportChosenPictures(Workspace& workspace, UserInterface& ui, std::span<const DirectoryEntry> entries);
+
+// A picture window's "Export PNG...": asks through the save dialog for the
+// file, NAME.png proposed, and writes the picture of the archive's entry
+// there.
+Outcome ExportChosenPicture(Workspace& workspace, UserInterface& ui, const std::string& archivePath,
+                            const DirectoryEntry& entry);
 
 // Writes one entry's picture as the PNG file at pngPath.
 Outcome ExportPicture(UserInterface& ui, const std::string& archivePath, const DirectoryEntry& entry,

@@ -21,6 +21,10 @@ namespace {
 using platform::File;
 using platform::OpenMode;
 
+constexpr const char* kPictureExtension = "*.tga";
+constexpr const char* kPictureFilter = "TGA pictures|*.tga;*.TGA|All files|*";
+constexpr const char* kAnyFileFilter = "All files|*";
+
 // What is read and built before anything is written.
 struct ReplacementPlan {
     DirectoryEntries oldEntries;
@@ -172,6 +176,15 @@ Outcome ReplaceEntry(Workspace& workspace, UserInterface& ui, const EntryReplace
     workspace.directory.SetArchivePath(replacement.outputPath);
     workspace.archivePath = replacement.outputPath;
     return outcome;
+}
+
+Outcome ReplaceFromChosenPicture(Workspace& workspace, UserInterface& ui, const DirectoryEntry& entry) {
+    const bool sprite = IsSpriteEntry(entry.name);
+    PrepareDialog(workspace.openDialog, "", sprite ? "" : kPictureExtension, sprite ? kAnyFileFilter : kPictureFilter);
+    const std::optional<std::string> picture = ui.AskFileToOpen(workspace.openDialog);
+    if (!picture) return Outcome::Cancelled();
+    const std::string archivePath = workspace.directory.ArchivePath();
+    return ReplaceEntry(workspace, ui, {archivePath, entry.name, *picture, std::nullopt, archivePath});
 }
 
 }  // namespace quelm::actions

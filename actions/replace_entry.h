@@ -36,4 +36,10 @@ struct EntryReplacement {
 // archive's entries and names it.
 Outcome ReplaceEntry(Workspace& workspace, UserInterface& ui, const EntryReplacement& replacement);
 
+// A window's "Replace from picture...": asks through the open dialog for the
+// entry's picture (any file for a sprite), then replaces the entry in the
+// listed archive in its place, keeping its anchors. The entry must be one of
+// the workspace's directory, and that directory an archive's on disk.
+Outcome ReplaceFromChosenPicture(Workspace& workspace, UserInterface& ui, const DirectoryEntry& entry);
+
 }  // namespace quelm::actions
