@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <utility>
 
 #include "actions/repack.h"
 #include "actions/unpack.h"
@@ -60,17 +61,34 @@ int LastColumnWidth(int viewWidth) {
 void DirectoryRows::DirectoryChanged() {
     const bool empty = directory_.Entries().empty() && directory_.Unfilled() == 0;
     if (shape_ != Shape::TitlesAsRow) shape_ = empty ? Shape::TitlesAsRow : Shape::WithHeader;
+    ChooseShownEntries();
+}
+
+void DirectoryRows::ShowOnly(std::string filter, RowOrder order) {
+    filter_ = std::move(filter);
+    order_ = order;
+    ChooseShownEntries();
+}
+
+void DirectoryRows::ChooseShownEntries() {
+    if (filter_.empty() && order_ == RowOrder{})
+        shown_.reset();
+    else
+        shown_ = ShownEntries(directory_.Entries(), filter_, order_);
 }
 
 int DirectoryRows::RowCount() const {
     if (shape_ == Shape::Start) return 1;
+    if (shown_ && !filter_.empty()) return TitleRows() + static_cast<int>(shown_->size());
     return TitleRows() + static_cast<int>(directory_.Entries().size() + directory_.Unfilled());
 }
 
 const DirectoryEntry* DirectoryRows::EntryAt(int row) const {
-    const int entry = row - TitleRows();
-    if (entry < 0 || static_cast<std::size_t>(entry) >= directory_.Entries().size()) return nullptr;
-    return &directory_.Entries()[static_cast<std::size_t>(entry)];
+    const int place = row - TitleRows();
+    if (place < 0 || static_cast<std::size_t>(place) >= directory_.Entries().size()) return nullptr;
+    if (!shown_) return &directory_.Entries()[static_cast<std::size_t>(place)];
+    if (static_cast<std::size_t>(place) >= shown_->size()) return nullptr;
+    return &directory_.Entries()[(*shown_)[static_cast<std::size_t>(place)]];
 }
 
 std::string DirectoryRows::CellText(int column, int row) const {

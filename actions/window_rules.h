@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "actions/outcome.h"
+#include "actions/row_order.h"
 #include "actions/workspace.h"
 #include "core/directory.h"
 #include "images/block_view.h"
@@ -76,6 +78,11 @@ public:
 
     // Takes the directory's new shape; after every change of the directory.
     void DirectoryChanged();
+    // Shows only the entries whose names match the filter, in the order
+    // (row_order.h); an empty filter shows the entries not reached too.
+    void ShowOnly(std::string filter, RowOrder order);
+    const std::string& Filter() const { return filter_; }
+    const RowOrder& Order() const { return order_; }
     bool HasHeader() const { return shape_ != Shape::TitlesAsRow; }
     // The listing and the layout keep the count within an int.
     int RowCount() const;
@@ -88,8 +95,15 @@ private:
     enum class Shape { Start, WithHeader, TitlesAsRow };
     int TitleRows() const { return shape_ == Shape::TitlesAsRow ? 1 : 0; }
 
+    // The entries in the filter's and the order's rows; none while every
+    // entry is shown in directory order, so that a listing costs nothing more.
+    void ChooseShownEntries();
+
     const Directory& directory_;
     Shape shape_ = Shape::Start;
+    std::string filter_;
+    RowOrder order_;
+    std::optional<std::vector<std::uint32_t>> shown_;
 };
 
 // A file opened at start or dropped on a window: a manifest (".txt", any case)

@@ -53,6 +53,26 @@ TEST(WindowRules, TheTableShowsEntriesUnderTheHeaderUntilADirectoryOfNoEntries) 
     EXPECT_EQ(rows.EntryAt(0), nullptr);
 }
 
+TEST(WindowRules, TheTableShowsTheFilteredAndSortedEntriesAndKeepsThemThroughANewDirectory) {
+    Directory directory;
+    DirectoryRows rows(directory);
+    directory.Replace(DirectoryEntries{{"hull_b", 532, 30}, {"turret", 562, 10}, {"hull_a", 572, 20}}, 1);
+    rows.DirectoryChanged();
+    rows.ShowOnly("HULL", RowOrder{SortKey::Size, false});
+    EXPECT_EQ(rows.RowCount(), 2) << "no row for the entry not reached";
+    EXPECT_EQ(rows.CellText(NameColumn, 0), "hull_a");
+    EXPECT_EQ(rows.CellText(NameColumn, 1), "hull_b");
+    EXPECT_EQ(rows.EntryAt(2), nullptr);
+
+    directory.Replace(DirectoryEntries{{"hull_c", 532, 5}, {"hull_b", 537, 30}});
+    rows.DirectoryChanged();
+    EXPECT_EQ(rows.CellText(NameColumn, 0), "hull_c");
+    rows.ShowOnly("", RowOrder{SortKey::Name, false});
+    EXPECT_EQ(rows.CellText(NameColumn, 0), "hull_b");
+    rows.ShowOnly("", {});
+    EXPECT_EQ(rows.CellText(NameColumn, 0), "hull_c") << "the directory's order back";
+}
+
 TEST(WindowRules, APictureIsShownAtItsZoomOrFittedToTheView) {
     struct Case {
         Size picture, view;
