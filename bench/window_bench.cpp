@@ -6,12 +6,14 @@
 //   quelm_window_bench list ARCHIVE            open, then cancel the unpack's question
 //   quelm_window_bench unpack ARCHIVE MANIFEST open, then unpack to MANIFEST's folder
 //   quelm_window_bench repack MANIFEST ARCHIVE repack into ARCHIVE
+//   quelm_window_bench filter ARCHIVE TEXT     list, then type TEXT into the filter box
 //
 // Prints the wall and the CPU milliseconds of the operation on one line. A
 // message box that the operation would show is printed instead, and the exit
 // status is then 1.
 #include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -72,7 +74,8 @@ quelm::shell::ToolbarActions AnsweredActions(std::optional<std::string> open, st
 }
 
 int Usage() {
-    std::fputs("usage: quelm_window_bench list ARCHIVE | unpack ARCHIVE MANIFEST | repack MANIFEST ARCHIVE\n",
+    std::fputs("usage: quelm_window_bench list ARCHIVE | unpack ARCHIVE MANIFEST | repack MANIFEST ARCHIVE | "
+               "filter ARCHIVE TEXT\n",
                stderr);
     return 2;
 }
@@ -85,21 +88,29 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = QApplication::arguments();
     const QString operation = arguments.value(1);
     const std::size_t files = operation == "list" ? 1 : 2;
-    if ((operation != "list" && operation != "unpack" && operation != "repack") ||
+    if ((operation != "list" && operation != "unpack" && operation != "repack" && operation != "filter") ||
         static_cast<std::size_t>(arguments.size()) != 2 + files)
         return Usage();
     // Absolute, as the file dialogs answer: the actions change the current folder.
     const auto answer = [&](int at) { return QFileInfo(arguments[at]).absoluteFilePath().toStdString(); };
     const std::string first = answer(2);
-    const std::optional<std::string> second = files == 2 ? std::optional(answer(3)) : std::nullopt;
+    const bool filter = operation == "filter";
+    const std::optional<std::string> second = files == 2 && !filter ? std::optional(answer(3)) : std::nullopt;
 
     quelm::shell::MainWindow window("", AnsweredActions(first, second));
     window.show();
     QApplication::processEvents();
+    QLineEdit* filterBox = window.findChild<QLineEdit*>(QStringLiteral("filterBox"));
+    if (filter) {
+        window.OnOpen();
+        QApplication::processEvents();
+    }
 
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
-    if (operation == "repack")
+    if (filter)
+        filterBox->setText(arguments[3]);
+    else if (operation == "repack")
         window.OnRepack();
     else
         window.OnOpen();

@@ -17,6 +17,12 @@ void DirectoryTableModel::DirectoryChanged() {
     endResetModel();
 }
 
+void DirectoryTableModel::ShowOnly(const std::string& filter, window_rules::RowOrder order) {
+    beginResetModel();
+    rows_.ShowOnly(filter, order);
+    endResetModel();
+}
+
 const DirectoryEntry* DirectoryTableModel::EntryAt(const QModelIndex& index) const {
     return index.isValid() ? rows_.EntryAt(index.row()) : nullptr;
 }

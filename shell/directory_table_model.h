@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <string>
 
 #include "actions/window_rules.h"
 #include "core/directory.h"
@@ -23,6 +24,10 @@ public:
     ~DirectoryTableModel() override;
 
     bool HasHeader() const { return rows_.HasHeader(); }
+    // Shows only the entries whose names contain the filter, in the order.
+    void ShowOnly(const std::string& filter, window_rules::RowOrder order);
+    const window_rules::RowOrder& Order() const { return rows_.Order(); }
+    const std::string& Filter() const { return rows_.Filter(); }
     // The entry shown in the index's row, or none.
     const DirectoryEntry* EntryAt(const QModelIndex& index) const;
 

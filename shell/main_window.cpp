@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
@@ -14,9 +17,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
+#include "actions/export_pictures.h"
 #include "actions/failures.h"
 #include "actions/graphics_folder.h"
+#include "actions/replace_entry.h"
 #include "actions/window_rules.h"
 #include "shell/about_dialog.h"
 #include "shell/centring.h"
@@ -37,12 +44,13 @@ QString DroppedFile(const QMimeData* data) {
     return data->urls().constFirst().toLocalFile();
 }
 
-// The directory table in ruled cells: one cell selected at a time, nothing
-// edited, resized or moved, rows of one fixed height, no row numbers. Tab
-// enters and leaves it; the arrow keys move within it.
+// The directory table in ruled cells: whole rows selected, several with
+// Shift and Ctrl, nothing edited, resized or moved, rows of one fixed height,
+// no row numbers; a header click sorts. Tab enters and leaves it; the arrow
+// keys move within it.
 void ConfigureTableView(QTableView& view) {
-    view.setSelectionMode(QAbstractItemView::SingleSelection);
-    view.setSelectionBehavior(QAbstractItemView::SelectItems);
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
     view.setEditTriggers(QAbstractItemView::NoEditTriggers);
     view.setShowGrid(true);
     view.setWordWrap(false);
@@ -58,7 +66,7 @@ void ConfigureTableView(QTableView& view) {
     header->setFixedHeight(kRowHeight);
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionsMovable(false);
-    header->setSectionsClickable(false);
+    header->setSectionsClickable(true);
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -93,6 +101,7 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     CreateToolBar();
+    CreateFilterBox();
     CreateTableView();
     CreateShortcuts();
     setAcceptDrops(true);
@@ -136,6 +145,16 @@ QToolButton* MainWindow::AddToolButton(const char* name, const window_rules::Too
     return button;
 }
 
+void MainWindow::CreateFilterBox() {
+    filterBox_ = new QLineEdit(this);
+    filterBox_->setObjectName(QStringLiteral("filterBox"));
+    filterBox_->setPlaceholderText(QString::fromUtf8(window_rules::kFilterPlaceholder));
+    filterBox_->setClearButtonEnabled(true);
+    connect(filterBox_, &QLineEdit::textChanged, this, &MainWindow::FilterRows);
+    filterBox_->installEventFilter(this);  // Esc empties it
+    layout()->addWidget(filterBox_);
+}
+
 void MainWindow::CreateTableView() {
     tableView_ = new QTableView(this);
     tableView_->setObjectName(QStringLiteral("directoryTable"));
@@ -147,6 +166,9 @@ void MainWindow::CreateTableView() {
         tableView_->scrollToTop();
     });
     connect(tableView_, &QAbstractItemView::activated, this, &MainWindow::ShowEntry);
+    connect(tableView_->horizontalHeader(), &QHeaderView::sectionClicked, this, &MainWindow::SortByColumn);
+    tableView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tableView_, &QWidget::customContextMenuRequested, this, &MainWindow::ShowTableMenu);
     // The viewport narrows when the vertical scroll bar appears.
     tableView_->viewport()->installEventFilter(this);
     layout()->addWidget(tableView_);
@@ -165,6 +187,23 @@ void MainWindow::CreateShortcuts() {
     add(QKeySequence(Qt::CTRL | Qt::Key_R), &MainWindow::OnRepack);
     add(QKeySequence(Qt::Key_F1), &MainWindow::OnAbout);
     add(QKeySequence(Qt::CTRL | Qt::Key_Q), &QWidget::close);
+    add(QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::ReplaceCurrentEntry);
+    add(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+        filterBox_->setFocus(Qt::ShortcutFocusReason);
+        filterBox_->selectAll();
+    });
+}
+
+void MainWindow::ShowTableMenu(const QPoint& at) {
+    QMenu menu(this);
+    const bool listed = !workspace_.directory.ArchivePath().empty();
+    QAction* replace = menu.addAction(QString::fromUtf8(window_rules::kReplaceFromPicture), this,
+                                      &MainWindow::ReplaceCurrentEntry);
+    replace->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    replace->setEnabled(listed);
+    menu.addAction(QString::fromUtf8(window_rules::kExportPictures), this, &MainWindow::ExportSelectedPictures)
+        ->setEnabled(listed);
+    menu.exec(tableView_->viewport()->mapToGlobal(at));
 }
 
 bool MainWindow::CheckGraphicsFolder() {
@@ -213,7 +252,48 @@ void MainWindow::ShowEntry(const QModelIndex& index) {
     const std::string& archivePath = workspace_.directory.ArchivePath();
     const DirectoryEntry* entry = model_.EntryAt(index);
     if (entry == nullptr || archivePath.empty()) return;
-    (new PreviewWindow(archivePath, *entry, *this))->show();  // deletes itself on close
+    const auto exportPicture = [this, archivePath, shown = *entry] {
+        RunOperation([&](Workspace& workspace, UserInterface& ui) {
+            return actions::ExportChosenPicture(workspace, ui, archivePath, shown);
+        });
+    };
+    (new PreviewWindow(archivePath, *entry, *this, exportPicture))->show();  // deletes itself on close
+}
+
+void MainWindow::ReplaceCurrentEntry() {
+    const DirectoryEntry* entry = model_.EntryAt(tableView_->currentIndex());
+    if (entry == nullptr || workspace_.directory.ArchivePath().empty()) return;
+    // A copy: the replacement gives the directory new entries.
+    const DirectoryEntry replaced = *entry;
+    RunOperation([&](Workspace& workspace, UserInterface& ui) {
+        return actions::ReplaceFromChosenPicture(workspace, ui, replaced);
+    });
+}
+
+void MainWindow::ExportSelectedPictures() {
+    if (workspace_.directory.ArchivePath().empty()) return;
+    QModelIndexList rows = tableView_->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<DirectoryEntry> chosen;
+    for (const QModelIndex& row : rows) {
+        if (const DirectoryEntry* entry = model_.EntryAt(row)) chosen.push_back(*entry);
+    }
+    if (chosen.empty()) return;
+    RunOperation([&](Workspace& workspace, UserInterface& ui) {
+        return actions::ExportChosenPictures(workspace, ui, chosen);
+    });
+}
+
+void MainWindow::FilterRows(const QString& text) {
+    model_.ShowOnly(text.toLocal8Bit().toStdString(), model_.Order());
+}
+
+void MainWindow::SortByColumn(int column) {
+    const window_rules::RowOrder order = model_.Order().AfterHeaderClick(column);
+    model_.ShowOnly(model_.Filter(), order);
+    QHeaderView* header = tableView_->horizontalHeader();
+    header->setSortIndicatorShown(order.key != window_rules::SortKey::Directory);
+    header->setSortIndicator(column, order.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void MainWindow::RunOperation(const ToolbarActions::Action& action) {
@@ -249,6 +329,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == filterBox_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        filterBox_->clear();
+        return true;
+    }
     if (watched == tableView_->viewport() && event->type() == QEvent::Resize) FitLastColumn();
     return QWidget::eventFilter(watched, event);
 }

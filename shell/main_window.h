@@ -17,6 +17,7 @@
 #include "shell/directory_table_model.h"
 #include "shell/qt_user_interface.h"
 
+class QLineEdit;
 class QModelIndex;
 class QTableView;
 class QToolButton;
@@ -48,6 +49,15 @@ public:
     // Opens a picture window for the entry in the table view's row, when the
     // directory is that of an archive on disk.
     void ShowEntry(const QModelIndex& index);
+    // Replaces the current row's entry from a picture the user picks.
+    void ReplaceCurrentEntry();
+    // Exports the pictures of the selected rows' entries into a folder the
+    // user picks.
+    void ExportSelectedPictures();
+    // Shows the rows whose names contain the text.
+    void FilterRows(const QString& text);
+    // A click on the column's header: sorts up, down, then the directory's order.
+    void SortByColumn(int column);
 
     Workspace& State() { return workspace_; }
 
@@ -60,7 +70,9 @@ protected:
 
 private:
     void CreateToolBar();
+    void CreateFilterBox();
     void CreateTableView();
+    void ShowTableMenu(const QPoint& at);
     void CreateShortcuts();
     void FitLastColumn();
     QToolButton* AddToolButton(const char* name, const window_rules::ToolbarButton& kind);
@@ -75,6 +87,7 @@ private:
     QToolButton* openButton_ = nullptr;
     QToolButton* repackButton_ = nullptr;
     QTableView* tableView_ = nullptr;
+    QLineEdit* filterBox_ = nullptr;
     bool operationRunning_ = false;
     bool closeRequested_ = false;
 };

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -36,7 +37,8 @@ QLabel* AddLabel(QLayout& layout, const char* name, const QString& text) {
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(const std::string& archivePath, const DirectoryEntry& entry, QWidget& owner)
+PreviewWindow::PreviewWindow(const std::string& archivePath, const DirectoryEntry& entry, QWidget& owner,
+                             std::function<void()> exportPicture)
     : QWidget(&owner, Qt::Window) {
     setObjectName(QStringLiteral("previewWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -48,7 +50,7 @@ PreviewWindow::PreviewWindow(const std::string& archivePath, const DirectoryEntr
 
     window_rules::EntryFacts facts = window_rules::ReadEntryFacts(archivePath, entry);
     auto* column = new QVBoxLayout(this);
-    column->addWidget(CreateControls());
+    column->addWidget(CreateControls(std::move(exportPicture)));
     column->addWidget(CreateFacts(facts));
     view_ = std::move(facts.view);
     message_ = AddLabel(*column, "message", {});
@@ -74,7 +76,7 @@ QWidget* PreviewWindow::CreatePictureArea() {
     return area_;
 }
 
-QWidget* PreviewWindow::CreateControls() {
+QWidget* PreviewWindow::CreateControls(std::function<void()> exportPicture) {
     auto* controls = new QWidget;
     auto* row = new QHBoxLayout(controls);
     row->setContentsMargins(0, 0, 0, 0);
@@ -90,6 +92,12 @@ QWidget* PreviewWindow::CreateControls() {
     showAttribute_->setToolTip(QString::fromUtf8(window_rules::kShowAttributeHint));
     connect(showAttribute_, &QCheckBox::toggled, this, &PreviewWindow::ShowPicture);
     row->addWidget(showAttribute_, 1);
+    if (exportPicture) {
+        exportPicture_ = new QPushButton(QString::fromUtf8(window_rules::kExportPng));
+        exportPicture_->setObjectName(QStringLiteral("exportPicture"));
+        connect(exportPicture_, &QPushButton::clicked, this, std::move(exportPicture));
+        row->addWidget(exportPicture_);
+    }
     return controls;
 }
 
@@ -108,6 +116,7 @@ void PreviewWindow::ShowInsteadOfPicture(const std::string& text) {
     area_->hide();
     zoom_->setEnabled(false);
     showAttribute_->setEnabled(false);
+    if (exportPicture_) exportPicture_->setEnabled(false);
 }
 
 void PreviewWindow::ShowPicture() {

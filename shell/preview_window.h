@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "actions/window_rules.h"
@@ -13,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QScrollArea;
 
 namespace quelm::shell {
@@ -25,10 +27,12 @@ class PreviewWindow : public QWidget {
 public:
     // A window of the owner's, deleted when it is closed, placed beside the
     // owner. An entry that cannot be read gives a message in the window.
-    PreviewWindow(const std::string& archivePath, const DirectoryEntry& entry, QWidget& owner);
+    // With exportPicture, an "Export PNG..." button runs it for a picture.
+    PreviewWindow(const std::string& archivePath, const DirectoryEntry& entry, QWidget& owner,
+                  std::function<void()> exportPicture = {});
 
 private:
-    QWidget* CreateControls();
+    QWidget* CreateControls(std::function<void()> exportPicture);
     QWidget* CreatePictureArea();
     QWidget* CreateFacts(const window_rules::EntryFacts& facts);
     // The text in place of the picture, whose controls go out of use.
@@ -40,6 +44,7 @@ private:
     images::EntryView view_;
     QComboBox* zoom_ = nullptr;
     QCheckBox* showAttribute_ = nullptr;
+    QPushButton* exportPicture_ = nullptr;
     QLabel* message_ = nullptr;
     QScrollArea* area_ = nullptr;
     PictureView* picture_ = nullptr;

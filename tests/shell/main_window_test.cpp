@@ -77,7 +77,9 @@ TEST_F(MainWindowTest, HasItsFixedSettings) {
     EXPECT_TRUE(menu->actions().isEmpty());
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(Find<QWidget>("toolBar")->geometry(), QRect(0, 0, 356, 28));
-    EXPECT_EQ(Grid()->geometry(), QRect(0, 28, 356, 451 - 28));
+    const int filterBottom = Find<QWidget>("filterBox")->geometry().bottom() + 1;
+    EXPECT_EQ(Find<QWidget>("filterBox")->geometry().top(), 28);
+    EXPECT_EQ(Grid()->geometry(), QRect(0, filterBottom, 356, 451 - filterBottom));
 }
 
 TEST_F(MainWindowTest, ToolbarShowsThreePicturedButtonsAndASeparatorInOrder) {
@@ -152,8 +154,8 @@ TEST_F(MainWindowTest, GridStartsWithTheHeaderRowAndOneEmptyRow) {
     EXPECT_EQ(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_NE(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_TRUE(grid->showGrid());
-    EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems);
+    EXPECT_EQ(grid->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_FALSE(model->flags(model->index(0, 0)).testFlag(Qt::ItemIsEditable));
 }
