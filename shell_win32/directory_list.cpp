@@ -9,8 +9,7 @@ namespace quelm::win32 {
 
 DirectoryList::DirectoryList(HWND parent, Directory& directory, int id) : directory_(directory), rows_(directory) {
     view_ = AddControl(parent, WC_LISTVIEWW, L"",
-                       WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                           LVS_NOSORTHEADER | LVS_SHAREIMAGELISTS,
+                       WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
                        {}, id, WS_EX_CLIENTEDGE);
     ListView_SetExtendedListViewStyle(view_, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP |
                                                  LVS_EX_DOUBLEBUFFER);
@@ -85,6 +84,39 @@ void DirectoryList::AnswerTextRequest(NMLVDISPINFOW& request) const {
     const std::size_t length = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
     std::copy_n(text.data(), length, item.pszText);
     item.pszText[length] = L'\0';
+}
+
+std::vector<DirectoryEntry> DirectoryList::SelectedEntries() const {
+    std::vector<DirectoryEntry> selected;
+    for (int row = ListView_GetNextItem(view_, -1, LVNI_SELECTED); row != -1;
+         row = ListView_GetNextItem(view_, row, LVNI_SELECTED)) {
+        if (const DirectoryEntry* entry = EntryAt(row)) selected.push_back(*entry);
+    }
+    return selected;
+}
+
+void DirectoryList::Filter(const std::string& filter) {
+    rows_.ShowOnly(filter, rows_.Order());
+    Refresh();
+}
+
+void DirectoryList::SortByColumn(int column) {
+    rows_.ShowOnly(rows_.Filter(), rows_.Order().AfterHeaderClick(column));
+    ShowSortArrow();
+    Refresh();
+}
+
+void DirectoryList::ShowSortArrow() {
+    const window_rules::RowOrder& order = rows_.Order();
+    const int sorted = static_cast<int>(order.key) - static_cast<int>(window_rules::SortKey::Name);
+    HWND header = ListView_GetHeader(view_);
+    for (int column = 0; column < window_rules::kColumnCount; ++column) {
+        HDITEMW item{.mask = HDI_FORMAT};
+        Header_GetItem(header, column, &item);
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (column == sorted) item.fmt |= order.descending ? HDF_SORTDOWN : HDF_SORTUP;
+        Header_SetItem(header, column, &item);
+    }
 }
 
 int DirectoryList::CurrentRow() const {

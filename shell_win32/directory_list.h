@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "actions/window_rules.h"
 #include "core/directory.h"
@@ -31,8 +32,17 @@ public:
     int CurrentRow() const;
     std::wstring CellText(int column, int row) const;
     const DirectoryEntry* EntryAt(int row) const { return rows_.EntryAt(row); }
+    // The entries of the selected rows, top to bottom.
+    std::vector<DirectoryEntry> SelectedEntries() const;
+    // Shows the rows whose names contain the filter, in the order so far.
+    void Filter(const std::string& filter);
+    // A click on the column's header: sorts up, down, then the directory's order.
+    void SortByColumn(int column);
 
 private:
+    // The header's arrow on the sorted column.
+    void ShowSortArrow();
+
     Directory& directory_;
     window_rules::DirectoryRows rows_;
     HWND view_;

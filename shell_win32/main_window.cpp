@@ -1,12 +1,15 @@
 #include "shell_win32/main_window.h"
 
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <array>
 
+#include "actions/export_pictures.h"
 #include "actions/failures.h"
 #include "actions/graphics_folder.h"
+#include "actions/replace_entry.h"
 #include "actions/window_rules.h"
 #include "platform/paths.h"
 #include "platform/windows_text.h"
@@ -19,6 +22,8 @@ namespace quelm::win32 {
 namespace {
 
 constexpr int kListId = 1;
+constexpr int kFilterId = 2;
+constexpr int kFilterHeight = 22;
 constexpr int kToolbarPictureSize = 16;
 constexpr SIZE kButtonSize{23, 22};
 constexpr int kSeparatorWidth = 8;
@@ -64,6 +69,9 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     font_ = FormFont(8, DpiOf(Handle()));
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     CreateToolBar();
+    filterBox_ = AddControl(Handle(), WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL, {}, kFilterId, WS_EX_CLIENTEDGE);
+    SendMessageW(filterBox_, EM_SETCUEBANNER, TRUE,
+                 reinterpret_cast<LPARAM>(FromUtf8(window_rules::kFilterPlaceholder).c_str()));
     list_ = std::make_unique<DirectoryList>(Handle(), workspace_.directory, kListId);
     accelerators_ = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUELM_ACCELERATORS));
     SetAcceleratorTarget(Handle(), accelerators_);
@@ -99,14 +107,17 @@ void MainWindow::CreateToolBar() {
     SendMessageW(toolBar_, TB_SETBUTTONSIZE, 0, MAKELPARAM(Scaled(kButtonSize.cx, dpi), Scaled(kButtonSize.cy, dpi)));
 }
 
-// The toolbar across the top, sized to its buttons; the table in the rest.
+// The toolbar across the top, sized to its buttons, the filter box under it;
+// the table in the rest.
 void MainWindow::Layout() {
     RECT client{};
     GetClientRect(Handle(), &client);
     const int dpi = DpiOf(Handle());
     const int toolbarHeight = Scaled(kButtonSize.cy, dpi) + Scaled(6, dpi);
     SetWindowPos(toolBar_, nullptr, 0, 0, client.right, toolbarHeight, SWP_NOZORDER);
-    list_->Place({0, toolbarHeight, client.right, client.bottom});
+    const int filterHeight = Scaled(kFilterHeight, dpi);
+    SetWindowPos(filterBox_, nullptr, 0, toolbarHeight, client.right, filterHeight, SWP_NOZORDER);
+    list_->Place({0, toolbarHeight + filterHeight, client.right, client.bottom});
 }
 
 void MainWindow::Show() {
@@ -150,8 +161,49 @@ void MainWindow::ShowEntry(int row) {
     if (entry == nullptr || archivePath.empty()) return;
     RunHandler(ui_, [&] {
         const int others = static_cast<int>(OpenPreviews().size());
-        previews_.push_back(std::make_unique<PreviewWindowWin32>(archivePath, *entry, Handle(), others));
+        const auto exportPicture = [this, archivePath, shown = *entry] {
+            RunOperation([&](Workspace& workspace, UserInterface& ui) {
+                return actions::ExportChosenPicture(workspace, ui, archivePath, shown);
+            });
+        };
+        previews_.push_back(
+            std::make_unique<PreviewWindowWin32>(archivePath, *entry, Handle(), others, exportPicture));
     });
+}
+
+void MainWindow::ReplaceCurrentEntry() {
+    const DirectoryEntry* entry = list_->EntryAt(list_->CurrentRow());
+    if (entry == nullptr || workspace_.directory.ArchivePath().empty()) return;
+    // A copy: the replacement gives the directory new entries.
+    const DirectoryEntry replaced = *entry;
+    RunOperation([&](Workspace& workspace, UserInterface& ui) {
+        return actions::ReplaceFromChosenPicture(workspace, ui, replaced);
+    });
+}
+
+void MainWindow::ExportSelectedPictures() {
+    const std::vector<DirectoryEntry> chosen = list_->SelectedEntries();
+    if (chosen.empty() || workspace_.directory.ArchivePath().empty()) return;
+    RunOperation([&](Workspace& workspace, UserInterface& ui) {
+        return actions::ExportChosenPictures(workspace, ui, chosen);
+    });
+}
+
+void MainWindow::ShowTableMenu(POINT at) {
+    HMENU menu = CreatePopupMenu();
+    const UINT listed = workspace_.directory.ArchivePath().empty() ? MF_GRAYED : MF_ENABLED;
+    const std::wstring replace = FromUtf8(window_rules::kReplaceFromPicture) + L"\tCtrl+E";
+    AppendMenuW(menu, MF_STRING | listed, QUELM_COMMAND_REPLACE, replace.c_str());
+    AppendMenuW(menu, MF_STRING | listed, QUELM_COMMAND_EXPORT_PICTURES,
+                FromUtf8(window_rules::kExportPictures).c_str());
+    if (at.x == -1 && at.y == -1) {  // from the keyboard: at the focused row
+        RECT row{};
+        ListView_GetItemRect(list_->Handle(), std::max(0, list_->CurrentRow()), &row, LVIR_LABEL);
+        at = {row.left, row.bottom};
+        ClientToScreen(list_->Handle(), &at);
+    }
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, Handle(), nullptr);
+    DestroyMenu(menu);
 }
 
 std::vector<PreviewWindowWin32*> MainWindow::OpenPreviews() {
@@ -184,6 +236,15 @@ void MainWindow::OnCommand(int command) {
         case QUELM_COMMAND_REPACK: OnRepack(); break;
         case QUELM_COMMAND_ABOUT: OnAbout(); break;
         case QUELM_COMMAND_QUIT: PostMessageW(Handle(), WM_CLOSE, 0, 0); break;
+        case QUELM_COMMAND_REPLACE: ReplaceCurrentEntry(); break;
+        case QUELM_COMMAND_EXPORT_PICTURES: ExportSelectedPictures(); break;
+        case QUELM_COMMAND_FIND:
+            SetFocus(filterBox_);
+            SendMessageW(filterBox_, EM_SETSEL, 0, -1);
+            break;
+        case QUELM_COMMAND_CLEAR_FILTER:  // Esc empties the filter box that has the focus
+            if (GetFocus() == filterBox_) SetWindowTextW(filterBox_, L"");
+            break;
         case IDOK:  // Enter in the table
             if (GetFocus() == list_->Handle()) ShowEntry(list_->CurrentRow());
             break;
@@ -195,6 +256,7 @@ LRESULT MainWindow::OnNotify(NMHDR& notice) {
     if (list_ != nullptr && notice.hwndFrom == list_->Handle()) {
         if (notice.code == LVN_GETDISPINFOW) list_->AnswerTextRequest(reinterpret_cast<NMLVDISPINFOW&>(notice));
         if (notice.code == LVN_ITEMACTIVATE) ShowEntry(reinterpret_cast<NMITEMACTIVATE&>(notice).iItem);
+        if (notice.code == LVN_COLUMNCLICK) list_->SortByColumn(reinterpret_cast<NMLISTVIEW&>(notice).iSubItem);
         return 0;
     }
     if (notice.code == TBN_GETINFOTIPW) {
@@ -217,7 +279,17 @@ void MainWindow::OnDroppedFiles(HDROP drop) {
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_COMMAND: OnCommand(LOWORD(wParam)); return 0;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == kFilterId) {
+                if (HIWORD(wParam) == EN_CHANGE) list_->Filter(ToProgramText(WindowText(filterBox_)));
+            } else {
+                OnCommand(LOWORD(wParam));
+            }
+            return 0;
+        case WM_CONTEXTMENU:
+            if (reinterpret_cast<HWND>(wParam) == list_->Handle())
+                ShowTableMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
         case WM_NOTIFY: return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
         case WM_DROPFILES: OnDroppedFiles(reinterpret_cast<HDROP>(wParam)); return 0;
         case kOpenDroppedFile: OpenFile(std::exchange(droppedFile_, {})); return 0;

@@ -40,10 +40,16 @@ public:
     // Opens a picture window for the entry in the row, when the directory is
     // that of an archive on disk.
     void ShowEntry(int row);
+    // Replaces the focused row's entry from a picture the user picks.
+    void ReplaceCurrentEntry();
+    // Exports the pictures of the selected rows' entries into a folder the
+    // user picks.
+    void ExportSelectedPictures();
 
     Workspace& State() { return workspace_; }
     const DirectoryList& List() const { return *list_; }
     HWND ToolBar() const { return toolBar_; }
+    HWND FilterBox() const { return filterBox_; }
     // The picture windows still open, oldest first.
     std::vector<PreviewWindowWin32*> OpenPreviews();
 
@@ -54,6 +60,7 @@ private:
     void CreateToolBar();
     void Layout();
     void OnCommand(int command);
+    void ShowTableMenu(POINT at);
     LRESULT OnNotify(NMHDR& notice);
     void OnDroppedFiles(HDROP drop);
     void RunOperation(const ToolbarActions::Action& action);
@@ -66,6 +73,7 @@ private:
     HIMAGELIST toolbarPictures_ = nullptr;
     HACCEL accelerators_ = nullptr;
     HWND toolBar_ = nullptr;
+    HWND filterBox_ = nullptr;
     std::unique_ptr<DirectoryList> list_;
     std::vector<std::unique_ptr<PreviewWindowWin32>> previews_;
     std::string droppedFile_;

@@ -12,6 +12,8 @@ namespace {
 constexpr int kZoomId = 1;
 constexpr int kShowAttributeId = 2;
 constexpr int kPictureId = 3;
+constexpr int kExportId = 4;
+constexpr int kExportWidth = 100;
 constexpr int kPreviewHintWidth = 300;
 constexpr int kMargin = 8;
 constexpr int kLine = 18;
@@ -35,7 +37,8 @@ std::wstring ShownText(HWND control) {
 }  // namespace
 
 PreviewWindowWin32::PreviewWindowWin32(const std::string& archivePath, const DirectoryEntry& entry, HWND owner,
-                                       int othersOpen) {
+                                       int othersOpen, std::function<void()> exportPicture)
+    : exportPictureAction_(std::move(exportPicture)) {
     Create(L"QuelmPreview", FromProgramText(entry.name), kStyle, 0,
            {window_rules::kPreviewWidth, window_rules::kPreviewHeight}, owner);
     font_ = FormFont(8, DpiOf(Handle()));
@@ -64,6 +67,9 @@ void PreviewWindowWin32::CreateControls(const window_rules::EntryFacts& facts) {
     showAttribute_ = AddControl(Handle(), L"BUTTON", FromUtf8(window_rules::kShowAttribute),
                                 BS_AUTOCHECKBOX | WS_TABSTOP, {0, 0, 200, 20}, kShowAttributeId);
     AddHint(showAttribute_, window_rules::kShowAttributeHint);
+    if (exportPictureAction_)
+        exportPicture_ = AddControl(Handle(), L"BUTTON", FromUtf8(window_rules::kExportPng),
+                                    BS_PUSHBUTTON | WS_TABSTOP, {}, kExportId);
     sizes_ = AddControl(Handle(), L"STATIC", FromUtf8(facts.sizes), SS_LEFT, {});
     anchors_ = AddControl(Handle(), L"STATIC", FromUtf8(facts.anchors), SS_LEFT, {});
     if (facts.anchors.empty()) ShowWindow(anchors_, SW_HIDE);
@@ -75,6 +81,7 @@ void PreviewWindowWin32::CreateControls(const window_rules::EntryFacts& facts) {
         ShowWindow(picture_->Handle(), SW_HIDE);
         EnableWindow(zoom_, FALSE);
         EnableWindow(showAttribute_, FALSE);
+        if (exportPicture_ != nullptr) EnableWindow(exportPicture_, FALSE);
     }
 }
 
@@ -102,6 +109,9 @@ void PreviewWindowWin32::Layout() {
     const int line = Scaled(kLine, dpi);
     int top = margin;
     SetWindowPos(zoom_, nullptr, margin, top, Scaled(70, dpi), Scaled(120, dpi), SWP_NOZORDER);
+    if (exportPicture_ != nullptr)
+        SetWindowPos(exportPicture_, nullptr, margin + width - Scaled(kExportWidth, dpi), top,
+                     Scaled(kExportWidth, dpi), Scaled(22, dpi), SWP_NOZORDER);
     top += Scaled(kControlRow, dpi);
     SetWindowPos(showAttribute_, nullptr, margin, top, width, Scaled(22, dpi), SWP_NOZORDER);
     top += Scaled(kControlRow, dpi) + margin / 2;
@@ -165,6 +175,7 @@ LRESULT PreviewWindowWin32::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_COMMAND:
             if (LOWORD(wParam) == kZoomId && HIWORD(wParam) == CBN_SELCHANGE) picture_->SetZoom(Zoom());
             if (LOWORD(wParam) == kShowAttributeId && HIWORD(wParam) == BN_CLICKED) DrawPicture();
+            if (LOWORD(wParam) == kExportId && HIWORD(wParam) == BN_CLICKED) exportPictureAction_();
             if (LOWORD(wParam) == IDCANCEL) DestroyWindow(Handle());  // Esc closes the window
             return 0;
         default:

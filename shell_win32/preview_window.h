@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,8 +17,10 @@ namespace quelm::win32 {
 class PreviewWindowWin32 : public Window {
 public:
     // A window of the owner's, placed beside it; othersOpen counts the picture
-    // windows already open, which it cascades from.
-    PreviewWindowWin32(const std::string& archivePath, const DirectoryEntry& entry, HWND owner, int othersOpen);
+    // windows already open, which it cascades from. With exportPicture, an
+    // "Export PNG..." button runs it for a picture.
+    PreviewWindowWin32(const std::string& archivePath, const DirectoryEntry& entry, HWND owner, int othersOpen,
+                       std::function<void()> exportPicture = {});
 
     // Texts of the controls, as shown, or empty for a hidden control.
     std::wstring SizesText() const;
@@ -25,6 +28,7 @@ public:
     std::wstring MessageText() const;
     bool ShowsPicture() const { return !picture_->Empty(); }
     HWND Picture() const { return picture_->Handle(); }
+    HWND ExportButton() const { return exportPicture_; }
     // The zoom chosen (window_rules::kFit or a factor) and the switch.
     void ChooseZoom(int zoom);
     void ShowAttribute(bool shown);
@@ -45,6 +49,8 @@ private:
     images::EntryView view_;
     HWND zoom_ = nullptr;
     HWND showAttribute_ = nullptr;
+    HWND exportPicture_ = nullptr;
+    std::function<void()> exportPictureAction_;
     HWND sizes_ = nullptr;
     HWND anchors_ = nullptr;
     HWND message_ = nullptr;

@@ -230,15 +230,71 @@ TEST_F(WindowsWindow, ADroppedArchiveIsOpenedAsIfChosen) {
 TEST_F(WindowsWindow, TheKeysRunTheToolbarsCommands) {
     HACCEL table = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUELM_ACCELERATORS));
     ASSERT_NE(table, nullptr);
-    ACCEL keys[8] = {};
-    const int count = CopyAcceleratorTableW(table, keys, 8);
+    ACCEL keys[16] = {};
+    const int count = CopyAcceleratorTableW(table, keys, 16);
     std::vector<std::tuple<int, int, bool>> found;
     for (int at = 0; at < count; ++at) found.emplace_back(keys[at].key, keys[at].cmd, (keys[at].fVirt & FCONTROL) != 0);
     EXPECT_EQ(found, (std::vector<std::tuple<int, int, bool>>{{'O', QUELM_COMMAND_OPEN, true},
                                                               {'R', QUELM_COMMAND_REPACK, true},
                                                               {VK_F1, QUELM_COMMAND_ABOUT, false},
-                                                              {'Q', QUELM_COMMAND_QUIT, true}}));
+                                                              {'Q', QUELM_COMMAND_QUIT, true},
+                                                              {'F', QUELM_COMMAND_FIND, true},
+                                                              {'E', QUELM_COMMAND_REPLACE, true},
+                                                              {VK_ESCAPE, QUELM_COMMAND_CLEAR_FILTER, false}}));
     DestroyAcceleratorTable(table);
+}
+
+TEST_F(WindowsWindow, TheFilterBoxAndHeaderClicksChooseAndOrderTheRows) {
+    Open(WriteArchive(SmallArchive()));
+    const auto clickHeader = [&](int column) {
+        NMLISTVIEW click{.hdr = {List(), 1, LVN_COLUMNCLICK}, .iItem = -1, .iSubItem = column};
+        SendMessageW(Window().Handle(), WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&click));
+    };
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        for (int row = 0; row < ShownRows(List()); ++row) shown.push_back(ShownCell(List(), row, 0));
+        return shown;
+    };
+    Command(QUELM_COMMAND_FIND);
+    EXPECT_EQ(GetFocus(), Window().FilterBox());
+    SetWindowTextW(Window().FilterBox(), L"OLIVE");
+    EXPECT_EQ(names(), (std::vector<std::string>{"hull_olive", "turret_olive"}));
+    clickHeader(0);
+    clickHeader(0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"turret_olive", "hull_olive"}));
+    Command(QUELM_COMMAND_CLEAR_FILTER);
+    EXPECT_EQ(names(), (std::vector<std::string>{"turret_olive", "tank_spr", "hull_olive"}));
+    clickHeader(0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"hull_olive", "turret_olive", "tank_spr"}));
+}
+
+TEST_F(WindowsWindow, TheTableReplacesAnEntryAndExportsPictures) {
+    const std::string archive = WriteArchive(SmallArchive());
+    Open(archive);
+    const std::string picture = folder_ / "red.tga";
+    WriteWholeFile(picture, TgaPicture(1, 1, Uint16Bytes(0xFC00)));
+    ListView_SetItemState(List(), 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    dialogs_.answers = {picture};
+    Command(QUELM_COMMAND_REPLACE);
+    ASSERT_EQ(dialogs_.boxes.size(), 1U) << "the note of the picture's other size";
+    EXPECT_NE(dialogs_.boxes[0].text.find("differ"), std::string::npos) << dialogs_.boxes[0].text;
+    EXPECT_EQ(ReadWholeFile(archive), PackedArchive({{"hull_olive", HullBlock()},
+                                                     {"turret_olive", ImageBlock({1, 2, 3, 4}, 1, 1, Uint16Bytes(0xFC00))},
+                                                     {"tank_spr", "sprite"}}));
+    EXPECT_EQ(ShownCell(List(), 1, 2), "486");
+
+    ListView_SetItemState(List(), -1, LVIS_SELECTED, LVIS_SELECTED);
+    TempFolder previews;
+    dialogs_.answers = {previews / "any.png"};
+    Command(QUELM_COMMAND_EXPORT_PICTURES);
+    EXPECT_EQ(FilesIn(previews.Path()), (std::set<std::string>{"hull_olive.png", "turret_olive.png"}));
+
+    win32::PreviewWindowWin32* preview = PressEnterOn(0);
+    ASSERT_NE(preview, nullptr);
+    dialogs_.answers = {previews / "hull.png"};
+    SendMessageW(preview->Handle(), WM_COMMAND, MAKEWPARAM(4, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(preview->ExportButton()));
+    EXPECT_TRUE(ReadWholeFile(previews / "hull.png").starts_with("\x89PNG"));
 }
 
 TEST_F(WindowsWindow, AMillionRowListingFillsTheListView) {
