@@ -1,5 +1,6 @@
 #include "actions/archive_damage.h"
 
+#include "actions/counted.h"
 #include "checks/archive_check.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -10,10 +11,6 @@ namespace {
 
 // A box's details hold this many findings; quelm-cli check lists the rest.
 constexpr std::size_t kFindingsInDetails = 1000;
-
-std::string Counted(std::size_t count, const std::string& one, const std::string& many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 std::string Summary(const std::string& archivePath, const checks::ArchiveFindings& found) {
     const std::string archiveName = archivePath.substr(platform::FolderPart(archivePath).size());

@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "actions/counted.h"
 #include "actions/written_files.h"
 #include "core/little_endian.h"
 #include "core/path_text.h"
@@ -19,10 +20,6 @@ namespace quelm::actions {
 namespace {
 
 constexpr std::size_t kNamesInText = 5;
-
-std::string Plural(std::size_t count, const std::string& one, const std::string& many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 // A file in the folder that an entry would write: its entry file or its picture.
 struct StandingFile {
@@ -68,7 +65,8 @@ private:
 
     void ReadEntry(const DirectoryEntry& entry, std::uint64_t at, std::span<unsigned char> out) {
         const auto size = static_cast<std::uint64_t>(entry.size);
-        const std::size_t inside = at < size ? static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), size - at)) : 0;
+        const std::size_t inside =
+            at < size ? static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), size - at)) : 0;
         if (inside > 0) {
             archive_.Seek(entry.offset + static_cast<std::int64_t>(at));
             archive_.ReadPadded(out.data(), inside);
@@ -183,18 +181,19 @@ std::string ReplacedFiles::LineOf(const std::string& name, std::string line) con
     return earlier == earlierLines_.end() ? line : earlier->second;
 }
 
-std::string ReplacedFiles::Counted() const {
+std::string ReplacedFiles::CountedFiles() const {
     const std::size_t entryFiles = names_.size() - pictures_;
     std::string counted;
-    if (pictures_ > 0) counted = Plural(pictures_, "picture", "pictures");
+    if (pictures_ > 0) counted = actions::Counted(pictures_, "picture", "pictures");
     if (pictures_ > 0 && entryFiles > 0) counted += " and ";
-    if (entryFiles > 0) counted += Plural(entryFiles, "entry file", "entry files");
+    if (entryFiles > 0) counted += actions::Counted(entryFiles, "entry file", "entry files");
     return counted;
 }
 
 std::string ReplacedFiles::FirstFew() const {
     std::string few;
-    for (std::size_t i = 0; i < names_.size() && i < kNamesInText; ++i) few += (i == 0 ? "" : ", ") + ShownName(names_[i]);
+    for (std::size_t i = 0; i < names_.size() && i < kNamesInText; ++i)
+        few += (i == 0 ? "" : ", ") + ShownName(names_[i]);
     return names_.size() > kNamesInText ? few + ", ..." : few;
 }
 
@@ -205,7 +204,7 @@ std::string ReplacedFiles::ShownFolder() const {
 
 ReplaceQuestion ReplacedFiles::Question(const std::string& archivePath) const {
     const std::string archiveName = archivePath.substr(platform::FolderPart(archivePath).size());
-    const std::string files = Counted() + " in " + ShownFolder();
+    const std::string files = CountedFiles() + " in " + ShownFolder();
     const std::string differ = names_.size() == 1 ? " differs" : " differ";
     ReplaceQuestion question;
     question.text = files + differ + " from " + archiveName + " and would be replaced: " + FirstFew();

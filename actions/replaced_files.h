@@ -45,7 +45,7 @@ public:
 private:
     bool Differs(const std::string& file) const { return differing_.contains(keys_.Key(file)); }
     // "2 pictures and 1 entry file"
-    std::string Counted() const;
+    std::string CountedFiles() const;
     // The first few names, shown escaped, and "..." when there are more.
     std::string FirstFew() const;
     // The folder without its trailing separator.

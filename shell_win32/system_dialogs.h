@@ -14,7 +14,9 @@ namespace quelm::win32 {
 
 enum class FileQuestion {
     Open,  // several files may be chosen, the first is the answer; a typed missing name comes back
-    Save,  // a read-only file or folder is refused; an existing file is chosen with a question where the settings ask for one
+    // A read-only file or folder is refused; an existing file is chosen with a
+    // question where the settings ask for one.
+    Save,
 };
 
 struct Box {

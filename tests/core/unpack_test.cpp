@@ -337,7 +337,8 @@ TEST_F(UnpackOverEdits, AsksOnceWhetherToReplaceTheFilesThatDiffer) {
                                                 " differ from Tanks.azp and would be replaced: hull.tga, track_spr");
     EXPECT_EQ(ui_.replaceQuestions[0].details, "hull.tga\ntrack_spr\n");
     EXPECT_EQ(ui_.replaceQuestions[0].replacedNote,
-              "Replaced 1 picture and 1 entry file in " + folder + " that differed from Tanks.azp: hull.tga, track_spr");
+              "Replaced 1 picture and 1 entry file in " + folder +
+                  " that differed from Tanks.azp: hull.tga, track_spr");
     EXPECT_EQ(ui_.replaceQuestions[0].keptNote,
               "Kept 1 picture and 1 entry file in " + folder + " that differ from Tanks.azp: hull.tga, track_spr");
     EXPECT_EQ(ui_.progress.calls.front(), "create") << "asked before anything is written";
@@ -379,7 +380,8 @@ TEST_F(UnpackOverEdits, CancelWritesNothing) {
 
 TEST_F(Unpack, TheQuestionCountsPicturesAndEntryFilesAndNamesTheFirstFive) {
     std::vector<std::pair<std::string, std::string>> entries;
-    for (const char* name : {"a", "b", "c", "d", "e", "f"}) entries.emplace_back(name, ImageBlock({}, 1, 1, "\x01\x80"));
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
+        entries.emplace_back(name, ImageBlock({}, 1, 1, "\x01\x80"));
     entries.emplace_back("dup_spr", "first");
     entries.emplace_back("dup_spr", "second");
     OpenAndUnpack(PackedArchive(entries));
