@@ -27,6 +27,14 @@ inline constexpr const char* kMainTitle = "Quelm";
 inline constexpr const char* kProgressTitle = "Progress";
 inline constexpr const char* kAboutTitle = "Quelm V2.0.1";
 inline constexpr const char* kCancel = "Cancel";
+// The buttons of the question before replacing files, left to right.
+struct ReplaceButton {
+    const char* label;
+    ReplaceAnswer answer;
+};
+inline constexpr std::array<ReplaceButton, 3> kReplaceButtons = {{{"Replace them", ReplaceAnswer::Replace},
+                                                                  {"Keep them", ReplaceAnswer::Keep},
+                                                                  {kCancel, ReplaceAnswer::Cancel}}};
 inline constexpr const char* kWebAddress = "https://quelm.example/";
 inline constexpr const char* kSupportAddress = "support@quelm.example";
 

@@ -18,6 +18,7 @@ struct CommandLine {
     Request request = Request::UsageError;
     std::vector<std::string> operands;  // the command's, after its name
     bool quiet = false;                 // -q: no progress bar
+    bool noClobber = false;             // -n: the unpack keeps files that differ from the archive's
     // replace's options: --anchors HX,HY,TX,TY and -o OUT.
     std::optional<images::AnchorRecord> anchors;
     std::optional<std::string> output;

@@ -3,8 +3,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
+#include <vector>
 
 #include "actions/graphics_folder.h"
+#include "actions/window_rules.h"
 #include "shell/centring.h"
 #include "shell/file_dialogs.h"
 #include "shell/program_cursor.h"
@@ -27,14 +29,21 @@ protected:
 };
 
 // A box of the program's own, centred on the screen, modal to the whole
-// program, with one OK button that Enter, Esc and the close box all press.
-// Details, when there are any, open under "Show Details...".
-void ShowQtBox(const std::string& text, QMessageBox::Icon icon, const std::string& details) {
-    CentredMessageBox box(icon, QString::fromLatin1(kApplicationTitle), QString::fromLocal8Bit(text));
+// program. Details, when there are any, open under "Show Details...".
+void SetUpBox(QMessageBox& box, const std::string& text, const std::string& details) {
     box.setObjectName(QStringLiteral("messageBox"));
+    box.setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    box.setText(QString::fromLocal8Bit(text));
     box.setTextFormat(Qt::PlainText);
     if (!details.empty()) box.setDetailedText(QString::fromLocal8Bit(details));
     box.setWindowModality(Qt::ApplicationModal);
+}
+
+// One OK button, which Enter, Esc and the close box all press.
+void ShowQtBox(const std::string& text, QMessageBox::Icon icon, const std::string& details) {
+    CentredMessageBox box;
+    SetUpBox(box, text, details);
+    box.setIcon(icon);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
@@ -54,6 +63,23 @@ std::optional<std::string> QtUserInterface::AskFileToSave(DialogSettings& save) 
 
 void QtUserInterface::ShowBox(BoxKind kind, const std::string& text, const std::string& details) {
     ShowQtBox(text, kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, details);
+}
+
+ReplaceAnswer QtUserInterface::AskToReplaceInBox(const ReplaceQuestion& question) {
+    CentredMessageBox box;
+    SetUpBox(box, question.text, question.details);
+    box.setIcon(QMessageBox::Question);
+    std::vector<std::pair<QAbstractButton*, ReplaceAnswer>> answers;
+    for (const window_rules::ReplaceButton& button : window_rules::kReplaceButtons)
+        answers.emplace_back(box.addButton(QString::fromUtf8(button.label), QMessageBox::AcceptRole), button.answer);
+    // Replacing loses the modder's work: Enter does not choose it.
+    box.setDefaultButton(static_cast<QPushButton*>(answers[1].first));
+    box.setEscapeButton(answers.back().first);
+    const ModalCursorPause pause;
+    box.exec();
+    for (const auto& [button, answer] : answers)
+        if (box.clickedButton() == button) return answer;
+    return ReplaceAnswer::Cancel;
 }
 
 std::unique_ptr<ProgressWindow> QtUserInterface::CreateProgress() {

@@ -5,7 +5,9 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
+#include "actions/window_rules.h"
 #include "platform/windows_text.h"
 #include "quelm_version.h"
 #include "shell_win32/message_loop.h"
@@ -16,6 +18,8 @@ namespace {
 
 // Room for several chosen files.
 constexpr std::size_t kAnswerLength = 32768;
+// The command of the question's first button; the others follow.
+constexpr int kFirstAnswerId = 100;
 
 std::optional<std::string> AskSystemFile(HWND owner, FileQuestion question, const DialogSettings& settings) {
     const std::wstring filter = DialogFilter(settings.filter);
@@ -35,6 +39,7 @@ std::optional<std::string> AskSystemFile(HWND owner, FileQuestion question, cons
         if (GetOpenFileNameW(&dialog) == FALSE) return std::nullopt;
     } else {
         dialog.Flags |= OFN_SHAREAWARE | OFN_NOREADONLYRETURN | OFN_NOTESTFILECREATE;
+        if (settings.confirmsReplacing) dialog.Flags |= OFN_OVERWRITEPROMPT;
         if (GetSaveFileNameW(&dialog) == FALSE) return std::nullopt;
     }
     const std::wstring chosen = FirstChosenFile(answer);
@@ -64,12 +69,39 @@ void ShowSystemBox(HWND owner, const Box& box) {
     }
 }
 
+ReplaceAnswer AskSystemToReplace(HWND owner, const ReplaceQuestion& question) {
+    const std::wstring title = FromUtf8(kApplicationTitle);
+    const std::wstring text = FromProgramText(question.text);
+    const std::wstring details = FromProgramText(question.details);
+    std::vector<std::wstring> labels;
+    std::vector<TASKDIALOG_BUTTON> buttons;
+    for (const window_rules::ReplaceButton& button : window_rules::kReplaceButtons)
+        labels.push_back(FromUtf8(button.label));
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        buttons.push_back({static_cast<int>(kFirstAnswerId + i), labels[i].c_str()});
+    TASKDIALOGCONFIG config{.cbSize = sizeof(TASKDIALOGCONFIG), .hwndParent = owner,
+                            .dwFlags = TDF_ALLOW_DIALOG_CANCELLATION, .pszWindowTitle = title.c_str()};
+    config.pszMainIcon = TD_WARNING_ICON;
+    config.pszContent = text.c_str();
+    config.cButtons = static_cast<UINT>(buttons.size());
+    config.pButtons = buttons.data();
+    config.nDefaultButton = kFirstAnswerId + 1;  // keeping loses nothing
+    config.pszExpandedInformation = details.c_str();
+    config.pszExpandedControlText = L"Hide details";
+    config.pszCollapsedControlText = L"Show details";
+    const OtherWindowsDisabled modal(owner);  // the box disables its owner itself
+    int pressed = IDCANCEL;
+    if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return ReplaceAnswer::Cancel;
+    const auto index = static_cast<std::size_t>(pressed - kFirstAnswerId);
+    return index < buttons.size() ? window_rules::kReplaceButtons[index].answer : ReplaceAnswer::Cancel;
+}
+
 void OpenWithShell(const std::string& text) {
     ShellExecuteA(nullptr, nullptr, text.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 SystemDialogs& Current() {
-    static SystemDialogs dialogs{AskSystemFile, ShowSystemBox, OpenWithShell};
+    static SystemDialogs dialogs{AskSystemFile, ShowSystemBox, AskSystemToReplace, OpenWithShell};
     return dialogs;
 }
 

@@ -26,6 +26,10 @@ void WindowsUserInterface::ShowBox(BoxKind kind, const std::string& text, const 
     Dialogs().showBox(owner_, {kind, text, details});
 }
 
+ReplaceAnswer WindowsUserInterface::AskToReplaceInBox(const ReplaceQuestion& question) {
+    return Dialogs().askToReplace(owner_, question);
+}
+
 std::unique_ptr<ProgressWindow> WindowsUserInterface::CreateProgress() {
     return std::make_unique<ProgressWindowWin32>();
 }

@@ -5,6 +5,9 @@
 
 #include "actions/window_rules.h"
 
+#include "support/archive_fixtures.h"
+#include "support/test_support.h"
+
 namespace quelm::testing {
 namespace {
 
@@ -71,6 +74,16 @@ TEST(WindowRules, TheTableShowsTheFilteredAndSortedEntriesAndKeepsThemThroughANe
     EXPECT_EQ(rows.CellText(NameColumn, 0), "hull_b");
     rows.ShowOnly("", {});
     EXPECT_EQ(rows.CellText(NameColumn, 0), "hull_c") << "the directory's order back";
+}
+
+TEST(WindowRules, ASpritePastTheEndOfTheArchiveSaysSoBesideWhyItHasNoPicture) {
+    TempFolder folder;
+    const std::string archive = folder / "Tanks.azp";
+    WriteWholeFile(archive, DirectoryBytes(2, {{"whole_spr", 532, 4}, {"cut_spr", 534, 64}}) + "abcd");
+    const std::string noPicture = "A sprite entry: its bytes are kept as they are and never made a picture.";
+    EXPECT_EQ(ReadEntryFacts(archive, {"whole_spr", 532, 4}).instead, noPicture);
+    EXPECT_EQ(ReadEntryFacts(archive, {"cut_spr", 534, 64}).instead,
+              noPicture + "\nThe archive ends at byte 536, before the entry's end at byte 598.");
 }
 
 TEST(WindowRules, APictureIsShownAtItsZoomOrFittedToTheView) {

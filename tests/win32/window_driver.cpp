@@ -17,6 +17,13 @@ ScriptedDialogs::ScriptedDialogs()
                return answer;
            },
            [this](HWND, const win32::Box& box) { boxes.push_back(box); },
+           [this](HWND, const ReplaceQuestion& question) {
+               replaceQuestions.push_back(question);
+               if (replaceAnswers.empty()) return ReplaceAnswer::Replace;
+               const ReplaceAnswer answer = replaceAnswers.front();
+               replaceAnswers.pop_front();
+               return answer;
+           },
            [this](const std::string& text) { opened.push_back(text); }})) {}
 
 ScriptedDialogs::~ScriptedDialogs() {

@@ -30,6 +30,9 @@ public:
     std::deque<std::optional<std::string>> answers;
     std::vector<FileAsked> asked;
     std::vector<win32::Box> boxes;
+    // Answers to the questions before replacing files; none left replaces them.
+    std::deque<ReplaceAnswer> replaceAnswers;
+    std::vector<ReplaceQuestion> replaceQuestions;
     std::vector<std::string> opened;  // texts handed to the shell
 
 private:
