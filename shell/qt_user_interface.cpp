@@ -27,19 +27,25 @@ protected:
 };
 
 // A box of the program's own, centred on the screen, modal to the whole
-// program, with one OK button that Enter, Esc and the close box all press.
-// Details, when there are any, open under "Show Details...".
-void ShowQtBox(const std::string& text, QMessageBox::Icon icon, const std::string& details) {
-    CentredMessageBox box(icon, QString::fromLatin1(kApplicationTitle), QString::fromLocal8Bit(text));
+// program, with its buttons: the first is the default, the last the one that
+// Esc and the close box press. Details, when there are any, open under "Show
+// Details...". While a progress window stays on top, the box belongs to it,
+// so that it shows above it. Answers the place of the button pressed.
+int ShowQtBox(const std::string& text, QMessageBox::Icon icon, const std::string& details,
+              const QStringList& buttons) {
+    CentredMessageBox box(icon, QString::fromLatin1(kApplicationTitle), QString::fromLocal8Bit(text),
+                          QMessageBox::NoButton, ProgressDialog::Shown());
     box.setObjectName(QStringLiteral("messageBox"));
     box.setTextFormat(Qt::PlainText);
     if (!details.empty()) box.setDetailedText(QString::fromLocal8Bit(details));
     box.setWindowModality(Qt::ApplicationModal);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
+    QList<QPushButton*> pushed;
+    for (const QString& button : buttons) pushed.append(box.addButton(button, QMessageBox::AcceptRole));
+    box.setDefaultButton(pushed.constFirst());
+    box.setEscapeButton(pushed.constLast());
     const ModalCursorPause pause;
     box.exec();
+    return static_cast<int>(pushed.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
 }
 
 }  // namespace
@@ -53,7 +59,12 @@ std::optional<std::string> QtUserInterface::AskFileToSave(DialogSettings& save) 
 }
 
 void QtUserInterface::ShowBox(BoxKind kind, const std::string& text, const std::string& details) {
-    ShowQtBox(text, kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, details);
+    ShowQtBox(text, kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, details,
+              {QStringLiteral("OK")});
+}
+
+bool QtUserInterface::Confirm(const std::string& question, const char* yes, const char* no) {
+    return ShowQtBox(question, QMessageBox::Question, {}, {QString::fromUtf8(yes), QString::fromUtf8(no)}) == 0;
 }
 
 std::unique_ptr<ProgressWindow> QtUserInterface::CreateProgress() {

@@ -64,12 +64,32 @@ void ShowSystemBox(HWND owner, const Box& box) {
     }
 }
 
+bool ConfirmSystem(HWND owner, const std::string& question, const std::string& yes, const std::string& no) {
+    constexpr int kYes = 100;
+    constexpr int kNo = 101;
+    const std::wstring title = FromUtf8(kApplicationTitle);
+    const std::wstring text = FromProgramText(question);
+    const std::wstring yesText = FromUtf8(yes);
+    const std::wstring noText = FromUtf8(no);
+    const TASKDIALOG_BUTTON buttons[] = {{kYes, yesText.c_str()}, {kNo, noText.c_str()}};
+    TASKDIALOGCONFIG config{.cbSize = sizeof(TASKDIALOGCONFIG), .hwndParent = owner,
+                            .dwFlags = TDF_ALLOW_DIALOG_CANCELLATION, .pszWindowTitle = title.c_str()};
+    config.pszContent = text.c_str();
+    config.cButtons = 2;
+    config.pButtons = buttons;
+    config.nDefaultButton = kYes;
+    const OtherWindowsDisabled modal(owner);  // the box disables its owner itself
+    int pressed = 0;
+    if (SUCCEEDED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return pressed == kYes;
+    return MessageBoxW(owner, text.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 void OpenWithShell(const std::string& text) {
     ShellExecuteA(nullptr, nullptr, text.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 SystemDialogs& Current() {
-    static SystemDialogs dialogs{AskSystemFile, ShowSystemBox, OpenWithShell};
+    static SystemDialogs dialogs{AskSystemFile, ShowSystemBox, OpenWithShell, ConfirmSystem};
     return dialogs;
 }
 

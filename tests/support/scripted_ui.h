@@ -51,6 +51,8 @@ public:
     std::vector<DialogSettings> openQuestions;
     std::vector<DialogSettings> saveQuestions;
     std::vector<std::string> messages;
+    // The cause behind each message: empty for plain messages.
+    std::vector<std::string> causes;
     std::vector<std::string> errorReports;
     ProgressLog progress;
     // Runs while the next Save question is open, as another program would.
@@ -63,7 +65,11 @@ public:
         if (duringSaveQuestion) std::exchange(duringSaveQuestion, nullptr)();
         return Answer(save, saveAnswers, saveQuestions);
     }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowMessage(const std::string& text) override { ShowFailure(text, {}); }
+    void ShowFailure(const std::string& text, const std::string& cause) override {
+        messages.push_back(text);
+        causes.push_back(cause);
+    }
     void ShowErrorReport(const std::string& text) override { errorReports.push_back(text); }
     std::unique_ptr<ProgressWindow> CreateProgress() override {
         progress.calls.push_back("create");

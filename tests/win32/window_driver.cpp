@@ -16,8 +16,15 @@ ScriptedDialogs::ScriptedDialogs()
                answers.pop_front();
                return answer;
            },
-           [this](HWND, const win32::Box& box) { boxes.push_back(box); },
-           [this](const std::string& text) { opened.push_back(text); }})) {}
+           [this](HWND owner, const win32::Box& box) {
+               boxes.push_back(box);
+               boxOwners.push_back(owner);
+           },
+           [this](const std::string& text) { opened.push_back(text); },
+           [this](HWND, const std::string& question, const std::string&, const std::string&) {
+               boxes.push_back({BoxKind::Message, question, {}});
+               return confirmAnswer;
+           }})) {}
 
 ScriptedDialogs::~ScriptedDialogs() {
     win32::SetDialogs(std::move(system_));

@@ -29,7 +29,9 @@ public:
     // Answers for the file questions, in order; nullopt is a cancel.
     std::deque<std::optional<std::string>> answers;
     std::vector<FileAsked> asked;
-    std::vector<win32::Box> boxes;
+    std::vector<win32::Box> boxes;  // questions too, as messages
+    std::vector<HWND> boxOwners;       // of the boxes, not the questions
+    bool confirmAnswer = false;        // the answer to every question
     std::vector<std::string> opened;  // texts handed to the shell
 
 private:
