@@ -24,6 +24,7 @@
 #include "shell/pictures.h"
 #include "shell/preview_window.h"
 #include "shell/program_cursor.h"
+#include "shell/progress_dialog.h"
 #include "shell/tool_bar_panel.h"
 #include "shell/window_font.h"
 
@@ -175,6 +176,10 @@ void MainWindow::CreateShortcuts() {
     add(QKeySequence(Qt::CTRL | Qt::Key_R), &MainWindow::OnRepack);
     add(QKeySequence(Qt::Key_F1), &MainWindow::OnAbout);
     add(QKeySequence(Qt::CTRL | Qt::Key_Q), &QWidget::close);
+    // Esc stops a running operation also while its progress window has not the focus.
+    add(QKeySequence(Qt::Key_Escape), [] {
+        if (ProgressDialog* progress = ProgressDialog::Shown()) progress->OnCancel();
+    });
 }
 
 bool MainWindow::CheckGraphicsFolder() {

@@ -267,6 +267,22 @@ TEST_F(MainWindowTest, ShortcutsRunTheToolbarsActionsAndCtrlQCloses) {
     EXPECT_FALSE(window_->isVisible());
 }
 
+TEST_F(MainWindowTest, EscOnTheMainWindowStopsTheRunningOperation) {
+    bool cancelled = false;
+    Show({[&](Workspace&, UserInterface& ui) {
+              auto progress = ui.CreateProgress();
+              progress->ShowProgress("Unpacking Azp");
+              window_->activateWindow();
+              EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+              QTest::keyClick(window_.get(), Qt::Key_Escape);
+              cancelled = progress->Cancelled();
+              return actions::Outcome{};
+          },
+          {}});
+    QTest::mouseClick(Button("openButton"), Qt::LeftButton);
+    EXPECT_TRUE(cancelled);
+}
+
 TEST_F(MainWindowTest, TabGivesTheGridTheFocusAndTheArrowsMoveInIt) {
     Show();
     Listed().Replace(Entries(3));
