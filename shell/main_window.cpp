@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -23,6 +24,7 @@
 #include "shell/pictures.h"
 #include "shell/preview_window.h"
 #include "shell/program_cursor.h"
+#include "shell/progress_dialog.h"
 #include "shell/tool_bar_panel.h"
 #include "shell/window_font.h"
 
@@ -94,6 +96,7 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     column->setSpacing(0);
     CreateToolBar();
     CreateTableView();
+    CreateStatusLine();
     CreateShortcuts();
     setAcceptDrops(true);
 }
@@ -152,6 +155,14 @@ void MainWindow::CreateTableView() {
     layout()->addWidget(tableView_);
 }
 
+// What the last operation did, or the directory shown, at the bottom.
+void MainWindow::CreateStatusLine() {
+    statusLine_ = new QStatusBar(this);
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+    statusLine_->setSizeGripEnabled(false);
+    layout()->addWidget(statusLine_);
+}
+
 void MainWindow::FitLastColumn() {
     tableView_->setColumnWidth(window_rules::kColumnCount - 1,
                                window_rules::LastColumnWidth(tableView_->viewport()->width()));
@@ -165,13 +176,19 @@ void MainWindow::CreateShortcuts() {
     add(QKeySequence(Qt::CTRL | Qt::Key_R), &MainWindow::OnRepack);
     add(QKeySequence(Qt::Key_F1), &MainWindow::OnAbout);
     add(QKeySequence(Qt::CTRL | Qt::Key_Q), &QWidget::close);
+    // Esc stops a running operation also while its progress window has not the focus.
+    add(QKeySequence(Qt::Key_Escape), [] {
+        if (ProgressDialog* progress = ProgressDialog::Shown()) progress->OnCancel();
+    });
 }
 
 bool MainWindow::CheckGraphicsFolder() {
     // A failure of the check itself is reported and the program goes on.
     bool found = true;
     RunHandler(ui_, [&] {
-        found = ReportMissingPaths(ui_, {workspace_.graphicsFolder}, PathKind::Folders);
+        found = quelm::CheckGraphicsFolder(ui_, workspace_.graphicsFolder, [this](const std::string& question) {
+            return ui_.Confirm(question, window_rules::kCreateFolder, window_rules::kQuit);
+        });
     });
     return found;
 }
@@ -222,6 +239,8 @@ void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     SetOperationRunning(true);
     const actions::Outcome outcome = RunAction(ui_, [&] { return action(workspace_, ui_); });
     SetOperationRunning(false);
+    statusLine_->showMessage(QString::fromLocal8Bit(window_rules::StatusText(outcome, workspace_.directory)));
+    window_rules::ShowFailureSummary(ui_, outcome);
     window_rules::ShowNotes(ui_, outcome.notes);
     // Qt ends the program when its last window goes; quitting here makes sure.
     if (closeRequested_) QCoreApplication::quit();

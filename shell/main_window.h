@@ -18,6 +18,7 @@
 #include "shell/qt_user_interface.h"
 
 class QModelIndex;
+class QStatusBar;
 class QTableView;
 class QToolButton;
 
@@ -33,7 +34,7 @@ public:
     explicit MainWindow(const std::string& graphicsFolder, ToolbarActions actions = StandardToolbarActions());
 
     // The graphics-folder check; false when the program is to end. Reports a
-    // missing folder itself.
+    // missing folder itself and offers to create it.
     bool CheckGraphicsFolder();
     // Applies the table view's column widths.
     void ApplyColumnLayout();
@@ -62,6 +63,7 @@ private:
     void CreateToolBar();
     void CreateTableView();
     void CreateShortcuts();
+    void CreateStatusLine();
     void FitLastColumn();
     QToolButton* AddToolButton(const char* name, const window_rules::ToolbarButton& kind);
     void RunOperation(const ToolbarActions::Action& action);
@@ -75,6 +77,7 @@ private:
     QToolButton* openButton_ = nullptr;
     QToolButton* repackButton_ = nullptr;
     QTableView* tableView_ = nullptr;
+    QStatusBar* statusLine_ = nullptr;
     bool operationRunning_ = false;
     bool closeRequested_ = false;
 };

@@ -12,6 +12,7 @@
 #include "platform/windows_text.h"
 #include "shell_win32/about_window.h"
 #include "shell_win32/message_loop.h"
+#include "shell_win32/progress_window.h"
 #include "shell_win32/resource_ids.h"
 #include "shell_win32/text.h"
 
@@ -64,6 +65,7 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     font_ = FormFont(8, DpiOf(Handle()));
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     CreateToolBar();
+    statusLine_ = AddControl(Handle(), STATUSCLASSNAMEW, L"", CCS_BOTTOM | CCS_NORESIZE, {});
     list_ = std::make_unique<DirectoryList>(Handle(), workspace_.directory, kListId);
     accelerators_ = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUELM_ACCELERATORS));
     SetAcceleratorTarget(Handle(), accelerators_);
@@ -99,14 +101,17 @@ void MainWindow::CreateToolBar() {
     SendMessageW(toolBar_, TB_SETBUTTONSIZE, 0, MAKELPARAM(Scaled(kButtonSize.cx, dpi), Scaled(kButtonSize.cy, dpi)));
 }
 
-// The toolbar across the top, sized to its buttons; the table in the rest.
+// The toolbar across the top, sized to its buttons; the status line along the
+// bottom, a row high; the table in the rest.
 void MainWindow::Layout() {
     RECT client{};
     GetClientRect(Handle(), &client);
     const int dpi = DpiOf(Handle());
     const int toolbarHeight = Scaled(kButtonSize.cy, dpi) + Scaled(6, dpi);
+    const int statusTop = client.bottom - Scaled(window_rules::kRowHeight, dpi);
     SetWindowPos(toolBar_, nullptr, 0, 0, client.right, toolbarHeight, SWP_NOZORDER);
-    list_->Place({0, toolbarHeight, client.right, client.bottom});
+    SetWindowPos(statusLine_, nullptr, 0, statusTop, client.right, client.bottom - statusTop, SWP_NOZORDER);
+    list_->Place({0, toolbarHeight, client.right, statusTop});
 }
 
 void MainWindow::Show() {
@@ -117,7 +122,11 @@ void MainWindow::Show() {
 bool MainWindow::CheckGraphicsFolder() {
     // A failure of the check itself is reported and the program goes on.
     bool found = true;
-    RunHandler(ui_, [&] { found = ReportMissingPaths(ui_, {workspace_.graphicsFolder}, PathKind::Folders); });
+    RunHandler(ui_, [&] {
+        found = quelm::CheckGraphicsFolder(ui_, workspace_.graphicsFolder, [this](const std::string& question) {
+            return ui_.Confirm(question, window_rules::kCreateFolder, window_rules::kQuit);
+        });
+    });
     return found;
 }
 
@@ -167,8 +176,10 @@ void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     SetOperationRunning(true);
     const actions::Outcome outcome = RunAction(ui_, [&] { return action(workspace_, ui_); });
     SetOperationRunning(false);
-    window_rules::ShowNotes(ui_, outcome.notes);
     list_->Refresh();
+    SetWindowTextW(statusLine_, FromProgramText(window_rules::StatusText(outcome, workspace_.directory)).c_str());
+    window_rules::ShowFailureSummary(ui_, outcome);
+    window_rules::ShowNotes(ui_, outcome.notes);
     if (closeRequested_) DestroyWindow(Handle());
 }
 
@@ -186,6 +197,10 @@ void MainWindow::OnCommand(int command) {
         case QUELM_COMMAND_QUIT: PostMessageW(Handle(), WM_CLOSE, 0, 0); break;
         case IDOK:  // Enter in the table
             if (GetFocus() == list_->Handle()) ShowEntry(list_->CurrentRow());
+            break;
+        case IDCANCEL:  // Esc while the progress window, shown without the focus, runs
+            if (ProgressWindowWin32* progress = ProgressWindowWin32::Shown())
+                SendMessageW(progress->Handle(), WM_COMMAND, IDCANCEL, 0);
             break;
         default: break;
     }
