@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "actions/failures.h"
+#include "actions/made_texts.h"
 #include "archive/archive_format.h"
 #include "core/path_text.h"
 #include "core/shown_name.h"
@@ -98,6 +99,7 @@ Outcome ExportPictures(UserInterface& ui, const std::string& archivePath, std::s
                                            platform::ReplacementFile::Durability::Unsynced);
             WritePng(file, PngOf(archivePath, entry));
             exported.insert(entry.name);
+            outcome.made = ExportedPicturesText(exported.size(), folderPath);
         } catch (const std::exception& failure) {
             ShowAndRecord(ui, outcome, ExportFailure(entry.name, failure));
         }
@@ -145,6 +147,7 @@ Outcome ExportPicture(UserInterface& ui, const std::string& archivePath, const D
     try {
         platform::ReplacementFile file(pngPath, platform::ReplacementFile::Durability::Unsynced);
         WritePng(file, PngOf(archivePath, entry));
+        outcome.made = ExportedPicturesText(1, platform::FolderPart(pngPath));
         return outcome;
     } catch (const std::exception& failure) {
         return ShowAndStop(ui, outcome, ExportFailure(entry.name, failure));

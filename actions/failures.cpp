@@ -12,12 +12,14 @@ std::string ErrorReportText(const std::string& message) {
 namespace actions {
 
 void ShowAndRecord(UserInterface& ui, Outcome& outcome, Failure failure) {
-    ui.ShowFailure(failure.message, failure.cause);
+    failure.ofOneEntry = true;
+    ui.ShowEntryFailure(failure.message, failure.cause);
     outcome.failures.push_back(std::move(failure));
 }
 
 Outcome& ShowAndStop(UserInterface& ui, Outcome& outcome, Failure failure) {
-    ShowAndRecord(ui, outcome, std::move(failure));
+    ui.ShowFailure(failure.message, failure.cause);
+    outcome.failures.push_back(std::move(failure));
     outcome.ending = Ending::Failed;
     return outcome;
 }

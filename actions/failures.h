@@ -16,7 +16,8 @@ std::string ErrorReportText(const std::string& message);
 
 namespace actions {
 
-// Shows a failure that the action goes past and records it in the outcome.
+// Shows a failure of one entry that the action goes past and records it in
+// the outcome.
 void ShowAndRecord(UserInterface& ui, Outcome& outcome, Failure failure);
 // Shows the failure that stops the action and records it as the last.
 Outcome& ShowAndStop(UserInterface& ui, Outcome& outcome, Failure failure);

@@ -1,6 +1,7 @@
 #include "actions/graphics_folder.h"
 
 #include <exception>
+#include <optional>
 
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -11,6 +12,10 @@ namespace quelm {
 namespace {
 
 constexpr const char* kGraphicsFolderName = "graphics";
+constexpr const char* kErrorInitialise = "Error initialise files.";
+constexpr const char* kGraphicsFolderAdvice =
+    "\nQuelm keeps its work in this folder. Make a folder named graphics beside the program, or start the "
+    "copy of Quelm that has one beside it.\n\nCreate the folder now?";
 
 bool IsMissing(const std::string& path, PathKind kind) {
     return kind == PathKind::Folders ? !platform::FolderExists(path) : !platform::FileExists(path);
@@ -23,21 +28,46 @@ std::string_view LastFolderName(std::string_view folder) {
     return folder.substr(start);
 }
 
+// The message that lists the missing paths; nothing when none is missing.
+std::optional<std::string> MissingPathsText(const std::vector<std::string>& paths, PathKind kind) {
+    std::string missing;
+    for (const std::string& path : paths)
+        if (IsMissing(path, kind)) missing += path + "\n\r";
+    if (missing.empty()) return std::nullopt;
+    const char* heading = kind == PathKind::Folders ? "Cannot Locate The Following Directories :"
+                                                    : "Cannot Locate The Following Files :";
+    return heading + std::string("\n\r\n\r") + missing;
+}
+
 }  // namespace
 
 bool ReportMissingPaths(UserInterface& ui, const std::vector<std::string>& paths, PathKind kind) {
     try {
-        std::string missing;
-        for (const std::string& path : paths)
-            if (IsMissing(path, kind)) missing += path + "\n\r";
-        if (missing.empty()) return true;
-        const char* heading = kind == PathKind::Folders
-                                  ? "Cannot Locate The Following Directories :"
-                                  : "Cannot Locate The Following Files :";
-        ui.ShowMessage(heading + std::string("\n\r\n\r") + missing);
-        return false;
+        const std::optional<std::string> missing = MissingPathsText(paths, kind);
+        if (missing) ui.ShowMessage(*missing);
+        return !missing;
     } catch (const std::exception&) {
-        ui.ShowMessage("Error initialise files.");
+        ui.ShowMessage(kErrorInitialise);
+        return false;
+    }
+}
+
+bool CheckGraphicsFolder(UserInterface& ui, const std::string& folder,
+                         const std::function<bool(const std::string& question)>& askToCreate) {
+    std::optional<std::string> missing;
+    try {
+        missing = MissingPathsText({folder}, PathKind::Folders);
+    } catch (const std::exception&) {
+        ui.ShowMessage(kErrorInitialise);
+        return false;
+    }
+    if (!missing) return true;
+    if (!askToCreate(*missing + kGraphicsFolderAdvice)) return false;
+    try {
+        platform::CreateFolders(folder);
+        return true;
+    } catch (const platform::FileError& failure) {
+        ui.ShowFailure(platform::TextWithReason(failure), {});
         return false;
     }
 }

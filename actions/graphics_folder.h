@@ -1,6 +1,7 @@
 // Where the graphics folder is, and the start-up check that it exists.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,13 @@ enum class PathKind { Files, Folders };
 // A failure of the check itself shows "Error initialise files." and counts
 // as missing.
 bool ReportMissingPaths(UserInterface& ui, const std::vector<std::string>& paths, PathKind kind);
+
+// The windows' start-up check of the graphics folder: a missing one is
+// reported as ReportMissingPaths does, with what to do about it, as a
+// question; when askToCreate answers yes, the folder is made. True when the
+// program goes on; a folder that cannot be made is reported.
+bool CheckGraphicsFolder(UserInterface& ui, const std::string& folder,
+                         const std::function<bool(const std::string& question)>& askToCreate);
 
 enum class GraphicsFolderPlace : unsigned char { BesideProgram, UserData };
 

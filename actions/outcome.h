@@ -15,12 +15,16 @@ struct Failure {
     std::string subject;  // the entry's name, or the path of the file concerned
     std::string message;  // "Error saving image block hull"
     std::string cause;    // the system's or the format's reason; may be empty
+    // A failure of one entry that the action went past: the command line
+    // shows it at once, the windows show all of them in one box at the end.
+    bool ofOneEntry = false;
     bool operator==(const Failure&) const = default;
 };
 
 enum class Ending {
     Done,       // the action ran to its end; single entries may still have failed
-    Cancelled,  // the user cancelled a question or the progress; nothing more was done
+    Cancelled,  // the user cancelled a question; nothing was done
+    Stopped,    // the user stopped it in its progress; what it wrote before stays
     Failed,     // the action stopped on its last failure
 };
 
@@ -31,6 +35,9 @@ struct Outcome {
     std::vector<Failure> failures;
     // Things worth knowing that went wrong nowhere, each a whole sentence.
     std::vector<std::string> notes;
+    // What the action made, one sentence for the windows' status line
+    // ("Unpacked 5 entries into /mods/tanks"); empty when it made nothing.
+    std::string made;
 
     bool Succeeded() const { return ending != Ending::Failed && failures.empty(); }
     // Goes on with what a later step did: its ending, and its failures and
@@ -39,6 +46,7 @@ struct Outcome {
         ending = next.ending;
         for (Failure& failure : next.failures) failures.push_back(std::move(failure));
         for (std::string& note : next.notes) notes.push_back(std::move(note));
+        made = std::move(next.made);
     }
 
     static Outcome Cancelled() {

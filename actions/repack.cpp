@@ -9,7 +9,9 @@
 
 #include "actions/failures.h"
 #include "actions/lay_out_directory.h"
+#include "actions/made_texts.h"
 #include "actions/write_archive.h"
+#include "checks/manifest_check.h"
 #include "core/shown_name.h"
 #include "images/image_block.h"
 #include "images/manifest.h"
@@ -38,8 +40,39 @@ std::pair<std::string, std::optional<std::int64_t>> RebuildLine(std::string_view
     return {std::move(line.name), rebuilt.size};
 }
 
+// A failure of one data line, named by its number (the header being line 1)
+// and its entry, as the manifest check names lines.
+std::runtime_error LineFailure(std::size_t number, std::string_view text, const std::exception& failure) {
+    const std::string name = images::ReadDataLine(text).name;
+    const std::string line = "line " + std::to_string(number) + (name.empty() ? "" : " (" + ShownName(name) + ")");
+    return std::runtime_error(line + ": " + platform::TextWithReason(failure));
+}
+
+// Every line that would stop the repack, as the manifest check finds them;
+// none when it cannot read the manifest.
+std::vector<std::string> StoppingLines(const std::string& manifestPath) {
+    std::vector<std::string> lines;
+    try {
+        for (const Finding& finding : checks::CheckManifest(manifestPath))
+            if (!finding.note) lines.push_back(finding.subject + ": " + finding.text);
+    } catch (const std::exception&) {
+        // The failure's own text stands alone.
+    }
+    return lines;
+}
+
+// The failure that stops the repack: what failed in the text itself and,
+// where more lines would stop it, each of them behind it, one a line.
+Failure RepackFailure(const std::string& manifestPath, const std::exception& failure) {
+    const std::string reason = platform::TextWithReason(failure);
+    const std::vector<std::string> stopping = StoppingLines(manifestPath);
+    std::string cause = stopping.size() < 2 ? reason : stopping.front();
+    for (std::size_t i = 1; i < stopping.size(); ++i) cause += "\n" + stopping[i];
+    return {manifestPath, "Error Building Azp file. " + manifestPath + ": " + reason, cause};
+}
+
 // Everything up to the layout. Nothing when the manifest is too short to hold
-// any image data, which has then been reported.
+// any image data, which has then been reported, or when the user stopped it.
 std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, const std::string& manifestPath,
                                        Outcome& outcome) {
     const std::string folder = platform::FolderPart(manifestPath);
@@ -58,11 +91,23 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
     KnownSizes rebuiltSizes;
     images::EntryRebuilder rebuilder;
     lines.Next();  // the header, whatever it holds
+    const std::size_t dataLines = lines.Count();
     while (std::optional<std::string_view> line = lines.Next()) {
         progress->StepProgress();
-        auto [name, size] = RebuildLine(*line, folder, rebuilder, outcome.notes);
-        names.push_back(std::move(name));
-        rebuiltSizes.push_back(size);
+        try {
+            auto [name, size] = RebuildLine(*line, folder, rebuilder, outcome.notes);
+            names.push_back(std::move(name));
+            rebuiltSizes.push_back(size);
+        } catch (const std::exception& failure) {
+            throw LineFailure(names.size() + 2, *line, failure);
+        }
+        // Stopped by the user: the entry files rebuilt so far stay, nothing
+        // is laid out or written.
+        if (progress->Cancelled()) {
+            outcome.ending = Ending::Stopped;
+            outcome.made = StoppedRepackText(names.size(), dataLines);
+            return std::nullopt;
+        }
     }
     manifest.reset();
     progress->StepProgress();
@@ -83,9 +128,7 @@ Outcome RepackFromManifest(Workspace& workspace, UserInterface& ui) {
     try {
         layout = RebuildAndLayOut(workspace, ui, manifestPath, outcome);
     } catch (const std::exception& failure) {
-        return ShowAndStop(ui, outcome,
-                           {manifestPath, "Error Building Azp file. " + manifestPath,
-                            platform::TextWithReason(failure)});
+        return ShowAndStop(ui, outcome, RepackFailure(manifestPath, failure));
     }
     if (!layout) return outcome;
     // A layout that stopped has been shown; the writing then asks where to

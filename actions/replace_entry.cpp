@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actions/failures.h"
+#include "actions/made_texts.h"
 #include "archive/archive_format.h"
 #include "core/limits.h"
 #include "core/path_text.h"
@@ -166,6 +167,9 @@ Outcome ReplaceEntry(Workspace& workspace, UserInterface& ui, const EntryReplace
         Write(output, archive ? &*archive : nullptr, plan);
         output.Commit();
         written = plan.newEntries;
+        outcome.made = ReplacedEntryText(replacement.entryName, replacement.outputPath,
+                                         static_cast<std::int64_t>(plan.newBytes.size()),
+                                         plan.oldEntries[plan.index].size);
     } catch (const std::exception& failure) {
         return ShowAndStop(ui, outcome,
                            {replacement.entryName,

@@ -8,6 +8,7 @@
 #include "actions/archive_damage.h"
 #include "actions/failures.h"
 #include "actions/list_archive.h"
+#include "actions/made_texts.h"
 #include "actions/replaced_files.h"
 #include "actions/written_files.h"
 #include "checks/entry_name.h"
@@ -50,6 +51,16 @@ struct UnpackTarget {
     bool ignoresCase;
 };
 
+// Why the manifest cannot be created: "locked" only when another program
+// holds it; otherwise what failed, with the system's reason.
+Failure ManifestFailure(const std::string& folder, const std::string& path, const platform::FileError& failure) {
+    const std::string details = platform::TextWithReason(failure);
+    if (failure.HeldByAnotherProgram()) return {path, "File " + path + " is locked by another application", details};
+    std::string reason = failure.Reason().empty() ? std::string(failure.what()) : failure.Reason();
+    if (!platform::FolderExists(folder)) reason = "the folder " + ShownFolder(folder) + " does not exist";
+    return {path, "Cannot write " + path + ": " + reason, details};
+}
+
 // False when the manifest cannot be created, which stops the unpack.
 bool OpenTarget(std::optional<UnpackTarget>& target, UserInterface& ui, Outcome& outcome, const std::string& folder,
                 const std::string& manifestName) {
@@ -57,9 +68,7 @@ bool OpenTarget(std::optional<UnpackTarget>& target, UserInterface& ui, Outcome&
         target.emplace(folder, manifestName);
         return true;
     } catch (const platform::FileError& failure) {
-        const std::string path = folder + manifestName;
-        ShowAndStop(ui, outcome,
-                    {path, "File " + path + " is locked by another application", platform::TextWithReason(failure)});
+        ShowAndStop(ui, outcome, ManifestFailure(folder, folder + manifestName, failure));
         return false;
     }
 }
@@ -175,23 +184,28 @@ void UnpackInto(Workspace& workspace, UserInterface& ui, const std::string& base
     WrittenFiles written(target->ignoresCase);
     std::vector<unsigned char> piece(platform::kPieceSize);  // one for every entry file and picture
 
+    std::size_t handled = 0;
+    std::size_t saved = 0;
     for (const auto& [name, offset, size] : entries) {
         if (std::optional<std::string> line =
                 SaveEntry(*archive, ui, outcome, *target, name, offset, size, written, replaced, piece)) {
             // A manifest that cannot be written ends the unpack: the earlier one stays.
             manifest.Write(line->data(), line->size());
+            ++saved;
             if (!IsSpriteEntry(name) && replaced.WritesPictureOf(name))
                 WritePicture(ui, outcome, target->folder, name, piece);
         }
         progress->StepProgress();
-        // The window's cancel button is never enabled; the scripted progress
-        // window of the tests can still ask for it.
-        if (progress->Cancelled()) {
-            outcome.ending = Ending::Cancelled;
-            break;
+        ++handled;
+        // Stopped by the user: as on any early end, the earlier manifest stays.
+        if (progress->Cancelled() && handled < entries.size()) {
+            outcome.ending = Ending::Stopped;
+            outcome.made = StoppedUnpackText(handled, entries.size(), target->manifestName);
+            return;
         }
     }
     target->manifest.Commit();
+    outcome.made = UnpackedText(saved, entries.size(), folder);
 }
 
 }  // namespace

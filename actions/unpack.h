@@ -7,7 +7,8 @@
 // Failures of UnpackListedArchive, each also in its outcome:
 // - a cancelled question: nothing happens;
 // - a manifest that cannot be created: "File PATH is locked by another
-//   application", and the unpack stops;
+//   application" when another program holds it, otherwise "Cannot write
+//   PATH: REASON"; the unpack stops;
 // - an entry that cannot be saved: "Error saving image block NAME", and the
 //   next entry follows; so is an entry whose name the manifest cannot hold,
 //   whose files another entry of this unpack already wrote, that is named
@@ -18,6 +19,8 @@
 // - anything else (the archive or a picture cannot be opened, the manifest
 //   cannot be written, an archive that the directory does not describe): passed
 //   on to the general error report; an earlier manifest then stays as it was.
+// Stopped by the user through the progress window, it ends after the entry in
+// hand and keeps the earlier manifest too.
 #pragma once
 
 #include <string>

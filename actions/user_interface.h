@@ -62,6 +62,12 @@ public:
     virtual bool Cancelled() const = 0;
 };
 
+// True when a failure's text already ends in its cause, or is it: the cause
+// is then not shown again.
+inline bool TextHoldsCause(const std::string& text, const std::string& cause) {
+    return cause.empty() || text == cause || text.ends_with(": " + cause);
+}
+
 class UserInterface {
 public:
     virtual ~UserInterface() = default;
@@ -82,6 +88,9 @@ public:
     }
     // Asks once whether the differing files are to be replaced.
     virtual ReplaceAnswer AskToReplace(const ReplaceQuestion& question) = 0;
+    // A failure of one entry that the action goes past. The windows show
+    // nothing yet: they sum up every such failure of the outcome at its end.
+    virtual void ShowEntryFailure(const std::string& text, const std::string& cause) { ShowFailure(text, cause); }
     // The general error report, given the text already ending as it is shown.
     virtual void ShowErrorReport(const std::string& text) = 0;
     // A new, hidden progress window.

@@ -5,10 +5,13 @@
 #include <exception>
 #include <utility>
 
+#include "actions/made_texts.h"
 #include "actions/repack.h"
 #include "actions/unpack.h"
 #include "core/path_text.h"
+#include "core/shown_name.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 
 namespace quelm::window_rules {
 namespace {
@@ -61,6 +64,35 @@ void ShowNotes(UserInterface& ui, const std::vector<std::string>& notes) {
     }
     if (notes.size() <= kNotesInText) return ui.ShowMessage(text);
     ui.ShowFailure(text + "\n... and " + std::to_string(notes.size() - kNotesInText) + " notes more", all);
+}
+
+void ShowFailureSummary(UserInterface& ui, const actions::Outcome& outcome) {
+    std::vector<const actions::Failure*> failed;
+    for (const actions::Failure& failure : outcome.failures)
+        if (failure.ofOneEntry) failed.push_back(&failure);
+    if (failed.empty()) return;
+    const actions::Failure& first = *failed.front();
+    if (failed.size() == 1) return ui.ShowFailure(first.message, first.cause);
+    std::string details;
+    for (const actions::Failure* failure : failed) {
+        if (!details.empty()) details += '\n';
+        details += ShownName(failure->subject) + ": " + (failure->cause.empty() ? failure->message : failure->cause);
+    }
+    ui.ShowFailure(actions::EntryCount(failed.size()) + " failed. The first: " + first.message, details);
+}
+
+std::string StatusText(const actions::Outcome& outcome, const Directory& directory) {
+    if (!outcome.made.empty()) return outcome.made;
+    if (outcome.ending == actions::Ending::Failed && !outcome.failures.empty()) return outcome.failures.back().message;
+    return ShownDirectoryText(directory);
+}
+
+std::string ShownDirectoryText(const Directory& directory) {
+    const std::string& path = directory.ArchivePath();
+    const std::size_t entries = directory.Entries().size();
+    if (!path.empty()) return path.substr(platform::FolderPart(path).size()) + ": " + actions::EntryCount(entries);
+    if (entries > 0) return "A new directory of " + actions::EntryCount(entries) + ", not written";
+    return {};
 }
 
 int LastColumnWidth(int viewWidth) {

@@ -35,6 +35,9 @@ struct ReplaceButton {
 inline constexpr std::array<ReplaceButton, 3> kReplaceButtons = {{{"Replace them", ReplaceAnswer::Replace},
                                                                   {"Keep them", ReplaceAnswer::Keep},
                                                                   {kCancel, ReplaceAnswer::Cancel}}};
+// The answers to the offer to create a missing graphics folder.
+inline constexpr const char* kCreateFolder = "Create the folder";
+inline constexpr const char* kQuit = "Quit";
 inline constexpr const char* kWebAddress = "https://quelm.example/";
 inline constexpr const char* kSupportAddress = "support@quelm.example";
 
@@ -50,6 +53,19 @@ ToolbarActions StandardToolbarActions();
 // and, when there are more, every one behind it as its details, since a
 // repack of thousands of pictures may note each. Nothing for no notes.
 void ShowNotes(UserInterface& ui, const std::vector<std::string>& notes);
+
+// The failures of single entries that an operation went past, in one box
+// after it: how many, the first one's message, and each entry with its cause
+// as the details. One such failure is shown as it stands. Nothing for none.
+void ShowFailureSummary(UserInterface& ui, const actions::Outcome& outcome);
+
+// The status line at the bottom of the main window after an operation: what
+// it made or where the user stopped it, the message that stopped it, or else
+// the directory shown.
+std::string StatusText(const actions::Outcome& outcome, const Directory& directory);
+// The directory shown: "Tanks.azp: 5 entries", a laid-out directory not yet
+// written, or nothing before the first listing.
+std::string ShownDirectoryText(const Directory& directory);
 
 // The toolbar's buttons, left to right, with their hints; the picture of a
 // button is its place in the toolbar's image list.

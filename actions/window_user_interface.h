@@ -28,8 +28,10 @@ public:
     }
     void ShowMessage(const std::string& text) final { Show(BoxKind::Message, text, {}); }
     void ShowFailure(const std::string& text, const std::string& cause) final {
-        Show(BoxKind::Failure, text, cause == text ? std::string() : cause);
+        Show(BoxKind::Failure, text, TextHoldsCause(text, cause) ? std::string() : cause);
     }
+    // Summed up in one box after the action (window_rules::ShowFailureSummary).
+    void ShowEntryFailure(const std::string&, const std::string&) final {}
     void ShowErrorReport(const std::string& text) final { Show(BoxKind::Error, text, {}); }
     // Once the program is closing, nothing more is written.
     ReplaceAnswer AskToReplace(const ReplaceQuestion& question) final {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actions/failures.h"
+#include "actions/made_texts.h"
 #include "archive/archive_format.h"
 #include "core/path_text.h"
 #include "core/shown_name.h"
@@ -54,9 +55,12 @@ Outcome WriteArchiveAs(Workspace& workspace, UserInterface& ui, const Layout& la
                                           platform::ReplacementFile::FinalLink::WriteThrough);
         if (!layout.Complete()) throw std::runtime_error("The directory was not laid out for every entry");
         WriteArchive(workspace.directory, platform::FolderPart(manifestPath), archive.Stream());
+        const std::int64_t size = archive.Stream().Size();
         archive.Commit();
         workspace.directory.SetArchivePath(workspace.archivePath);
-        return {};
+        Outcome written;
+        written.made = WroteArchiveText(workspace.archivePath, workspace.directory.Entries().size(), size);
+        return written;
     } catch (const std::exception& failure) {
         return ShowAndStop(ui, {workspace.archivePath, "Error building Azp " + manifestPath,
                                 platform::TextWithReason(failure)});

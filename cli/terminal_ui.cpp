@@ -71,7 +71,12 @@ void TerminalUi::ShowMessage(const std::string& text) { ShowFailure(text, {}); }
 void TerminalUi::ShowFailure(const std::string& text, const std::string& cause) {
     std::FILE* messages = StartMessageLine();
     std::fwrite(text.data(), 1, text.size(), messages);
-    if (!cause.empty() && cause != text) std::fprintf(messages, ": %s", cause.c_str());
+    // A cause of several lines, such as every line that would stop a
+    // repack, follows on lines of its own.
+    if (!TextHoldsCause(text, cause)) {
+        std::fputs(cause.find('\n') == std::string::npos ? ": " : "\n", messages);
+        std::fwrite(cause.data(), 1, cause.size(), messages);
+    }
     std::fputs("\n", messages);
 }
 

@@ -28,6 +28,9 @@ public:
 
     // Empty when not known.
     const std::string& Reason() const noexcept { return reason_; }
+    // True when the file was refused because another program holds it open:
+    // a lock or sharing conflict, not a missing file or a refused right.
+    bool HeldByAnotherProgram() const noexcept;
 
 private:
     std::string reason_;

@@ -105,6 +105,8 @@ bool FirstReplacementIn(std::uint64_t volume, std::uint64_t folder, std::uint64_
 
 bool IsTemporaryName(std::string_view name) { return internal::TemporaryMaker(name).has_value(); }
 
+bool FileError::HeldByAnotherProgram() const noexcept { return reason_ == internal::kHeld; }
+
 std::string TextWithReason(const std::exception& failure) {
     std::string text = failure.what();
     const auto* fileError = dynamic_cast<const FileError*>(&failure);

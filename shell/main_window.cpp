@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -30,6 +31,7 @@
 #include "shell/pictures.h"
 #include "shell/preview_window.h"
 #include "shell/program_cursor.h"
+#include "shell/progress_dialog.h"
 #include "shell/tool_bar_panel.h"
 #include "shell/window_font.h"
 
@@ -103,6 +105,7 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     CreateToolBar();
     CreateFilterBox();
     CreateTableView();
+    CreateStatusLine();
     CreateShortcuts();
     setAcceptDrops(true);
 }
@@ -174,6 +177,14 @@ void MainWindow::CreateTableView() {
     layout()->addWidget(tableView_);
 }
 
+// What the last operation did, or the directory shown, at the bottom.
+void MainWindow::CreateStatusLine() {
+    statusLine_ = new QStatusBar(this);
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+    statusLine_->setSizeGripEnabled(false);
+    layout()->addWidget(statusLine_);
+}
+
 void MainWindow::FitLastColumn() {
     tableView_->setColumnWidth(window_rules::kColumnCount - 1,
                                window_rules::LastColumnWidth(tableView_->viewport()->width()));
@@ -191,6 +202,10 @@ void MainWindow::CreateShortcuts() {
     add(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
         filterBox_->setFocus(Qt::ShortcutFocusReason);
         filterBox_->selectAll();
+    });
+    // Esc stops a running operation also while its progress window has not the focus.
+    add(QKeySequence(Qt::Key_Escape), [] {
+        if (ProgressDialog* progress = ProgressDialog::Shown()) progress->OnCancel();
     });
 }
 
@@ -210,7 +225,9 @@ bool MainWindow::CheckGraphicsFolder() {
     // A failure of the check itself is reported and the program goes on.
     bool found = true;
     RunHandler(ui_, [&] {
-        found = ReportMissingPaths(ui_, {workspace_.graphicsFolder}, PathKind::Folders);
+        found = quelm::CheckGraphicsFolder(ui_, workspace_.graphicsFolder, [this](const std::string& question) {
+            return ui_.Confirm(question, window_rules::kCreateFolder, window_rules::kQuit);
+        });
     });
     return found;
 }
@@ -302,6 +319,8 @@ void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     SetOperationRunning(true);
     const actions::Outcome outcome = RunAction(ui_, [&] { return action(workspace_, ui_); });
     SetOperationRunning(false);
+    statusLine_->showMessage(QString::fromLocal8Bit(window_rules::StatusText(outcome, workspace_.directory)));
+    window_rules::ShowFailureSummary(ui_, outcome);
     window_rules::ShowNotes(ui_, outcome.notes);
     // Qt ends the program when its last window goes; quitting here makes sure.
     if (closeRequested_) QCoreApplication::quit();

@@ -19,6 +19,7 @@
 
 class QLineEdit;
 class QModelIndex;
+class QStatusBar;
 class QTableView;
 class QToolButton;
 
@@ -34,7 +35,7 @@ public:
     explicit MainWindow(const std::string& graphicsFolder, ToolbarActions actions = StandardToolbarActions());
 
     // The graphics-folder check; false when the program is to end. Reports a
-    // missing folder itself.
+    // missing folder itself and offers to create it.
     bool CheckGraphicsFolder();
     // Applies the table view's column widths.
     void ApplyColumnLayout();
@@ -74,6 +75,7 @@ private:
     void CreateTableView();
     void ShowTableMenu(const QPoint& at);
     void CreateShortcuts();
+    void CreateStatusLine();
     void FitLastColumn();
     QToolButton* AddToolButton(const char* name, const window_rules::ToolbarButton& kind);
     void RunOperation(const ToolbarActions::Action& action);
@@ -88,6 +90,7 @@ private:
     QToolButton* repackButton_ = nullptr;
     QTableView* tableView_ = nullptr;
     QLineEdit* filterBox_ = nullptr;
+    QStatusBar* statusLine_ = nullptr;
     bool operationRunning_ = false;
     bool closeRequested_ = false;
 };

@@ -12,9 +12,16 @@
 #include "shell/window_font.h"
 
 namespace quelm::shell {
+namespace {
+
+ProgressDialog* shownProgress = nullptr;
+
+}  // namespace
 
 ProgressDialog::ProgressDialog()
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint |
+                           Qt::WindowStaysOnTopHint),
       frame_(new QFrame(this)),
       bar_(new QProgressBar(this)),
       cancelButton_(new QPushButton(QString::fromUtf8(window_rules::kCancel), this)) {
@@ -35,10 +42,17 @@ ProgressDialog::ProgressDialog()
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
     cancelButton_->setGeometry(79, 48, 75, 25);
     cancelButton_->setAutoDefault(false);
-    // The window's cancel button: Esc presses it, but nothing ever enables it.
+    // The window's cancel button: Esc presses it.
     cancelButton_->setShortcut(Qt::Key_Escape);
-    cancelButton_->setEnabled(false);
     connect(cancelButton_, &QPushButton::clicked, this, &ProgressDialog::OnCancel);
+}
+
+ProgressDialog::~ProgressDialog() {
+    if (shownProgress == this) shownProgress = nullptr;
+}
+
+ProgressDialog* ProgressDialog::Shown() {
+    return shownProgress;
 }
 
 void ProgressDialog::ShowProgress(const std::string& caption) {
@@ -49,6 +63,8 @@ void ProgressDialog::ShowProgress(const std::string& caption) {
     bar_->setRange(0, 100);
     bar_->setValue(0);
     cancelled_ = false;
+    cancelButton_->setEnabled(true);
+    shownProgress = this;
     QCoreApplication::processEvents();
     sinceEvents_.start();
 }
@@ -68,11 +84,12 @@ void ProgressDialog::StepProgress() {
 
 void ProgressDialog::OnCancel() {
     cancelled_ = true;
+    cancelButton_->setEnabled(false);
 }
 
 void ProgressDialog::closeEvent(QCloseEvent* event) {
-    SetProgramCursor(Qt::WaitCursor);
-    event->accept();
+    OnCancel();
+    event->ignore();
 }
 
 }  // namespace quelm::shell

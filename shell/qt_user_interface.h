@@ -19,6 +19,9 @@ public:
 
     std::optional<std::string> AskFileToSave(DialogSettings& save) override;
     std::unique_ptr<ProgressWindow> CreateProgress() override;
+    // A box with two buttons; true when the user pressed the first. Esc and
+    // the close box press the second.
+    bool Confirm(const std::string& question, const char* yes, const char* no);
 
 protected:
     std::optional<std::string> AskThroughOpenDialog(DialogSettings& open) override;

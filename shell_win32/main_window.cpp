@@ -15,6 +15,7 @@
 #include "platform/windows_text.h"
 #include "shell_win32/about_window.h"
 #include "shell_win32/message_loop.h"
+#include "shell_win32/progress_window.h"
 #include "shell_win32/resource_ids.h"
 #include "shell_win32/text.h"
 
@@ -72,6 +73,7 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     filterBox_ = AddControl(Handle(), WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL, {}, kFilterId, WS_EX_CLIENTEDGE);
     SendMessageW(filterBox_, EM_SETCUEBANNER, TRUE,
                  reinterpret_cast<LPARAM>(FromUtf8(window_rules::kFilterPlaceholder).c_str()));
+    statusLine_ = AddControl(Handle(), STATUSCLASSNAMEW, L"", CCS_BOTTOM | CCS_NORESIZE, {});
     list_ = std::make_unique<DirectoryList>(Handle(), workspace_.directory, kListId);
     accelerators_ = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUELM_ACCELERATORS));
     SetAcceleratorTarget(Handle(), accelerators_);
@@ -108,16 +110,18 @@ void MainWindow::CreateToolBar() {
 }
 
 // The toolbar across the top, sized to its buttons, the filter box under it;
-// the table in the rest.
+// the status line along the bottom, a row high; the table in the rest.
 void MainWindow::Layout() {
     RECT client{};
     GetClientRect(Handle(), &client);
     const int dpi = DpiOf(Handle());
     const int toolbarHeight = Scaled(kButtonSize.cy, dpi) + Scaled(6, dpi);
+    const int statusTop = client.bottom - Scaled(window_rules::kRowHeight, dpi);
     SetWindowPos(toolBar_, nullptr, 0, 0, client.right, toolbarHeight, SWP_NOZORDER);
     const int filterHeight = Scaled(kFilterHeight, dpi);
     SetWindowPos(filterBox_, nullptr, 0, toolbarHeight, client.right, filterHeight, SWP_NOZORDER);
-    list_->Place({0, toolbarHeight + filterHeight, client.right, client.bottom});
+    SetWindowPos(statusLine_, nullptr, 0, statusTop, client.right, client.bottom - statusTop, SWP_NOZORDER);
+    list_->Place({0, toolbarHeight + filterHeight, client.right, statusTop});
 }
 
 void MainWindow::Show() {
@@ -128,7 +132,11 @@ void MainWindow::Show() {
 bool MainWindow::CheckGraphicsFolder() {
     // A failure of the check itself is reported and the program goes on.
     bool found = true;
-    RunHandler(ui_, [&] { found = ReportMissingPaths(ui_, {workspace_.graphicsFolder}, PathKind::Folders); });
+    RunHandler(ui_, [&] {
+        found = quelm::CheckGraphicsFolder(ui_, workspace_.graphicsFolder, [this](const std::string& question) {
+            return ui_.Confirm(question, window_rules::kCreateFolder, window_rules::kQuit);
+        });
+    });
     return found;
 }
 
@@ -219,8 +227,10 @@ void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     SetOperationRunning(true);
     const actions::Outcome outcome = RunAction(ui_, [&] { return action(workspace_, ui_); });
     SetOperationRunning(false);
-    window_rules::ShowNotes(ui_, outcome.notes);
     list_->Refresh();
+    SetWindowTextW(statusLine_, FromProgramText(window_rules::StatusText(outcome, workspace_.directory)).c_str());
+    window_rules::ShowFailureSummary(ui_, outcome);
+    window_rules::ShowNotes(ui_, outcome.notes);
     if (closeRequested_) DestroyWindow(Handle());
 }
 
@@ -247,6 +257,10 @@ void MainWindow::OnCommand(int command) {
             break;
         case IDOK:  // Enter in the table
             if (GetFocus() == list_->Handle()) ShowEntry(list_->CurrentRow());
+            break;
+        case IDCANCEL:  // Esc while the progress window, shown without the focus, runs
+            if (ProgressWindowWin32* progress = ProgressWindowWin32::Shown())
+                SendMessageW(progress->Handle(), WM_COMMAND, IDCANCEL, 0);
             break;
         default: break;
     }

@@ -26,7 +26,7 @@ public:
     ~MainWindow() override;
 
     // The graphics-folder check; false when the program is to end. Reports a
-    // missing folder itself.
+    // missing folder itself and offers to create it.
     bool CheckGraphicsFolder();
     void Show();
 
@@ -50,6 +50,8 @@ public:
     const DirectoryList& List() const { return *list_; }
     HWND ToolBar() const { return toolBar_; }
     HWND FilterBox() const { return filterBox_; }
+    // What the last operation did, or the directory shown, at the bottom.
+    HWND StatusLine() const { return statusLine_; }
     // The picture windows still open, oldest first.
     std::vector<PreviewWindowWin32*> OpenPreviews();
 
@@ -74,6 +76,7 @@ private:
     HACCEL accelerators_ = nullptr;
     HWND toolBar_ = nullptr;
     HWND filterBox_ = nullptr;
+    HWND statusLine_ = nullptr;
     std::unique_ptr<DirectoryList> list_;
     std::vector<std::unique_ptr<PreviewWindowWin32>> previews_;
     std::string droppedFile_;

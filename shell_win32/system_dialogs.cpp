@@ -69,31 +69,48 @@ void ShowSystemBox(HWND owner, const Box& box) {
     }
 }
 
-ReplaceAnswer AskSystemToReplace(HWND owner, const ReplaceQuestion& question) {
+// A question with the given buttons; Esc and the close box answer like the
+// last one. Answers the place of the button pressed.
+std::size_t AskSystemChoice(HWND owner, const std::string& question, const std::string& details, PCWSTR icon,
+                            const std::vector<std::string>& labels, std::size_t defaultButton) {
     const std::wstring title = FromUtf8(kApplicationTitle);
-    const std::wstring text = FromProgramText(question.text);
-    const std::wstring details = FromProgramText(question.details);
-    std::vector<std::wstring> labels;
+    const std::wstring text = FromProgramText(question);
+    const std::wstring shownDetails = FromProgramText(details);
+    std::vector<std::wstring> wideLabels;
+    for (const std::string& label : labels) wideLabels.push_back(FromUtf8(label));
     std::vector<TASKDIALOG_BUTTON> buttons;
-    for (const window_rules::ReplaceButton& button : window_rules::kReplaceButtons)
-        labels.push_back(FromUtf8(button.label));
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        buttons.push_back({static_cast<int>(kFirstAnswerId + i), labels[i].c_str()});
+    for (std::size_t i = 0; i < wideLabels.size(); ++i)
+        buttons.push_back({static_cast<int>(kFirstAnswerId + i), wideLabels[i].c_str()});
     TASKDIALOGCONFIG config{.cbSize = sizeof(TASKDIALOGCONFIG), .hwndParent = owner,
                             .dwFlags = TDF_ALLOW_DIALOG_CANCELLATION, .pszWindowTitle = title.c_str()};
-    config.pszMainIcon = TD_WARNING_ICON;
+    config.pszMainIcon = icon;
     config.pszContent = text.c_str();
     config.cButtons = static_cast<UINT>(buttons.size());
     config.pButtons = buttons.data();
-    config.nDefaultButton = kFirstAnswerId + 1;  // keeping loses nothing
-    config.pszExpandedInformation = details.c_str();
-    config.pszExpandedControlText = L"Hide details";
-    config.pszCollapsedControlText = L"Show details";
+    config.nDefaultButton = static_cast<int>(kFirstAnswerId + defaultButton);
+    if (!shownDetails.empty()) {
+        config.pszExpandedInformation = shownDetails.c_str();
+        config.pszExpandedControlText = L"Hide details";
+        config.pszCollapsedControlText = L"Show details";
+    }
     const OtherWindowsDisabled modal(owner);  // the box disables its owner itself
     int pressed = IDCANCEL;
-    if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return ReplaceAnswer::Cancel;
+    if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return labels.size() - 1;
     const auto index = static_cast<std::size_t>(pressed - kFirstAnswerId);
-    return index < buttons.size() ? window_rules::kReplaceButtons[index].answer : ReplaceAnswer::Cancel;
+    return index < labels.size() ? index : labels.size() - 1;
+}
+
+ReplaceAnswer AskSystemToReplace(HWND owner, const ReplaceQuestion& question) {
+    std::vector<std::string> labels;
+    for (const window_rules::ReplaceButton& button : window_rules::kReplaceButtons) labels.emplace_back(button.label);
+    // Keeping loses nothing: Enter keeps the files.
+    return window_rules::kReplaceButtons[AskSystemChoice(owner, question.text, question.details, TD_WARNING_ICON,
+                                                         labels, 1)]
+        .answer;
+}
+
+bool ConfirmSystem(HWND owner, const std::string& question, const std::string& yes, const std::string& no) {
+    return AskSystemChoice(owner, question, {}, nullptr, {yes, no}, 0) == 0;
 }
 
 void OpenWithShell(const std::string& text) {
@@ -101,7 +118,7 @@ void OpenWithShell(const std::string& text) {
 }
 
 SystemDialogs& Current() {
-    static SystemDialogs dialogs{AskSystemFile, ShowSystemBox, AskSystemToReplace, OpenWithShell};
+    static SystemDialogs dialogs{AskSystemFile, ShowSystemBox, AskSystemToReplace, OpenWithShell, ConfirmSystem};
     return dialogs;
 }
 

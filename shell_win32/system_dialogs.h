@@ -34,6 +34,10 @@ struct SystemDialogs {
     std::function<ReplaceAnswer(HWND owner, const ReplaceQuestion&)> askToReplace;
     // Hands the text to the shell to be opened; the answer is not used.
     std::function<void(const std::string& text)> openObject;
+    // A box with two buttons, yes first; true when the user pressed it. Esc
+    // and the close box press no.
+    std::function<bool(HWND owner, const std::string& question, const std::string& yes, const std::string& no)>
+        confirm;
 };
 
 // The dialogs in use: the system's own until replaced.

@@ -22,8 +22,15 @@ std::optional<std::string> WindowsUserInterface::AskFileToSave(DialogSettings& s
     return Ask(owner_, FileQuestion::Save, save);
 }
 
+// While a progress window stays on top, the box belongs to it, so that it
+// shows above it.
 void WindowsUserInterface::ShowBox(BoxKind kind, const std::string& text, const std::string& details) {
-    Dialogs().showBox(owner_, {kind, text, details});
+    const ProgressWindowWin32* progress = ProgressWindowWin32::Shown();
+    Dialogs().showBox(progress != nullptr ? progress->Handle() : owner_, {kind, text, details});
+}
+
+bool WindowsUserInterface::Confirm(const std::string& question, const char* yes, const char* no) {
+    return Dialogs().confirm(owner_, question, yes, no);
 }
 
 ReplaceAnswer WindowsUserInterface::AskToReplaceInBox(const ReplaceQuestion& question) {

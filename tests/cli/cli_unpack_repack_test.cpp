@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/cli_runner.h"
 #include "support/archive_fixtures.h"
@@ -179,6 +181,40 @@ TEST_F(CliUnpackRepack, FailuresExitOneWithTheSystemsWords) {
                               MissingFileReason() +
                               "\nError building Azp " + manifest +
                               ": The directory was not laid out for every entry\n");
+    EXPECT_FALSE(fs::exists(folder_ / "new.azp"));
+}
+
+TEST_F(CliUnpackRepack, EachFailedEntryIsALineOfItsOwn) {
+    std::vector<std::pair<std::string, std::string>> entries{{"hull", SmallImage(1)}};
+    for (int i = 0; i < 30; ++i) entries.push_back({"bad," + std::to_string(i), "x"});
+    WriteWholeFile(archive_, PackedArchive(entries));
+    CliResult result = RunCli({"-q", "unpack", archive_, folder_ / "out"});
+
+    EXPECT_EQ(result.exitCode, 1);
+    std::vector<std::string> lines;
+    for (std::size_t from = 0, end; (end = result.err.find('\n', from)) != std::string::npos; from = end + 1)
+        lines.push_back(result.err.substr(from, end - from));
+    ASSERT_EQ(lines.size(), 30u) << result.err;
+    EXPECT_TRUE(lines[29].starts_with("Error saving image block bad,29: The manifest cannot hold the name"))
+        << lines[29];
+    EXPECT_TRUE(fs::exists(folder_ / "out/Tanks.txt"));
+}
+
+TEST_F(CliUnpackRepack, ARepackThatStopsNamesItsLineAndPrintsEveryLineThatWouldStopIt) {
+    WriteWholeFile(archive_,
+                   PackedArchive({{"hull", SmallImage(1)}, {"turret", SmallImage(2)}, {"gun", SmallImage(3)}}));
+    ASSERT_EQ(RunCli({"-q", "unpack", archive_, folder_ / "out"}).exitCode, 0);
+    fs::remove(folder_ / "out/turret.tga");
+    fs::remove(folder_ / "out/gun.tga");
+    const std::string manifest = folder_ / "out/Tanks.txt";
+    CliResult result = RunCli({"-q", "repack", manifest, folder_ / "new.azp"});
+
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string picture = folder_ / "out/turret.tga";
+    EXPECT_TRUE(result.err.starts_with("Error Building Azp file. " + manifest + ": line 3 (turret): Cannot open file " +
+                                       picture + ": " + MissingFileReason() + "\nLINE 3 (turret): "))
+        << result.err;
+    EXPECT_NE(result.err.find("\nLINE 4 (gun): "), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(folder_ / "new.azp"));
 }
 

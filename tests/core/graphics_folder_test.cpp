@@ -29,6 +29,34 @@ TEST(ReportMissingPaths, ListsEveryMissingPathInOneMessage) {
                            }));
 }
 
+TEST(CheckGraphicsFolder, OffersToCreateAMissingOneAndSaysWhatToDo) {
+    TempFolder folder;
+    const std::string graphics = folder / "graphics/";
+    const std::string heading = "Cannot Locate The Following Directories :\n\r\n\r" + graphics + "\n\r\n";
+    for (const bool create : {false, true}) {
+        ScriptedUi ui;
+        std::vector<std::string> asked;
+        const bool goesOn = CheckGraphicsFolder(ui, graphics, [&](const std::string& question) {
+            asked.push_back(question);
+            return create;
+        });
+        EXPECT_EQ(goesOn, create);
+        EXPECT_EQ(platform::FolderExists(graphics), create);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(asked[0].starts_with(heading)) << asked[0];
+        EXPECT_NE(asked[0].find("beside the program"), std::string::npos) << asked[0];
+        EXPECT_TRUE(ui.messages.empty());
+    }
+    ScriptedUi ui;
+    EXPECT_TRUE(CheckGraphicsFolder(ui, graphics, [](const std::string&) -> bool { throw std::logic_error("asked"); }));
+
+    const std::string blocked = folder / "file/graphics/";
+    WriteWholeFile(folder / "file", "x");
+    EXPECT_FALSE(CheckGraphicsFolder(ui, blocked, [](const std::string&) { return true; }));
+    ASSERT_EQ(ui.messages.size(), 1u) << "a folder that cannot be made is reported";
+    EXPECT_TRUE(ui.messages[0].starts_with("Cannot create folder ")) << ui.messages[0];
+}
+
 TEST(GraphicsFolder, OfATestProgramIsBesideTheExecutable) {
     EXPECT_EQ(GraphicsFolder(), platform::ExecutableFolder() + "graphics" + platform::kPathSeparator);
 }

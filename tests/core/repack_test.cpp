@@ -98,6 +98,7 @@ TEST_F(Repacking, RebuildsMarkedEntriesAndWritesTheArchive) {
     EXPECT_EQ(Names(state_.directory), (std::vector<std::string>{"hull", "track_spr", "turret"}));
     EXPECT_EQ(state_.archivePath, archive_);
     EXPECT_TRUE(outcome_.Succeeded());
+    EXPECT_EQ(outcome_.made, "Wrote New.azp: 3 entries, 1 KB");
     EXPECT_TRUE(outcome_.notes.empty());
     EXPECT_TRUE(fs::equivalent(fs::current_path(), keptFolder_.Kept())) << "the current folder stays";
 
@@ -110,6 +111,36 @@ TEST_F(Repacking, RebuildsMarkedEntriesAndWritesTheArchive) {
     EXPECT_EQ(state_.openDialog.fileName, manifest_);
     ASSERT_EQ(ui_.saveQuestions.size(), 1u);
     EXPECT_EQ(ui_.saveQuestions[0].defaultExtension, "*.azp");
+}
+
+TEST_F(Repacking, AFailureNamesItsLineAndPictureAndEveryLineThatWouldStopIt) {
+    fs::remove(work_ + "turret.tga");  // and my.tga was never there
+    Repack(kManifestHeaderLine + "hull,1,2,3,4,1\r\nturret,1,2,3,4,1\r\nmy,1,2,3,4,1\r\n");
+
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_TRUE(ui_.messages[0].starts_with("Error Building Azp file. " + manifest_ +
+                                            ": line 3 (turret): Cannot open file " + work_ + "turret.tga"))
+        << ui_.messages[0];
+    const std::string& stopping = ui_.causes[0];
+    EXPECT_TRUE(stopping.starts_with("LINE 3 (turret): ")) << stopping;
+    EXPECT_NE(stopping.find("\nLINE 4 (my): "), std::string::npos) << stopping;
+    EXPECT_EQ(outcome_.ending, actions::Ending::Failed);
+    EXPECT_FALSE(fs::exists(archive_));
+}
+
+TEST_F(Repacking, StoppedByTheUserItLaysOutAndWritesNothing) {
+    ui_.progress.cancelAfterFirstStep = true;
+    Repack(kManifestHeaderLine + "hull,1,2,3,4,1\r\nturret,1,2,3,4,1\r\n");
+
+    EXPECT_EQ(outcome_.ending, actions::Ending::Stopped);
+    EXPECT_EQ(outcome_.made, "Stopped after 1 of 2 lines: no archive was written");
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_TRUE(ui_.saveQuestions.empty());
+    EXPECT_EQ(Names(state_.directory), std::vector<std::string>{"marker"});
+    EXPECT_FALSE(fs::exists(archive_));
+    EXPECT_EQ(Work("turret"), kOldTurret) << "no line after the stop is rebuilt";
+    EXPECT_EQ(ui_.progress.calls,
+              (std::vector<std::string>{"create", "show Repacking Images", "max 5", "step", "remove"}));
 }
 
 TEST_F(Repacking, ThePicturesNotesReachTheOutcomeInManifestOrder) {
@@ -257,7 +288,12 @@ TEST_F(Repacking, EachLineIsReadByTheManifestRules) {
         if (c.spoil) c.spoil();
         ClickRepack();
 
-        EXPECT_EQ(ui_.messages, c.messages) << c.what;
+        // The repack's failure says behind the path what failed; the table
+        // names the failure alone.
+        std::vector<std::string> messages = ui_.messages;
+        for (std::string& message : messages)
+            if (message.starts_with(failed + ": ")) message = failed;
+        EXPECT_EQ(messages, c.messages) << c.what;
         EXPECT_EQ(outcome_.Succeeded(), c.messages.empty()) << c.what;
         EXPECT_TRUE(ui_.errorReports.empty()) << c.what;
         const auto& calls = ui_.progress.calls;

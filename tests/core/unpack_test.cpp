@@ -110,6 +110,7 @@ TEST_F(Unpack, WritesEntryFilesPicturesAndTheManifestNamedAfterTheArchive) {
     EXPECT_TRUE(CanOpenExclusively(archive_)) << "the archive is closed";
     EXPECT_TRUE(CanOpenExclusively(out_ + "Tanks.txt")) << "the manifest is closed";
     EXPECT_TRUE(outcome_.Succeeded());
+    EXPECT_EQ(outcome_.made, "Unpacked 3 entries into " + (folder_ / "out"));
     EXPECT_TRUE(fs::equivalent(fs::current_path(), keptFolder_.Kept())) << "the current folder stays";
 }
 
@@ -162,7 +163,9 @@ TEST_F(Unpack, AFailedSaveIsReportedAndSkippedAndNothingLandsOutsideTheFolder) {
         EXPECT_EQ(outcome_.failures[i].subject, failing[i]);
         EXPECT_EQ(outcome_.failures[i].message, expected[i]);
         EXPECT_FALSE(outcome_.failures[i].cause.empty()) << failing[i];
+        EXPECT_TRUE(outcome_.failures[i].ofOneEntry) << failing[i];
     }
+    EXPECT_EQ(outcome_.made, "Unpacked 2 of 8 entries into " + (folder_ / "out"));
     EXPECT_TRUE(ui_.errorReports.empty());
     EXPECT_EQ(Manifest(), kManifestHeaderLine + "first_spr,3,4,5,0,1\r\nlast_spr,4,5,0,0,1\r\n");
     EXPECT_EQ(FilesIn(folder_.Path()), (std::set<std::string>{"Tanks.azp", "out"}));
@@ -186,25 +189,32 @@ TEST_F(Unpack, AShortWriteFailsThatEntrysSave) {
 #endif
 }
 
-TEST_F(Unpack, AManifestThatCannotBeCreatedStopsWithOneMessage) {
+TEST_F(Unpack, AManifestThatCannotBeCreatedStopsWithOneMessageThatSaysWhy) {
     const std::string manifest = out_ + "Tanks.txt";
-    const std::vector<std::pair<const char*, std::function<std::optional<platform::File>()>>> cases = {
-        {"read-only", [&] {
+    struct Case {
+        const char* what;
+        std::function<std::optional<platform::File>()> prepare;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"read-only",
+         [&] {
              MakeReadOnly(manifest);
              return std::optional<platform::File>();
-         }},
-        {"held by another holder",
-         [&] { return std::optional<platform::File>(std::in_place, manifest, platform::OpenMode::ReadShared); }},
+         },
+         "Cannot write " + manifest + ": The file is read-only"},
+        {"held by another program",
+         [&] { return std::optional<platform::File>(std::in_place, manifest, platform::OpenMode::ReadShared); },
+         "File " + manifest + " is locked by another application"},
     };
-    for (const auto& [what, prepare] : cases) {
+    for (const auto& [what, prepare, message] : cases) {
         RemoveAll(manifest);
         WriteWholeFile(manifest, "old");
         std::optional<platform::File> holder = prepare();
         ui_ = ScriptedUi{};
         OpenAndUnpack(DirectoryBytes(2, {{"hull", 532, 4}, {"turret", 532, 4}}) + "data");
 
-        EXPECT_EQ(ui_.messages, std::vector<std::string>{"File " + manifest + " is locked by another application"})
-            << what;
+        EXPECT_EQ(ui_.messages, std::vector<std::string>{message}) << what;
         EXPECT_EQ(outcome_.ending, actions::Ending::Failed) << what;
         EXPECT_TRUE(ui_.errorReports.empty()) << what;
         EXPECT_EQ(FilesIn(out_), std::set<std::string>{"Tanks.txt"}) << what;
@@ -233,12 +243,22 @@ TEST_F(Unpack, APictureThatCannotBeCreatedEndsTheUnpackInTheGeneralErrorReportAn
               (std::vector<std::string>{"create", "show Unpacking Azp", "max 4", "step", "remove"}));
 }
 
-TEST_F(Unpack, ACancelEndsItAfterTheEntryInHandAndKeepsWhatWasUnpacked) {
+TEST_F(Unpack, AFolderThatDoesNotExistIsNamedInTheMessage) {
+    OpenAndUnpack(DirectoryBytes(2, {{"hull", 532, 4}, {"turret", 532, 4}}) + "data", folder_ / "gone/Tanks.txt");
+
+    EXPECT_EQ(ui_.messages, std::vector<std::string>{"Cannot write " + (folder_ / "gone/Tanks.txt") +
+                                                     ": the folder " + (folder_ / "gone") + " does not exist"});
+    EXPECT_EQ(outcome_.ending, actions::Ending::Failed);
+}
+
+TEST_F(Unpack, StoppedByTheUserItEndsAfterTheEntryInHandAndKeepsTheEarlierManifest) {
+    WriteWholeFile(out_ + "Tanks.txt", "an earlier manifest");
     ui_.progress.cancelAfterFirstStep = true;
     OpenAndUnpack(DirectoryBytes(2, {{"a_spr", 532, 2}, {"b_spr", 534, 2}}) + "abcd");
 
-    EXPECT_EQ(Manifest(), kManifestHeaderLine + "a_spr,0,0,0,0,1\r\n");
-    EXPECT_EQ(outcome_.ending, actions::Ending::Cancelled);
+    EXPECT_EQ(Manifest(), "an earlier manifest");
+    EXPECT_EQ(outcome_.ending, actions::Ending::Stopped);
+    EXPECT_EQ(outcome_.made, "Stopped after 1 of 2 entries: Tanks.txt was left as it was");
     EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "a_spr"}));
     EXPECT_EQ(ui_.progress.calls,
               (std::vector<std::string>{"create", "show Unpacking Azp", "max 3", "step", "remove"}));

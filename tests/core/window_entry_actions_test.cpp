@@ -42,6 +42,7 @@ TEST_F(WindowEntryActions, ReplaceAsksForThePictureAndTheTableTakesTheNewDirecto
     const DirectoryEntry hull = Entry(0);
     const actions::Outcome outcome = actions::ReplaceFromChosenPicture(workspace_, ui_, hull);
     EXPECT_TRUE(outcome.Succeeded());
+    EXPECT_EQ(outcome.made, "Replaced hull in Tanks.azp: 490 bytes, was 488 bytes");
     EXPECT_EQ(ui_.openQuestions.back().filter, "TGA pictures|*.tga;*.TGA|All files|*");
     const std::string newHull = ImageBlock({1, 2, 3, 4}, 3, 1, std::string("\x01\x80\x02\x80\x03\x80", 6));
     EXPECT_EQ(ReadWholeFile(archive_), PackedArchive({{"hull", newHull}, {"turret", kTurret}, {"track_spr", "sprite"}}));
@@ -63,6 +64,7 @@ TEST_F(WindowEntryActions, ExportWritesTheSelectedPicturesIntoTheChosenFolder) {
     const actions::Outcome outcome = actions::ExportChosenPictures(workspace_, ui_, selected);
     EXPECT_TRUE(outcome.Succeeded());
     EXPECT_EQ(outcome.notes, std::vector<std::string>{"track_spr is a sprite: it has no picture to export."});
+    EXPECT_EQ(outcome.made, "Exported 1 picture into " + folder_ / "previews");
     EXPECT_EQ(ui_.saveQuestions.back().fileName, "turret.png");
     EXPECT_EQ(FilesIn(folder_ / "previews"), std::set<std::string>{"turret.png"});
 

@@ -1,9 +1,13 @@
 // What both windows compute alike: the column rule, the table's rows, the
 // files opened by a drop or at start, the picture's zoom and where a picture
-// window opens.
+// window opens, the summary of failures and the status line.
 #include <gtest/gtest.h>
 
+#include "actions/made_texts.h"
 #include "actions/window_rules.h"
+#include "core/shown_name.h"
+#include "platform/paths.h"
+#include "support/scripted_ui.h"
 
 #include "support/archive_fixtures.h"
 #include "support/test_support.h"
@@ -118,6 +122,62 @@ TEST(WindowRules, PictureWindowsOpenBesideTheOwnerAndStayOnTheScreen) {
     const Rect pushed = PlaceBesideOwner({600, 500, 360, 480}, {330, 480}, 0, screen);
     EXPECT_EQ(pushed.left, 670);
     EXPECT_EQ(pushed.top, 320);
+}
+
+TEST(WindowRules, FailuresOfSingleEntriesAreSummedUpInOneBox) {
+    actions::Outcome outcome;
+    outcome.failures.push_back({"Tanks.txt", "not one entry's", "", false});
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "bad\t" + std::to_string(i);
+        outcome.failures.push_back({name, "Error saving image block " + ShownName(name), "cause " + std::to_string(i),
+                                    true});
+    }
+    ScriptedUi ui;
+    window_rules::ShowFailureSummary(ui, outcome);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "30 entries failed. The first: Error saving image block bad\\t0");
+    std::vector<std::string> details;
+    for (std::size_t from = 0, end = 0; end != std::string::npos; from = end + 1) {
+        end = ui.causes[0].find('\n', from);
+        details.push_back(ui.causes[0].substr(from, end - from));
+    }
+    ASSERT_EQ(details.size(), 30u);
+    EXPECT_EQ(details[0], "bad\\t0: cause 0");
+    EXPECT_EQ(details[29], "bad\\t29: cause 29");
+
+    // One failure stands as it is; none shows nothing.
+    outcome.failures.resize(2);
+    ui = ScriptedUi{};
+    window_rules::ShowFailureSummary(ui, outcome);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Error saving image block bad\\t0"});
+    EXPECT_EQ(ui.causes, std::vector<std::string>{"cause 0"});
+    outcome.failures.resize(1);
+    ui = ScriptedUi{};
+    window_rules::ShowFailureSummary(ui, outcome);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(WindowRules, TheStatusLineSaysWhatTheOperationMadeOrWhatIsShown) {
+    Directory directory;
+    actions::Outcome outcome = actions::Outcome::Cancelled();
+    EXPECT_EQ(window_rules::StatusText(outcome, directory), "");
+    directory.Replace({{"a", 532, 4}, {"b", 536, 4}});
+    EXPECT_EQ(window_rules::StatusText(outcome, directory), "A new directory of 2 entries, not written");
+    directory.SetArchivePath(std::string("mods") + platform::kPathSeparator + "Tanks.azp");
+    EXPECT_EQ(window_rules::StatusText(outcome, directory), "Tanks.azp: 2 entries");
+    outcome.made = "Unpacked 2 entries into mods";
+    EXPECT_EQ(window_rules::StatusText(outcome, directory), "Unpacked 2 entries into mods");
+    outcome = {};
+    outcome.ending = actions::Ending::Failed;
+    outcome.failures.push_back({"x", "Error opening Azp file x", "", false});
+    EXPECT_EQ(window_rules::StatusText(outcome, directory), "Error opening Azp file x");
+}
+
+TEST(WindowRules, SizesAreShownInBytesKilobytesOrMegabytes) {
+    EXPECT_EQ(actions::SizeText(1), "1 byte");
+    EXPECT_EQ(actions::SizeText(1023), "1023 bytes");
+    EXPECT_EQ(actions::SizeText(36 * 1024 + 100), "36 KB");
+    EXPECT_EQ(actions::SizeText(5 * 1024 * 1024 + 200 * 1024), "5.2 MB");
 }
 
 }  // namespace

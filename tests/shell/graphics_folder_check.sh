@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built program, copied into fresh folders and started in a virtual
 # display: without a graphics folder beside it (or with a file in its place)
-# it shows one message box and ends after OK; with the folder it shows the
+# it shows one box that offers to create it and ends after Esc (Quit); with
+# the folder it shows the
 # main window and no message. Installed in a folder named bin, it makes its
 # graphics folder in the user's data folder on the first start, and reports it
 # once the user has removed it. Usage: graphics_folder_check.sh PATH_TO_QUELM
@@ -34,9 +35,9 @@ check() {
             read -r screenWidth screenHeight < <(xdotool getdisplaygeometry)
             centreOff=$(( (2 * X + WIDTH - screenWidth) ** 2 + (2 * Y + HEIGHT - screenHeight) ** 2 ))
             [ "$centreOff" -le 16 ] || exit 15                                      # the box sits in the middle
-            xdotool windowfocus --sync "$box" && xdotool key Return      # OK
+            xdotool windowfocus --sync "$box" && xdotool key Escape      # Quit
             for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-            kill -0 "$pid" 2>/dev/null && exit 13                    # still running after OK
+            kill -0 "$pid" 2>/dev/null && exit 13                    # still running after Quit
             wait "$pid" || exit 14
         else
             timeout 20 xdotool search --sync --onlyvisible --name "^Quelm$" >/dev/null || exit 21

@@ -77,9 +77,12 @@ TEST_F(MainWindowTest, HasItsFixedSettings) {
     EXPECT_TRUE(menu->actions().isEmpty());
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(Find<QWidget>("toolBar")->geometry(), QRect(0, 0, 356, 28));
-    const int filterBottom = Find<QWidget>("filterBox")->geometry().bottom() + 1;
-    EXPECT_EQ(Find<QWidget>("filterBox")->geometry().top(), 28);
-    EXPECT_EQ(Grid()->geometry(), QRect(0, filterBottom, 356, 451 - filterBottom));
+    const QRect status = Find<QWidget>("statusLine")->geometry();
+    EXPECT_EQ(status.bottom(), 450);
+    EXPECT_EQ(status.width(), 356);
+    const QRect filter = Find<QWidget>("filterBox")->geometry();
+    EXPECT_EQ(filter.top(), 28);
+    EXPECT_EQ(Grid()->geometry(), QRect(0, filter.bottom() + 1, 356, status.top() - filter.bottom() - 1));
 }
 
 TEST_F(MainWindowTest, ToolbarShowsThreePicturedButtonsAndASeparatorInOrder) {
@@ -266,6 +269,22 @@ TEST_F(MainWindowTest, ShortcutsRunTheToolbarsActionsAndCtrlQCloses) {
     EXPECT_FALSE(window_->isVisible());
 }
 
+TEST_F(MainWindowTest, EscOnTheMainWindowStopsTheRunningOperation) {
+    bool cancelled = false;
+    Show({[&](Workspace&, UserInterface& ui) {
+              auto progress = ui.CreateProgress();
+              progress->ShowProgress("Unpacking Azp");
+              window_->activateWindow();
+              EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+              QTest::keyClick(window_.get(), Qt::Key_Escape);
+              cancelled = progress->Cancelled();
+              return actions::Outcome{};
+          },
+          {}});
+    QTest::mouseClick(Button("openButton"), Qt::LeftButton);
+    EXPECT_TRUE(cancelled);
+}
+
 TEST_F(MainWindowTest, TabGivesTheGridTheFocusAndTheArrowsMoveInIt) {
     Show();
     Listed().Replace(Entries(3));
@@ -402,6 +421,26 @@ TEST_F(MainWindowTest, AnActionsNotesFollowItInOneBoxWithTheFirstTenInItsText) {
             EXPECT_EQ(boxes.Boxes()[0].details.split('\n').size(), 12);
         }
     }
+}
+
+TEST_F(MainWindowTest, BoxesShownDuringAnOperationBelongToItsProgressWindow) {
+    auto showing = [&](Workspace&, UserInterface& ui) {
+        auto progress = ui.CreateProgress();
+        progress->ShowProgress("Unpacking Azp");
+        ui.ShowMessage("during");
+        progress.reset();
+        ui.ShowMessage("after");
+        return actions::Outcome{};
+    };
+    Show({showing, {}});
+    std::vector<QString> owners;
+    ModalAnswerer answerer([&](QWidget* box) {
+        owners.push_back(box->parentWidget() != nullptr ? box->parentWidget()->objectName() : QString());
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QTest::mouseClick(Button("openButton"), Qt::LeftButton);
+
+    EXPECT_EQ(owners, (std::vector<QString>{QStringLiteral("progressWindow"), QString()}));
 }
 
 TEST_F(MainWindowTest, ActionsWorkOnTheWindowsStateAndTheGridShowsTheirResult) {

@@ -1,11 +1,15 @@
 // The progress window: its fixed look, the reset by ShowProgress, the Cancel
-// button that never works, and the program-wide cursor.
+// button, Esc and the close box that ask the owner to stop, and the
+// program-wide cursor.
 #include <gtest/gtest.h>
 
 #include <QFrame>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "shell/program_cursor.h"
 #include "shell/progress_dialog.h"
@@ -42,13 +46,11 @@ TEST_F(ProgressDialogTest, IsCreatedHiddenWithItsFixedLayout) {
     EXPECT_EQ(progress_.minimumSize(), progress_.maximumSize());
     const Qt::WindowFlags flags = progress_.windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     auto* cancel = Find<QPushButton>("cancelButton");
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
-    EXPECT_FALSE(cancel->isEnabled());
 
     // The bar above the button, both inside the frame and centred across it.
     const QRect frame = Find<QFrame>("progressFrame")->geometry();
@@ -77,7 +79,7 @@ TEST_F(ProgressDialogTest, ShowProgressShowsTheCaptionAndResetsBarCancelAndCurso
     EXPECT_EQ(Bar()->maximum(), 100);
     EXPECT_EQ(Bar()->value(), 0);
     EXPECT_EQ(ProgramCursor(), Qt::ArrowCursor);
-    EXPECT_FALSE(Find<QPushButton>("cancelButton")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("cancelButton")->isEnabled());
 }
 
 TEST_F(ProgressDialogTest, OwnersStepsLeaveTheBarOneShortOfFull) {
@@ -90,28 +92,29 @@ TEST_F(ProgressDialogTest, OwnersStepsLeaveTheBarOneShortOfFull) {
     EXPECT_EQ(Bar()->value(), maximum - 1);
 }
 
-TEST_F(ProgressDialogTest, EscDoesNotCancel) {
-    progress_.ShowProgress("Unpacking Azp");
-    progress_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&progress_));
-    // Through the window system, where shortcuts are looked up.
-    QTest::keyClick(progress_.windowHandle(), Qt::Key_Escape);
-    // A negative check: a shortcut would press its button for a moment first.
-    QTest::qWait(300);
-    EXPECT_FALSE(progress_.Cancelled());
-    EXPECT_TRUE(progress_.isVisible());
-}
-
-TEST_F(ProgressDialogTest, CloseRequestSetsTheHourglassAndOnlyHidesTheWindow) {
-    progress_.ShowProgress("Unpacking Azp");
-    EXPECT_TRUE(progress_.close());
-    EXPECT_FALSE(progress_.isVisible());
-    EXPECT_EQ(ProgramCursor(), Qt::WaitCursor);
-    // The owner goes on stepping the window it still holds.
-    progress_.StepProgress();
-    EXPECT_EQ(Bar()->value(), 1);
-    progress_.ShowProgress("Unpacking Azp");
-    EXPECT_EQ(ProgramCursor(), Qt::ArrowCursor);
+TEST_F(ProgressDialogTest, CancelEscAndTheCloseBoxAskToStopAndTheWindowStays) {
+    const std::vector<std::pair<const char*, std::function<void()>>> requests = {
+        {"Cancel", [&] { Find<QPushButton>("cancelButton")->click(); }},
+        {"Esc",
+         [&] {
+             progress_.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&progress_));
+             // Through the window system, where shortcuts are looked up.
+             QTest::keyClick(progress_.windowHandle(), Qt::Key_Escape);
+             // A shortcut presses its button for a moment first.
+             EXPECT_TRUE(QTest::qWaitFor([&] { return progress_.Cancelled(); }, 2000));
+         }},
+        {"close box", [&] { EXPECT_FALSE(progress_.close()); }},
+    };
+    for (const auto& [what, request] : requests) {
+        progress_.ShowProgress("Unpacking Azp");
+        ASSERT_FALSE(progress_.Cancelled()) << what;
+        request();
+        EXPECT_TRUE(progress_.Cancelled()) << what;
+        EXPECT_TRUE(progress_.isVisible()) << what << ": the owner still steps it";
+        EXPECT_FALSE(Find<QPushButton>("cancelButton")->isEnabled()) << what << ": asked once";
+        progress_.StepProgress();
+    }
 }
 
 TEST(ProgressRemoval, LeavesTheArrowCursor) {

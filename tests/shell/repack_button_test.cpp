@@ -99,7 +99,24 @@ TEST_F(RepackButton, RebuildsTheUnpackedArchiveByteForByteAndListsItsDirectory) 
         EXPECT_EQ(QStringList({Cell(row, 0), Cell(row, 1), Cell(row, 2)}), rows[row]) << row;
     }
     EXPECT_EQ(window_.State().archivePath, folder_ / "Rebuilt.azp");
+    EXPECT_EQ(StatusLine(window_), QStringLiteral("Wrote Rebuilt.azp: 2 entries, 1 KB"));
     EXPECT_EQ(shell::ProgramCursor(), Qt::ArrowCursor);
+    ExpectIdle();
+}
+
+TEST_F(RepackButton, CancelStopsTheRepackAndWritesNothing) {
+    WriteWholeFile(folder_ / "Tanks.azp", PackedArchive({{"hull", kHull}, {"turret", kTurret}}));
+    Click("openButton", {Path("Tanks.azp"), Path("out/anything.txt")});
+    const ProgressCanceller cancel;
+
+    const ScriptedUser& user = Click("repackButton", {Path("out/Tanks.txt"), Path("Rebuilt.azp")});
+
+    EXPECT_EQ(user.Questions().size(), 1U) << "no save question";
+    EXPECT_TRUE(user.Boxes().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "Rebuilt.azp"));
+    EXPECT_EQ(StatusLine(window_), QStringLiteral("Stopped after 1 of 2 lines: no archive was written"));
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("hull")) << "the listed directory stays";
+    EXPECT_EQ(Cell(0, 1), QString::number(kFirstOffset));
     ExpectIdle();
 }
 
@@ -120,17 +137,22 @@ TEST_F(RepackButton, ManifestShorterThan128BytesIsReportedOnceAndEndsTheRepack) 
     ExpectIdle();
 }
 
-TEST_F(RepackButton, AFailedRebuildShowsItsCauseAsTheBoxsDetails) {
-    WriteWholeFile(folder_ / "out/Tanks.txt", std::string(130, 'H') + "\r\nhull,1,2,3,4,1\r\n");
+TEST_F(RepackButton, AFailedRebuildNamesItsLineAndPictureAndListsEveryLineThatWouldStopIt) {
+    WriteWholeFile(folder_ / "out/Tanks.txt", std::string(130, 'H') + "\r\nhull,1,2,3,4,1\r\nturret,1,2,3,4,1\r\n");
     WriteWholeFile(folder_ / "out/hull", kHull);
+    WriteWholeFile(folder_ / "out/turret", kTurret);
 
     const ScriptedUser& user = Click("repackButton", {Path("out/Tanks.txt"), Path("Rebuilt.azp")});
 
     ASSERT_EQ(user.Boxes().size(), 1U);
-    EXPECT_EQ(user.Boxes()[0].text, QStringLiteral("Error Building Azp file. ") + Path("out/Tanks.txt"));
+    EXPECT_EQ(user.Boxes()[0].text, QStringLiteral("Error Building Azp file. ") + Path("out/Tanks.txt") +
+                                        QStringLiteral(": line 2 (hull): Cannot open file ") + Path("out/hull.tga") +
+                                        QStringLiteral(": No such file or directory"));
     EXPECT_EQ(user.Boxes()[0].buttons, QStringList{QStringLiteral("OK")});
-    EXPECT_EQ(user.Boxes()[0].details,
-              QStringLiteral("Cannot open file ") + Path("out/hull.tga") + QStringLiteral(": No such file or directory"));
+    const QStringList details = user.Boxes()[0].details.split('\n');
+    ASSERT_EQ(details.size(), 2) << user.Boxes()[0].details.toStdString();
+    EXPECT_TRUE(details[0].startsWith(QStringLiteral("LINE 2 (hull): "))) << details[0].toStdString();
+    EXPECT_TRUE(details[1].startsWith(QStringLiteral("LINE 3 (turret): "))) << details[1].toStdString();
     EXPECT_FALSE(std::filesystem::exists(folder_ / "Rebuilt.azp"));
     ExpectIdle();
 }

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 
@@ -32,7 +34,7 @@ void PrintTo(const MissingCase& missing, std::ostream* out) {
 
 class MissingGraphicsFolder : public ::testing::TestWithParam<MissingCase> {};
 
-TEST_P(MissingGraphicsFolder, IsReportedOnceAndEndsTheProgramWithoutTheMainWindow) {
+TEST_P(MissingGraphicsFolder, IsOfferedOnceAndEndsTheProgramWithoutTheMainWindowWhenNotCreated) {
     QTemporaryDir folder;
     if (GetParam().fileInItsPlace) {
         QFile file(folder.filePath(QStringLiteral("graphics")));
@@ -47,17 +49,20 @@ TEST_P(MissingGraphicsFolder, IsReportedOnceAndEndsTheProgramWithoutTheMainWindo
         auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr);
         boxes.push_back(SeeBox(*box));
-        box->buttons().constFirst()->click();
+        QTest::keyClick(box, Qt::Key_Escape);  // Quit
     });
 
     EXPECT_EQ(shell::RunProgram(graphics), 0);
 
     ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("Cannot Locate The Following Directories :\n\r\n\r") +
-                                 FromLocal(graphics) + QStringLiteral("\n\r"));
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Cannot Locate The Following Directories :\n\r\n\r") +
+                                         FromLocal(graphics) + QStringLiteral("\n\r\n")))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral("Create the folder now?")));
+    EXPECT_EQ(boxes[0].buttons, (QStringList{QStringLiteral("Create the folder"), QStringLiteral("Quit")}));
     EXPECT_EQ(boxes[0].title, QString::fromLatin1(kApplicationTitle));
-    EXPECT_EQ(boxes[0].icon, QMessageBox::NoIcon);
     EXPECT_FALSE(mainWindowShown);
+    EXPECT_FALSE(QFileInfo(QFile::decodeName(graphics.c_str())).isDir());
 }
 
 INSTANTIATE_TEST_SUITE_P(StartUp, MissingGraphicsFolder,

@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -102,6 +104,20 @@ QWidget* FindTopLevel(const QString& objectName) {
 
 QTableView* DirectoryTableView(const QWidget& mainWindow) {
     return mainWindow.findChild<QTableView*>(QStringLiteral("directoryTable"));
+}
+
+QString StatusLine(const QWidget& mainWindow) {
+    return mainWindow.findChild<QStatusBar*>(QStringLiteral("statusLine"))->currentMessage();
+}
+
+ProgressCanceller::ProgressCanceller() {
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+        QWidget* progress = FindTopLevel(QStringLiteral("progressWindow"));
+        if (progress == nullptr || !progress->isVisible()) return;
+        auto* cancel = progress->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+        if (cancel->isEnabled()) cancel->click();
+    });
+    timer_.start(1);
 }
 
 bool IsCentredOnScreen(const QWidget& window) {

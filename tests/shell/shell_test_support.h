@@ -107,6 +107,17 @@ QWidget* FindTopLevel(const QString& objectName);
 
 // The main window's view of the directory table.
 QTableView* DirectoryTableView(const QWidget& mainWindow);
+// What the main window's status line says.
+QString StatusLine(const QWidget& mainWindow);
+
+// Presses the progress window's Cancel as soon as one shows, while it lives.
+class ProgressCanceller {
+public:
+    ProgressCanceller();
+
+private:
+    QTimer timer_;
+};
 
 // Whether the window, frame included, sits in the middle of the screen's work area.
 bool IsCentredOnScreen(const QWidget& window);

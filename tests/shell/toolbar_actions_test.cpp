@@ -47,11 +47,15 @@ protected:
     void SetUp() override {
         ClearProgramCursor();
         ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("graphics")));
-        QFile archive(folder_.filePath(QStringLiteral("Tanks.azp")));
-        ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
-        archive.write(SpriteArchive({"hull_spr", "turret_spr"}));
+        WriteArchive(SpriteArchive({"hull_spr", "turret_spr"}));
     }
     void TearDown() override { ClearProgramCursor(); }
+
+    void WriteArchive(const QByteArray& bytes) {
+        QFile archive(folder_.filePath(QStringLiteral("Tanks.azp")));
+        ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+        archive.write(bytes);
+    }
 
     // Answers the questions in turn: a name typed and confirmed, or an empty
     // text to cancel.
@@ -66,6 +70,7 @@ protected:
     }
 
     QString Graphics() const { return folder_.filePath(QStringLiteral("graphics")); }
+    QString Out() const { return folder_.filePath(QStringLiteral("out")); }
 
     QTemporaryDir folder_;
     shell::MainWindow window_{QFile::encodeName(folder_.filePath(QStringLiteral("graphics/"))).toStdString()};
@@ -113,6 +118,50 @@ TEST_F(OpenButton, UnpacksIntoTheChosenFolderAndLeavesTheArrowCursor) {
     EXPECT_EQ(shell::ProgramCursor(), Qt::ArrowCursor);
     EXPECT_EQ(FindTopLevel(QStringLiteral("progressWindow")), nullptr);
     EXPECT_TRUE(window_.findChild<QToolButton*>(QStringLiteral("openButton"))->isEnabled());
+    EXPECT_EQ(StatusLine(window_), QStringLiteral("Unpacked 2 entries into ") + Out());
+}
+
+TEST_F(OpenButton, FailedEntriesAreSummedUpInOneBoxWithEveryOneInItsDetails) {
+    QList<QByteArray> names{"hull_spr"};
+    for (int i = 0; i < 30; ++i) names.append("bad,spr" + QByteArray::number(i));
+    WriteArchive(SpriteArchive(names));
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("out")));
+    Answer({folder_.filePath(QStringLiteral("Tanks.azp")), folder_.filePath(QStringLiteral("out/Tanks.txt"))});
+    ClickOpen();
+
+    ASSERT_EQ(user_->Boxes().size(), 1U);
+    EXPECT_EQ(user_->Boxes()[0].text,
+              QStringLiteral("30 entries failed. The first: Error saving image block bad,spr0"));
+    const QStringList details = user_->Boxes()[0].details.split('\n');
+    ASSERT_EQ(details.size(), 30);
+    EXPECT_TRUE(details[29].startsWith(QStringLiteral("bad,spr29: The manifest cannot hold the name")))
+        << details[29].toStdString();
+    EXPECT_EQ(StatusLine(window_), QStringLiteral("Unpacked 1 of 31 entries into ") + Out());
+}
+
+TEST_F(OpenButton, CancelStopsTheUnpackAfterTheEntryInHandAndKeepsTheEarlierManifest) {
+    QList<QByteArray> names;
+    for (int i = 0; i < 2000; ++i) names.append("tank_spr" + QByteArray::number(i));
+    WriteArchive(SpriteArchive(names));
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("out")));
+    QFile earlier(folder_.filePath(QStringLiteral("out/Tanks.txt")));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the earlier manifest");
+    earlier.close();
+    Answer({folder_.filePath(QStringLiteral("Tanks.azp")), folder_.filePath(QStringLiteral("out/Tanks.txt"))});
+    {
+        const ProgressCanceller cancel;
+        ClickOpen();
+    }
+
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("the earlier manifest"));
+    const qsizetype written = QDir(folder_.filePath(QStringLiteral("out"))).entryList(QDir::Files).size();
+    EXPECT_LT(written, 2001);
+    EXPECT_TRUE(user_->Boxes().empty());
+    EXPECT_TRUE(StatusLine(window_).startsWith(QStringLiteral("Stopped after "))) << StatusLine(window_).toStdString();
+    EXPECT_TRUE(StatusLine(window_).endsWith(QStringLiteral(" of 2000 entries: Tanks.txt was left as it was")));
+    EXPECT_EQ(FindTopLevel(QStringLiteral("progressWindow")), nullptr);
 }
 
 TEST_F(OpenButton, ADroppedArchiveIsListedAndOfferedForTheUnpackAsIfChosen) {

@@ -51,6 +51,8 @@ public:
     std::vector<DialogSettings> openQuestions;
     std::vector<DialogSettings> saveQuestions;
     std::vector<std::string> messages;
+    // The cause behind each message: empty for plain messages.
+    std::vector<std::string> causes;
     std::vector<std::string> errorReports;
     ProgressLog progress;
     // Answers to the questions before replacing files, in order; none left
@@ -67,7 +69,11 @@ public:
         if (duringSaveQuestion) std::exchange(duringSaveQuestion, nullptr)();
         return Answer(save, saveAnswers, saveQuestions);
     }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowMessage(const std::string& text) override { ShowFailure(text, {}); }
+    void ShowFailure(const std::string& text, const std::string& cause) override {
+        messages.push_back(text);
+        causes.push_back(cause);
+    }
     void ShowErrorReport(const std::string& text) override { errorReports.push_back(text); }
     ReplaceAnswer AskToReplace(const ReplaceQuestion& question) override {
         replaceQuestions.push_back(question);

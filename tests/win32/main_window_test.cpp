@@ -13,7 +13,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "platform/paths.h"
 #include "shell_win32/main_window.h"
+#include "shell_win32/progress_window.h"
 #include "shell_win32/resource_ids.h"
 #include "shell_win32/text.h"
 #include "support/archive_fixtures.h"
@@ -45,6 +47,7 @@ protected:
     MainWindow& Window() { return window_; }
     HWND List() const { return window_.List().Handle(); }
     void Command(int command) { SendMessageW(window_.Handle(), WM_COMMAND, static_cast<WPARAM>(command), 0); }
+    std::string StatusText() const { return win32::ToProgramText(win32::WindowText(window_.StatusLine())); }
 
     // Lists the archive through the open button; the unpack question is
     // answered with the answer given.
@@ -110,13 +113,19 @@ TEST_F(WindowsWindow, StartsWithTheHeaderRowAndOneEmptyRow) {
               view.right);
 }
 
-TEST_F(WindowsWindow, AMissingGraphicsFolderIsReportedAndEndsTheProgram) {
+TEST_F(WindowsWindow, AMissingGraphicsFolderIsOfferedAndMadeOrEndsTheProgram) {
     const std::string missing = folder_ / "graphics\\";
-    MainWindow window(missing);
-    EXPECT_FALSE(window.CheckGraphicsFolder());
-    ASSERT_EQ(dialogs_.boxes.size(), 1U);
-    EXPECT_EQ(dialogs_.boxes[0].kind, BoxKind::Message);
-    EXPECT_EQ(dialogs_.boxes[0].text, "Cannot Locate The Following Directories :\n\r\n\r" + missing + "\n\r");
+    for (const bool create : {false, true}) {
+        dialogs_.boxes.clear();
+        dialogs_.confirmAnswer = create;
+        MainWindow window(missing);
+        EXPECT_EQ(window.CheckGraphicsFolder(), create);
+        ASSERT_EQ(dialogs_.boxes.size(), 1U);
+        EXPECT_TRUE(dialogs_.boxes[0].text.starts_with("Cannot Locate The Following Directories :\n\r\n\r" + missing +
+                                                       "\n\r\n"))
+            << dialogs_.boxes[0].text;
+        EXPECT_EQ(platform::FolderExists(missing), create);
+    }
 }
 
 TEST_F(WindowsWindow, OpensListsAndUnpacksAnArchive) {
@@ -137,6 +146,35 @@ TEST_F(WindowsWindow, OpensListsAndUnpacksAnArchive) {
     EXPECT_EQ(ShownCell(List(), 2, 2), "6");
     EXPECT_EQ(FilesIn(unpacked.Path()), (std::set<std::string>{"Tanks.txt", "hull_olive", "hull_olive.tga",
                                                                "tank_spr", "turret_olive", "turret_olive.tga"}));
+    EXPECT_TRUE(StatusText().starts_with("Unpacked 3 entries into ")) << StatusText();
+}
+
+TEST_F(WindowsWindow, EscDuringTheUnpackStopsItAndKeepsTheEarlierManifest) {
+    TempFolder unpacked;
+    WriteWholeFile(unpacked / "Tanks.txt", "the earlier manifest");
+    // Waits in the queue until the progress window lets messages run.
+    PostMessageW(Window().Handle(), WM_COMMAND, IDCANCEL, 0);
+    Open(WriteArchive(SmallArchive()), unpacked / "Tanks.txt");
+
+    EXPECT_EQ(ReadWholeFile(unpacked / "Tanks.txt"), "the earlier manifest");
+    EXPECT_EQ(StatusText(), "Stopped after 1 of 3 entries: Tanks.txt was left as it was");
+    EXPECT_TRUE(dialogs_.boxes.empty());
+}
+
+TEST_F(WindowsWindow, BoxesShownDuringAnOperationBelongToItsProgressWindow) {
+    HWND progressWindow = nullptr;
+    MainWindow window(folder_.WithSeparator(), {[&](Workspace&, UserInterface& ui) {
+                                                    auto progress = ui.CreateProgress();
+                                                    progress->ShowProgress("Unpacking Azp");
+                                                    progressWindow = win32::ProgressWindowWin32::Shown()->Handle();
+                                                    ui.ShowMessage("during");
+                                                    progress.reset();
+                                                    ui.ShowMessage("after");
+                                                    return actions::Outcome{};
+                                                },
+                                                {}});
+    SendMessageW(window.Handle(), WM_COMMAND, QUELM_COMMAND_OPEN, 0);
+    EXPECT_EQ(dialogs_.boxOwners, (std::vector<HWND>{progressWindow, window.Handle()}));
 }
 
 TEST_F(WindowsWindow, RepacksFromAManifestAndListsTheNewArchive) {
@@ -149,6 +187,7 @@ TEST_F(WindowsWindow, RepacksFromAManifestAndListsTheNewArchive) {
     EXPECT_EQ(ReadWholeFile(rebuilt), SmallArchive());
     EXPECT_EQ(ShownRows(List()), 3);
     EXPECT_EQ(ShownCell(List(), 1, 0), "turret_olive");
+    EXPECT_TRUE(StatusText().starts_with("Wrote New.azp: 3 entries, ")) << StatusText();
 }
 
 TEST_F(WindowsWindow, AsksOnceBeforeReplacingAnEditedPictureAndBeforeReplacingAnArchive) {

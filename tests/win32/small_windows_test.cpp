@@ -41,10 +41,10 @@ TEST(WindowsModalWindows, LeaveTheProgramsOtherWindowsWithoutInputWhileOpen) {
     EXPECT_TRUE(IsWindowEnabled(other.Handle()));
 }
 
-TEST(WindowsProgressWindow, ShowsStepsAndIsNeverCancelled) {
+TEST(WindowsProgressWindow, ShowsStepsAndCancelEscAndTheCloseBoxAskToStop) {
     win32::ProgressWindowWin32 progress;
     const LONG_PTR style = GetWindowLongPtrW(progress.Handle(), GWL_STYLE);
-    EXPECT_EQ(style & WS_SYSMENU, 0) << "no title-bar buttons";
+    EXPECT_NE(style & WS_SYSMENU, 0) << "a close box";
     EXPECT_NE(GetWindowLongPtrW(progress.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     EXPECT_FALSE(IsWindowVisible(progress.Handle()));
     progress.ShowProgress("Unpacking Azp");
@@ -54,12 +54,17 @@ TEST(WindowsProgressWindow, ShowsStepsAndIsNeverCancelled) {
     for (int step = 0; step < 3; ++step) progress.StepProgress();
     EXPECT_EQ(SendMessageW(progress.Bar(), PBM_GETPOS, 0, 0), 3);
     EXPECT_EQ(SendMessageW(progress.Bar(), PBM_GETRANGE, FALSE, 0), 4);
-    EXPECT_FALSE(IsWindowEnabled(progress.CancelButton()));
-    SendMessageW(progress.Handle(), WM_COMMAND, IDCANCEL, 0);  // Esc
-    EXPECT_FALSE(progress.Cancelled());
-    SendMessageW(progress.Handle(), WM_CLOSE, 0, 0);
-    EXPECT_TRUE(IsWindow(progress.Handle())) << "a close request only hides the window its owner still steps";
-    EXPECT_FALSE(IsWindowVisible(progress.Handle()));
+
+    const std::pair<const char*, UINT> requests[] = {{"Cancel or Esc", WM_COMMAND}, {"close box", WM_CLOSE}};
+    for (const auto& [what, message] : requests) {
+        progress.ShowProgress("Unpacking Azp");
+        EXPECT_TRUE(IsWindowEnabled(progress.CancelButton())) << what;
+        EXPECT_FALSE(progress.Cancelled()) << what;
+        SendMessageW(progress.Handle(), message, message == WM_COMMAND ? IDCANCEL : 0, 0);
+        EXPECT_TRUE(progress.Cancelled()) << what;
+        EXPECT_FALSE(IsWindowEnabled(progress.CancelButton())) << what << ": asked once";
+        EXPECT_TRUE(IsWindowVisible(progress.Handle())) << what << ": the owner still steps it";
+    }
 }
 
 TEST(WindowsFileDialogs, TakeTheActionsSettingsAndGiveTheFirstChosenFile) {

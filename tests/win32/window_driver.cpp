@@ -16,7 +16,10 @@ ScriptedDialogs::ScriptedDialogs()
                answers.pop_front();
                return answer;
            },
-           [this](HWND, const win32::Box& box) { boxes.push_back(box); },
+           [this](HWND owner, const win32::Box& box) {
+               boxes.push_back(box);
+               boxOwners.push_back(owner);
+           },
            [this](HWND, const ReplaceQuestion& question) {
                replaceQuestions.push_back(question);
                if (replaceAnswers.empty()) return ReplaceAnswer::Replace;
@@ -24,7 +27,11 @@ ScriptedDialogs::ScriptedDialogs()
                replaceAnswers.pop_front();
                return answer;
            },
-           [this](const std::string& text) { opened.push_back(text); }})) {}
+           [this](const std::string& text) { opened.push_back(text); },
+           [this](HWND, const std::string& question, const std::string&, const std::string&) {
+               boxes.push_back({BoxKind::Message, question, {}});
+               return confirmAnswer;
+           }})) {}
 
 ScriptedDialogs::~ScriptedDialogs() {
     win32::SetDialogs(std::move(system_));

@@ -53,7 +53,8 @@ window_on_display() {
 }
 
 # Without a graphics folder beside it, quelm.exe shows one box, titled with
-# the program's name, and ends once it is dismissed, without a main window.
+# the program's name, that offers to create it, and ends once it is answered
+# with Esc (Quit), without a main window.
 missing_graphics_folder() {
     local bin="$1" app="$2/without-graphics"
     wine_in_prefix mkdir -p "$app"
@@ -65,7 +66,7 @@ missing_graphics_folder() {
     if xdotool search --onlyvisible --name '^Quelm$' >/dev/null 2>&1; then
         echo "FAILED: the main window shows beside the box"; return 1
     fi
-    xdotool windowfocus --sync "$box" key Return
+    xdotool windowfocus --sync "$box" key Escape
     timeout 30 tail --pid="$program" -f /dev/null || { echo "FAILED: quelm.exe goes on after the box"; return 1; }
     echo "quelm.exe without its graphics folder showed one box and ended after it"
 }
