@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -154,7 +153,6 @@ void MainWindow::CreateFilterBox() {
     filterBox_->setPlaceholderText(QString::fromUtf8(window_rules::kFilterPlaceholder));
     filterBox_->setClearButtonEnabled(true);
     connect(filterBox_, &QLineEdit::textChanged, this, &MainWindow::FilterRows);
-    filterBox_->installEventFilter(this);  // Esc empties it
     layout()->addWidget(filterBox_);
 }
 
@@ -203,9 +201,13 @@ void MainWindow::CreateShortcuts() {
         filterBox_->setFocus(Qt::ShortcutFocusReason);
         filterBox_->selectAll();
     });
-    // Esc stops a running operation also while its progress window has not the focus.
-    add(QKeySequence(Qt::Key_Escape), [] {
-        if (ProgressDialog* progress = ProgressDialog::Shown()) progress->OnCancel();
+    // Esc stops a running operation also while its progress window has not
+    // the focus; otherwise it empties the filter box that has it.
+    add(QKeySequence(Qt::Key_Escape), [this] {
+        if (ProgressDialog* progress = ProgressDialog::Shown())
+            progress->OnCancel();
+        else if (filterBox_->hasFocus())
+            filterBox_->clear();
     });
 }
 
@@ -348,11 +350,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == filterBox_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        filterBox_->clear();
-        return true;
-    }
     if (watched == tableView_->viewport() && event->type() == QEvent::Resize) FitLastColumn();
     return QWidget::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +100,8 @@ TEST_F(EntryToolsTest, CtrlEReplacesTheCurrentEntryAndTheTableShowsTheNewDirecto
     QAbstractItemModel* model = grid_->model();
     EXPECT_EQ(model->data(model->index(0, 2)).toString(), QStringLiteral("490"));
     EXPECT_EQ(model->data(model->index(1, 1)).toString(), QStringLiteral("1286"));
+    EXPECT_EQ(window_->findChild<QStatusBar*>(QStringLiteral("statusLine"))->currentMessage(),
+              QStringLiteral("Replaced hull in Tanks.azp: 490 bytes, was 488 bytes"));
 }
 
 TEST_F(EntryToolsTest, SelectedRowsAndAPictureWindowExportTheirPictures) {
