@@ -127,13 +127,15 @@ def write_archive(path, entries):
 
 
 def write_listing_archive(path, entries):
-    """A directory of many entries and a small data area (8 bytes each)."""
+    """A directory of many entries and a small data area (8 bytes each): sprites,
+    so that the archive check, which the window runs after a listing, finds
+    nothing to show."""
     with open(path, "wb") as out:
         out.write(struct.pack("<i", entries))
         offset = 4 + 264 * entries
         directory = bytearray()
         for i in range(entries):
-            directory += f"hull_{i:07d}".encode().ljust(256, b"\0") + struct.pack("<ii", offset + 8 * i, 8)
+            directory += f"hull_spr_{i:07d}".encode().ljust(256, b"\0") + struct.pack("<ii", offset + 8 * i, 8)
         out.write(directory)
         out.write(b"\x11" * (8 * entries))
 

@@ -152,6 +152,9 @@ void CheckNegatives(const Entry& entry, std::size_t index, EntryFindings& out) {
 // Where the entry's bytes lie against the end of the file and the directory.
 void CheckPlace(const Archive& archive, std::size_t index, EntryFindings& out) {
     const Entry& entry = archive.entries[index];
+    const bool pastEnd = entry.End() > archive.fileSize || entry.offset > archive.fileSize;
+    const bool overDirectory = entry.size > 0 && entry.offset < archive.dataStart;
+    if (!pastEnd && !overDirectory) return;  // as most are: no text to make
     const std::string at = " at offset " + to_string(entry.offset);
     const std::string fileEnd = " the end of the file (" + to_string(archive.fileSize) + " bytes)";
     if (entry.size > 0 && entry.offset >= archive.fileSize) {
@@ -258,6 +261,7 @@ ArchiveFindings CheckArchiveCountingPastEnd(const std::string& path) {
                     images::ManifestName(BaseName(path))};
     EntryFindings found;
     std::unordered_map<std::string_view, std::size_t> firsts;
+    firsts.reserve(archive.entries.size());
     for (std::size_t i = 0; i < archive.entries.size(); ++i) {
         CheckName(archive, i, firsts, found);
         CheckNegatives(archive.entries[i], i, found);

@@ -121,6 +121,11 @@ std::optional<std::int32_t> ParseNumber(std::string_view field) {
 }
 
 bool ManifestReadsBack(std::string_view name) {
+    // A name of no blanks, control bytes, commas or quotes is one plain field:
+    // only the others need their line tried out, which a check of a million
+    // names would otherwise pay a million times.
+    const auto special = [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == ',' || c == kQuote; };
+    if (!name.empty() && std::none_of(name.begin(), name.end(), special)) return true;
     const std::string line = ManifestDataLine(name, {});
     ManifestLines lines(line);
     const std::optional<std::string_view> first = lines.Next();

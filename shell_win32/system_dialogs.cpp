@@ -3,6 +3,7 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -79,8 +80,11 @@ std::size_t AskSystemChoice(HWND owner, const std::string& question, const std::
     std::vector<std::wstring> wideLabels;
     for (const std::string& label : labels) wideLabels.push_back(FromUtf8(label));
     std::vector<TASKDIALOG_BUTTON> buttons;
+    // The last button is the dialog's cancel button, which Esc and the close
+    // box press.
     for (std::size_t i = 0; i < wideLabels.size(); ++i)
-        buttons.push_back({static_cast<int>(kFirstAnswerId + i), wideLabels[i].c_str()});
+        buttons.push_back({i + 1 == wideLabels.size() ? IDCANCEL : static_cast<int>(kFirstAnswerId + i),
+                           wideLabels[i].c_str()});
     TASKDIALOGCONFIG config{.cbSize = sizeof(TASKDIALOGCONFIG), .hwndParent = owner,
                             .dwFlags = TDF_ALLOW_DIALOG_CANCELLATION, .pszWindowTitle = title.c_str()};
     config.pszMainIcon = icon;
@@ -95,9 +99,9 @@ std::size_t AskSystemChoice(HWND owner, const std::string& question, const std::
     }
     const OtherWindowsDisabled modal(owner);  // the box disables its owner itself
     int pressed = IDCANCEL;
-    if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return labels.size() - 1;
-    const auto index = static_cast<std::size_t>(pressed - kFirstAnswerId);
-    return index < labels.size() ? index : labels.size() - 1;
+    if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr)) || pressed < kFirstAnswerId)
+        return labels.size() - 1;
+    return std::min(static_cast<std::size_t>(pressed - kFirstAnswerId), labels.size() - 1);
 }
 
 ReplaceAnswer AskSystemToReplace(HWND owner, const ReplaceQuestion& question) {

@@ -192,8 +192,9 @@ TEST_F(CliUnpackRepack, EachFailedEntryIsALineOfItsOwn) {
 
     EXPECT_EQ(result.exitCode, 1);
     std::vector<std::string> lines;
-    for (std::size_t from = 0, end; (end = result.err.find('\n', from)) != std::string::npos; from = end + 1)
-        lines.push_back(result.err.substr(from, end - from));
+    const std::string failures = WithoutNotes(result.err);
+    for (std::size_t from = 0, end; (end = failures.find('\n', from)) != std::string::npos; from = end + 1)
+        lines.push_back(failures.substr(from, end - from));
     ASSERT_EQ(lines.size(), 30u) << result.err;
     EXPECT_TRUE(lines[29].starts_with("Error saving image block bad,29: The manifest cannot hold the name"))
         << lines[29];

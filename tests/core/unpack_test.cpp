@@ -416,6 +416,22 @@ TEST_F(Unpack, TheQuestionCountsPicturesAndEntryFilesAndNamesTheFirstFive) {
                                                 "d.tga, e.tga, ...");
 }
 
+TEST_F(Unpack, ALinkInAFilesPlaceIsReplacedWithoutAQuestionAndWhatItLeadsToStays) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links are made on POSIX only";
+#else
+    const std::string outside = folder_ / "outside";
+    WriteWholeFile(outside, "another file of the modder's");
+    fs::create_symlink(outside, out_ + "a_spr");
+    OpenAndUnpack(PackedArchive({{"a_spr", "abc"}, {"b_spr", "d"}}));
+
+    EXPECT_TRUE(ui_.replaceQuestions.empty());
+    EXPECT_EQ(ReadWholeFile(outside), "another file of the modder's");
+    EXPECT_FALSE(fs::is_symlink(out_ + "a_spr"));
+    EXPECT_EQ(Out("a_spr"), "abc");
+#endif
+}
+
 // A failed listing leaves an earlier directory in the table: the action ends
 // with the listing's message, and no later cancel offers to unpack the file
 // that failed by that directory.

@@ -129,10 +129,12 @@ TEST_F(OpenButton, FailedEntriesAreSummedUpInOneBoxWithEveryOneInItsDetails) {
     Answer({folder_.filePath(QStringLiteral("Tanks.azp")), folder_.filePath(QStringLiteral("out/Tanks.txt"))});
     ClickOpen();
 
-    ASSERT_EQ(user_->Boxes().size(), 1U);
-    EXPECT_EQ(user_->Boxes()[0].text,
+    // The check's findings come first, before the unpack question.
+    ASSERT_EQ(user_->Boxes().size(), 2U);
+    EXPECT_TRUE(user_->Boxes()[0].text.startsWith(QStringLiteral("Tanks.azp is damaged: ")));
+    EXPECT_EQ(user_->Boxes()[1].text,
               QStringLiteral("30 entries failed. The first: Error saving image block bad,spr0"));
-    const QStringList details = user_->Boxes()[0].details.split('\n');
+    const QStringList details = user_->Boxes()[1].details.split('\n');
     ASSERT_EQ(details.size(), 30);
     EXPECT_TRUE(details[29].startsWith(QStringLiteral("bad,spr29: The manifest cannot hold the name")))
         << details[29].toStdString();
