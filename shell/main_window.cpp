@@ -202,11 +202,11 @@ void MainWindow::CreateShortcuts() {
         filterBox_->selectAll();
     });
     // Esc stops a running operation also while its progress window has not
-    // the focus; otherwise it empties the filter box that has it.
+    // the focus; otherwise it empties the filter box, so that every row shows.
     add(QKeySequence(Qt::Key_Escape), [this] {
         if (ProgressDialog* progress = ProgressDialog::Shown())
             progress->OnCancel();
-        else if (filterBox_->hasFocus())
+        else
             filterBox_->clear();
     });
 }

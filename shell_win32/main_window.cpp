@@ -252,15 +252,14 @@ void MainWindow::OnCommand(int command) {
             SetFocus(filterBox_);
             SendMessageW(filterBox_, EM_SETSEL, 0, -1);
             break;
-        case QUELM_COMMAND_CLEAR_FILTER:  // Esc empties the filter box that has the focus
-            if (GetFocus() == filterBox_) SetWindowTextW(filterBox_, L"");
-            break;
         case IDOK:  // Enter in the table
             if (GetFocus() == list_->Handle()) ShowEntry(list_->CurrentRow());
             break;
-        case IDCANCEL:  // Esc while the progress window, shown without the focus, runs
+        case IDCANCEL:  // Esc: stops a running operation, else empties the filter box
             if (ProgressWindowWin32* progress = ProgressWindowWin32::Shown())
                 SendMessageW(progress->Handle(), WM_COMMAND, IDCANCEL, 0);
+            else
+                SetWindowTextW(filterBox_, L"");
             break;
         default: break;
     }

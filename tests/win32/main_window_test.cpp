@@ -309,8 +309,7 @@ TEST_F(WindowsWindow, TheKeysRunTheToolbarsCommands) {
                                                               {VK_F1, QUELM_COMMAND_ABOUT, false},
                                                               {'Q', QUELM_COMMAND_QUIT, true},
                                                               {'F', QUELM_COMMAND_FIND, true},
-                                                              {'E', QUELM_COMMAND_REPLACE, true},
-                                                              {VK_ESCAPE, QUELM_COMMAND_CLEAR_FILTER, false}}));
+                                                              {'E', QUELM_COMMAND_REPLACE, true}}));
     DestroyAcceleratorTable(table);
 }
 
@@ -332,7 +331,7 @@ TEST_F(WindowsWindow, TheFilterBoxAndHeaderClicksChooseAndOrderTheRows) {
     clickHeader(0);
     clickHeader(0);
     EXPECT_EQ(names(), (std::vector<std::string>{"turret_olive", "hull_olive"}));
-    Command(QUELM_COMMAND_CLEAR_FILTER);
+    Command(IDCANCEL);  // Esc
     EXPECT_EQ(names(), (std::vector<std::string>{"turret_olive", "tank_spr", "hull_olive"}));
     clickHeader(0);
     EXPECT_EQ(names(), (std::vector<std::string>{"hull_olive", "turret_olive", "tank_spr"}));
