@@ -23,7 +23,7 @@ namespace quelm::win32 {
 namespace {
 
 constexpr int kListId = 1;
-constexpr int kFilterId = 2;
+constexpr int kFilterId = 100;  // apart from IDOK and IDCANCEL, which the dialog manager sends
 constexpr int kFilterHeight = 22;
 constexpr int kToolbarPictureSize = 16;
 constexpr SIZE kButtonSize{23, 22};
