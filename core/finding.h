@@ -2,6 +2,7 @@
 // what is wrong there, in words for the modder.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct Finding {
 };
 
 using Findings = std::vector<Finding>;
+// Takes each finding as a check makes it.
+using FindingSink = std::function<void(const Finding&)>;
 
 // True when a finding is more than a note.
 inline bool AnythingWrong(const Findings& findings) {

@@ -168,4 +168,14 @@ void File::Sync() {
     }
 }
 
+void File::Reserve([[maybe_unused]] std::int64_t size) {
+#ifdef __linux__
+    if (size <= 0 || ::fallocate(handle_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return;
+    // Room that the file system cannot set aside is left to the writes.
+    if (errno == EOPNOTSUPP || errno == ENOSYS || errno == EINTR) return;
+    const std::string reason = SystemReason(errno);
+    throw FileError(internal::WriteFailure(path_, reason), reason);
+#endif
+}
+
 }  // namespace quelm::platform

@@ -166,4 +166,15 @@ void File::Sync() {
     }
 }
 
+void File::Reserve(std::int64_t size) {
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = size;
+    if (size <= 0 || SetFileInformationByHandle(handle_, FileAllocationInfo, &allocation, sizeof allocation)) return;
+    // Room that the file system cannot set aside is left to the writes.
+    const DWORD error = GetLastError();
+    if (error != ERROR_DISK_FULL && error != ERROR_HANDLE_DISK_FULL) return;
+    const std::string reason = SystemReason(error);
+    throw FileError(internal::WriteFailure(path_, reason), reason);
+}
+
 }  // namespace quelm::platform
