@@ -58,6 +58,16 @@ struct EntryFinding {
 };
 using EntryFindings = std::vector<EntryFinding>;
 
+// A finding between two entries, kept as numbers until every entry has been
+// read and then written out in directory order.
+struct Relation {
+    enum class Kind : std::uint8_t { SameName, CaseTwin, Overlap };
+    std::uint32_t index;
+    std::uint32_t other;  // the earlier entry of the name, or the one whose bytes it overlaps
+    Kind kind;
+};
+using Relations = std::vector<Relation>;
+
 // What the checks that compare entries with each other keep of every entry,
 // so that a directory of millions of entries is never held whole: a hash of
 // its name and of its name in folded case, and where its bytes lie.
@@ -98,12 +108,17 @@ std::optional<std::size_t> EntryCount(platform::File& file, const std::string& p
     return count.Entries();
 }
 
-// The name of the entry at INDEX, read again from the directory.
-std::string NameAt(platform::File& file, std::size_t index) {
-    std::array<char, kNameFieldSize> field{};
+// The name and offset of the entry at INDEX, read again from the directory.
+struct Record {
+    std::string name;
+    std::int32_t offset;
+};
+Record RecordAt(platform::File& file, std::size_t index) {
+    std::array<unsigned char, archive::kDirectoryEntrySize> bytes{};
     file.Seek(archive::DirectoryEntryPosition(static_cast<std::int64_t>(index)));
-    file.ReadPadded(field.data(), field.size());
-    return std::string(field.data(), std::find(field.begin(), field.end(), '\0'));
+    file.ReadPadded(bytes.data(), bytes.size());
+    const archive::DirectoryBlock record(bytes);
+    return {std::string(record.Name(0)), record.Offset(0)};
 }
 
 std::string Numbered(std::size_t index) { return "entry " + to_string(index + 1); }
@@ -181,15 +196,13 @@ void CheckPlace(const Archive& archive, const Entry& entry, std::size_t index, E
 }
 
 // Each entry whose bytes begin inside those of an entry before it in the
-// file is reported once, against the one that reaches furthest.
-void CheckOverlaps(const Archive& archive, std::vector<Span>& spans, EntryFindings& out) {
+// file, against the one that reaches furthest.
+void CheckOverlaps(std::vector<Span>& spans, Relations& out) {
     std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.offset < b.offset; });
     std::optional<Span> furthest;
     for (const Span& span : spans) {
         if (furthest && span.offset < furthest->End())
-            out.push_back({span.index, "its bytes at offset " + to_string(span.offset) + " overlap those of " +
-                                           Reference(NameAt(archive.file, furthest->index), furthest->index) +
-                                           " at offset " + to_string(furthest->offset)});
+            out.push_back({span.index, furthest->index, Relation::Kind::Overlap});
         if (!furthest || span.End() > furthest->End()) furthest = span;
     }
 }
@@ -203,34 +216,45 @@ void ForEachSharedHash(platform::File& file, std::vector<NameKey>& keys, Each ea
     for (std::size_t run = 0; run < keys.size();) {
         std::size_t end = run + 1;
         while (end < keys.size() && keys[end].hash == keys[run].hash) ++end;
-        for (std::size_t i = run; end - run > 1 && i < end; ++i) each(keys[i].index, NameAt(file, keys[i].index));
+        for (std::size_t i = run; end - run > 1 && i < end; ++i)
+            each(keys[i].index, RecordAt(file, keys[i].index).name);
         run = end;
     }
 }
 
 // Each entry whose name an entry before it has already.
-void CheckRepeatedNames(const Archive& archive, std::vector<NameKey>& keys, EntryFindings& out) {
+void CheckRepeatedNames(platform::File& file, std::vector<NameKey>& keys, Relations& out) {
     std::unordered_map<std::string, std::uint32_t> firsts;
-    ForEachSharedHash(archive.file, keys, [&](std::uint32_t index, std::string name) {
+    ForEachSharedHash(file, keys, [&](std::uint32_t index, std::string name) {
         const auto [first, added] = firsts.try_emplace(std::move(name), index);
-        if (!added) out.push_back({index, "the same name as " + Numbered(first->second)});
+        if (!added) out.push_back({index, first->second, Relation::Kind::SameName});
     });
 }
 
 // Each entry whose name an entry before it has but for the case of its
 // letters; a name repeated exactly has been reported so.
-void CheckCaseTwins(const Archive& archive, std::vector<NameKey>& foldedKeys, EntryFindings& out) {
-    std::unordered_map<std::string, std::pair<std::uint32_t, std::string>> firsts;  // folded -> index, name
+void CheckCaseTwins(platform::File& file, std::vector<NameKey>& foldedKeys, Relations& out) {
+    std::unordered_map<std::string, std::uint32_t> firsts;  // by the folded name
     std::unordered_set<std::string> seen;
-    ForEachSharedHash(archive.file, foldedKeys, [&](std::uint32_t index, std::string name) {
+    ForEachSharedHash(file, foldedKeys, [&](std::uint32_t index, std::string name) {
         if (!seen.insert(name).second) return;
-        const auto [first, added] = firsts.try_emplace(FoldedCase(name), index, name);
-        if (!added)
-            out.push_back({index, "the name differs only in case from that of " +
-                                      Reference(first->second.second, first->second.first) +
-                                      ": the unpack refuses the entry where its folder ignores case (Windows, FAT, "
-                                      "exFAT, FUSE)"});
+        const auto [first, added] = firsts.try_emplace(FoldedCase(name), index);
+        if (!added) out.push_back({index, first->second, Relation::Kind::CaseTwin});
     });
+}
+
+std::string RelationText(platform::File& file, const Relation& relation) {
+    const Record other = RecordAt(file, relation.other);
+    switch (relation.kind) {
+        case Relation::Kind::SameName: return "the same name as " + Numbered(relation.other);
+        case Relation::Kind::CaseTwin:
+            return "the name differs only in case from that of " + Reference(other.name, relation.other) +
+                   ": the unpack refuses the entry where its folder ignores case (Windows, FAT, exFAT, FUSE)";
+        case Relation::Kind::Overlap:
+            return "its bytes at offset " + to_string(RecordAt(file, relation.index).offset) + " overlap those of " +
+                   Reference(other.name, relation.other) + " at offset " + to_string(other.offset);
+    }
+    return {};
 }
 
 // The header of an image block against its entry, with the 16-bit width and
@@ -272,12 +296,13 @@ void CheckImageBlock(const Archive& archive, const Entry& entry, std::size_t ind
     CheckBlockHeader(header, entry.size, index, out);
 }
 
-// Reports findings of entries other than the one in hand, in directory
-// order, their subjects read again from the directory.
-void ReportInDirectoryOrder(platform::File& file, EntryFindings found, const FindingSink& report) {
-    std::stable_sort(found.begin(), found.end(),
-                     [](const EntryFinding& a, const EntryFinding& b) { return a.index < b.index; });
-    for (EntryFinding& each : found) report({Subject(NameAt(file, each.index), each.index), std::move(each.text)});
+// Reports the findings between entries in directory order, their subjects
+// and texts read again from the directory.
+void ReportInDirectoryOrder(platform::File& file, Relations relations, const FindingSink& report) {
+    std::stable_sort(relations.begin(), relations.end(),
+                     [](const Relation& a, const Relation& b) { return a.index < b.index; });
+    for (const Relation& relation : relations)
+        report({Subject(RecordAt(file, relation.index).name, relation.index), RelationText(file, relation)});
 }
 
 // Checks one entry on its own, reports what it finds, and keeps what the
@@ -311,6 +336,10 @@ void CheckArchive(const std::string& path, const FindingSink& report) {
     const Archive archive{file, file.Size(), archive::DataAreaStart(static_cast<std::int64_t>(*count)),
                           images::ManifestName(BaseName(path))};
     Kept kept;
+    // Reserved whole, so that no doubling of a vector takes twice the room.
+    kept.names.reserve(*count);
+    kept.foldedNames.reserve(*count);
+    kept.spans.reserve(*count);
     archive::DirectoryReader directory(directoryFile, *count);
     std::size_t index = 0;
     for (archive::DirectoryBlock block = directory.Next(); block.Count() > 0; block = directory.Next()) {
@@ -320,11 +349,11 @@ void CheckArchive(const std::string& path, const FindingSink& report) {
                        index, kept, report);
         }
     }
-    EntryFindings found;
-    CheckRepeatedNames(archive, kept.names, found);
-    CheckCaseTwins(archive, kept.foldedNames, found);
-    CheckOverlaps(archive, kept.spans, found);
-    ReportInDirectoryOrder(file, std::move(found), report);
+    Relations relations;
+    CheckRepeatedNames(file, kept.names, relations);
+    CheckCaseTwins(file, kept.foldedNames, relations);
+    CheckOverlaps(kept.spans, relations);
+    ReportInDirectoryOrder(file, std::move(relations), report);
 }
 
 }  // namespace quelm::checks

@@ -226,7 +226,8 @@ TEST(ManifestReaderTest, DataLines) {
 // as one such line, naming the entry as messages show it, and no longer
 // than the unpack set room aside for.
 TEST(ManifestWriterTest, ALineOfAnEntryNotUnpackedReadsBackWhateverItsName) {
-    for (std::string_view name : {"hull"sv, "a,b c"sv, "line\r\nbreak"sv, "q\"uote\""sv, "\"lead"sv, ""sv, "nul\0\x1a"sv}) {
+    for (std::string_view name :
+         {"hull"sv, "a,b c"sv, "line\r\nbreak"sv, "q\"uote\""sv, "\"lead"sv, ""sv, "nul\0\x1a"sv}) {
         SCOPED_TRACE(::testing::PrintToString(std::string(name)));
         const std::string line = NotUnpackedLine(name);
         ManifestLines lines(line);
