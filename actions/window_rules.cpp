@@ -6,6 +6,7 @@
 
 #include "actions/repack.h"
 #include "actions/unpack.h"
+#include "platform/file.h"
 
 namespace quelm::window_rules {
 namespace {
@@ -99,7 +100,7 @@ EntryFacts ReadEntryFacts(const std::string& archivePath, const DirectoryEntry& 
         facts.instead = facts.view.noPicture;
     } catch (const std::exception& failure) {
         facts.view = {};
-        facts.instead = std::string("This entry cannot be read: ") + failure.what();
+        facts.instead = "This entry cannot be read: " + platform::TextWithReason(failure);
     }
     facts.sizes = SizesText(entry, facts.view);
     facts.anchors = AnchorsText(facts.view);
