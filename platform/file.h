@@ -162,7 +162,8 @@ public:
     // Forces the written bytes to the disk.
     void Sync();
     // Sets aside room on the disk for the file's first size bytes, its size
-    // unchanged, so that writes within them never find the disk full. Throws
+    // unchanged, so that writes within them never find the disk full; what
+    // lies past the file's end is given back when it is closed. Throws
     // FileError when the disk has no such room; a file system that cannot
     // set room aside is left to its writes.
     void Reserve(std::int64_t size);
@@ -194,8 +195,12 @@ private:
     static constexpr Handle kNoHandle = -1;
 #endif
 
+    // Gives back the room that Reserve() set aside past the file's end.
+    void ReleaseReserved() noexcept;
+
     std::string path_;
     bool writesOutEarly_ = false;  // a file that is to be synced
+    bool reserved_ = false;        // room was set aside past its end
     Handle handle_ = kNoHandle;
 };
 
