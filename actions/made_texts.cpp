@@ -39,8 +39,8 @@ std::string UnpackedText(std::size_t unpacked, std::size_t entries, const std::s
 }
 
 std::string StoppedUnpackText(std::size_t handled, std::size_t entries, const std::string& manifestName) {
-    return "Stopped after " + std::to_string(handled) + " of " + EntryCount(entries) + ": " + manifestName +
-           " was left as it was";
+    return "Stopped after " + std::to_string(handled) + " of " + EntryCount(entries) + ": the manifest " +
+           manifestName + " was not written";
 }
 
 std::string WroteArchiveText(const std::string& archivePath, std::size_t entries, std::int64_t bytes) {

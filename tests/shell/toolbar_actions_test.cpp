@@ -158,7 +158,8 @@ TEST_F(OpenButton, CancelStopsTheUnpackAfterTheEntryInHandAndKeepsTheEarlierMani
     EXPECT_LT(written, 2001);
     EXPECT_TRUE(user_->Boxes().empty());
     EXPECT_TRUE(StatusLine(window_).startsWith(QStringLiteral("Stopped after "))) << StatusLine(window_).toStdString();
-    EXPECT_TRUE(StatusLine(window_).endsWith(QStringLiteral(" of 2000 entries: Tanks.txt was left as it was")));
+    EXPECT_TRUE(
+        StatusLine(window_).endsWith(QStringLiteral(" of 2000 entries: the manifest Tanks.txt was not written")));
     EXPECT_EQ(FindTopLevel(QStringLiteral("progressWindow")), nullptr);
 }
 

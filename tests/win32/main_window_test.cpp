@@ -157,7 +157,7 @@ TEST_F(WindowsWindow, EscDuringTheUnpackStopsItAndKeepsTheEarlierManifest) {
     Open(WriteArchive(SmallArchive()), unpacked / "Tanks.txt");
 
     EXPECT_EQ(ReadWholeFile(unpacked / "Tanks.txt"), "the earlier manifest");
-    EXPECT_EQ(StatusText(), "Stopped after 1 of 3 entries: Tanks.txt was left as it was");
+    EXPECT_EQ(StatusText(), "Stopped after 1 of 3 entries: the manifest Tanks.txt was not written");
     EXPECT_TRUE(dialogs_.boxes.empty());
 }
 
