@@ -66,7 +66,7 @@ void ShowSystemBox(HWND owner, const Box& box) {
 
 bool ConfirmSystem(HWND owner, const std::string& question, const std::string& yes, const std::string& no) {
     constexpr int kYes = 100;
-    constexpr int kNo = 101;
+    constexpr int kNo = IDCANCEL;  // the button that Esc and the close box press
     const std::wstring title = FromUtf8(kApplicationTitle);
     const std::wstring text = FromProgramText(question);
     const std::wstring yesText = FromUtf8(yes);
