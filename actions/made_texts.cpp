@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "actions/counted.h"
 #include "platform/paths.h"
 
 namespace quelm::actions {
@@ -20,7 +21,7 @@ std::string ShownFolder(std::string folder) {
 }
 
 std::string EntryCount(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " entry" : " entries");
+    return Counted(count, "entry", "entries");
 }
 
 std::string SizeText(std::int64_t bytes) {

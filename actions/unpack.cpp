@@ -5,9 +5,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "actions/archive_damage.h"
 #include "actions/failures.h"
 #include "actions/list_archive.h"
 #include "actions/made_texts.h"
+#include "actions/replaced_files.h"
 #include "actions/written_files.h"
 #include "checks/entry_name.h"
 #include "core/path_text.h"
@@ -26,6 +28,8 @@ constexpr const char* kImageError = "Image error";
 
 std::optional<std::string> AskManifestPath(Workspace& workspace, UserInterface& ui, const std::string& baseName) {
     workspace.saveDialog.initialFolder = workspace.graphicsFolder;
+    // Only the folder counts; the unpack asks itself before replacing what matters in it.
+    workspace.saveDialog.confirmsReplacing = false;
     PrepareDialog(workspace.saveDialog, images::ManifestName(baseName), images::kManifestExtension,
                   images::kManifestFilter);
     return ui.AskFileToSave(workspace.saveDialog);
@@ -103,13 +107,6 @@ void WritePicture(UserInterface& ui, Outcome& outcome, const platform::Folder& f
     }
 }
 
-// The files an entry's save writes: its entry file and, unless it is a
-// sprite's, its picture.
-std::vector<std::string> FilesOfEntry(const std::string& name) {
-    if (IsSpriteEntry(name)) return {name};
-    return {name, name + images::kPictureExtension};
-}
-
 // Refuses a name that the manifest cannot hold, or whose files would be the
 // program's own: the manifest, or a temporary file that a later replacement
 // removes. A name that leaves the folder or cannot be a file name is refused
@@ -136,17 +133,27 @@ void CheckName(const std::string& name, const UnpackTarget& target) {
 // ("Error saving image block NAME") and then gives nothing.
 std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui, Outcome& outcome,
                                      const UnpackTarget& target, const std::string& name, std::int32_t offset,
-                                     std::int32_t size, WrittenFiles& written, std::span<unsigned char> piece) {
+                                     std::int32_t size, WrittenFiles& written, const ReplacedFiles& replaced,
+                                     std::span<unsigned char> piece) {
     try {
         CheckName(name, target);
         written.Claim(name, FilesOfEntry(name));
-        WriteEntry(archive, target.folder, name, offset, size, piece);
-        return images::ManifestDataLine(name, ReadAnchors(archive, offset));
+        if (replaced.WritesEntryFile(name)) WriteEntry(archive, target.folder, name, offset, size, piece);
+        return replaced.LineOf(name, images::ManifestDataLine(name, ReadAnchors(archive, offset)));
     } catch (const std::exception& failure) {
         ShowAndRecord(ui, outcome,
                       {name, "Error saving image block " + ShownName(name), platform::TextWithReason(failure)});
         return std::nullopt;
     }
+}
+
+// Asks whether files in the folder that differ from what the unpack would
+// write are to be replaced, when there are any; false for a cancel.
+bool AskToReplace(const Workspace& workspace, UserInterface& ui, UnpackTarget& target, ReplacedFiles& replaced) {
+    if (!replaced.Any()) return true;
+    const ReplaceAnswer answer = ui.AskToReplace(replaced.Question(workspace.archivePath));
+    if (answer == ReplaceAnswer::Keep) replaced.Keep(target.manifest);
+    return answer != ReplaceAnswer::Cancel;
 }
 
 // Writes the manifest, the entry files and the pictures into the folder.
@@ -166,6 +173,11 @@ void UnpackInto(Workspace& workspace, UserInterface& ui, const std::string& base
         throw std::runtime_error("The table does not hold the directory of " + workspace.archivePath +
                                  ": open it again to unpack it");
     if (!OpenTarget(target, ui, outcome, folder, images::ManifestName(baseName))) return;
+    ReplacedFiles replaced(*archive, target->folder, target->ignoresCase, entries);
+    if (!AskToReplace(workspace, ui, *target, replaced)) {
+        outcome.ending = Ending::Cancelled;
+        return;
+    }
     platform::File& manifest = target->manifest.Stream();
     std::string header = images::ManifestHeaderLine();
     manifest.Write(header.data(), header.size());
@@ -176,11 +188,12 @@ void UnpackInto(Workspace& workspace, UserInterface& ui, const std::string& base
     std::size_t saved = 0;
     for (const auto& [name, offset, size] : entries) {
         if (std::optional<std::string> line =
-                SaveEntry(*archive, ui, outcome, *target, name, offset, size, written, piece)) {
+                SaveEntry(*archive, ui, outcome, *target, name, offset, size, written, replaced, piece)) {
             // A manifest that cannot be written ends the unpack: the earlier one stays.
             manifest.Write(line->data(), line->size());
             ++saved;
-            if (!IsSpriteEntry(name)) WritePicture(ui, outcome, target->folder, name, piece);
+            if (!IsSpriteEntry(name) && replaced.WritesPictureOf(name))
+                WritePicture(ui, outcome, target->folder, name, piece);
         }
         progress->StepProgress();
         ++handled;
@@ -202,6 +215,7 @@ Outcome OpenAndUnpack(Workspace& workspace, UserInterface& ui) {
     // offers the archive listed before, while the directory still describes it.
     Outcome listing = ListChosenArchive(workspace, ui);
     if (listing.ending == Ending::Failed || workspace.directory.ArchivePath() != workspace.archivePath) return listing;
+    if (listing.ending == Ending::Done) ShowDamage(ui, workspace.archivePath);  // before the unpack is asked for
     return UnpackListedArchive(workspace, ui, BaseName(workspace.archivePath));
 }
 

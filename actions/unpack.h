@@ -1,5 +1,9 @@
 // Unpacking a listed archive into entry files, TGA pictures and a manifest.
 //
+// Entry files and pictures in the folder that differ from what the unpack
+// would write in their place are asked about once, before anything is
+// written: replaced, kept with their manifest lines, or nothing written.
+//
 // Failures of UnpackListedArchive, each also in its outcome:
 // - a cancelled question: nothing happens;
 // - a manifest that cannot be created: "File PATH is locked by another
@@ -33,8 +37,9 @@ struct UnpackOptions {
     bool anyEntryCount = false;
 };
 
-// The open button: lists an archive, then hands over to the unpack of the
-// archive whose directory the workspace holds; after a failed listing it ends.
+// The open button: lists an archive, shows what the archive check finds in
+// it, then hands over to the unpack of the archive whose directory the
+// workspace holds; after a failed listing it ends.
 Outcome OpenAndUnpack(Workspace& workspace, UserInterface& ui);
 
 // Unpacks the archive at archivePath as the directory lists it into the folder

@@ -1,5 +1,6 @@
 // The user-interface operations that the actions use: file questions, the
-// message box, the general error report and the progress window. The Qt shell,
+// message box, the question before replacing files, the general error report
+// and the progress window. The Qt shell,
 // the command line and the tests each implement them.
 #pragma once
 
@@ -17,6 +18,9 @@ struct DialogSettings {
     std::string defaultExtension;  // as the caller gives it, e.g. "*.azp"
     std::string filter;            // description|pattern pairs, e.g. "*.azp|*.azp"
     std::string initialFolder;     // empty: the platform's choice
+    // The Save dialog asks before an existing file is chosen, as the platform
+    // does; otherwise the caller asks itself where it matters.
+    bool confirmsReplacing = false;
 };
 
 // Sets what every question sets anew before it is asked: the proposed file
@@ -27,6 +31,22 @@ inline void PrepareDialog(DialogSettings& dialog, std::string fileName, std::str
     dialog.defaultExtension = std::move(defaultExtension);
     dialog.filter = std::move(filter);
 }
+
+// The question before an action replaces files that differ from what it
+// would write in their place, such as pictures edited since an earlier unpack.
+struct ReplaceQuestion {
+    std::string text;     // how many files, where, and the first few of them
+    std::string details;  // every such file, one a line
+    // What a user interface that answers without asking tells of its answer.
+    std::string replacedNote;  // "Replaced 3 pictures in FOLDER that differed from Tanks.azp: ..."
+    std::string keptNote;      // "Kept 3 pictures in FOLDER that differ from Tanks.azp: ..."
+};
+
+enum class ReplaceAnswer {
+    Replace,  // write the action's files over them
+    Keep,     // leave them as they are
+    Cancel,   // write nothing
+};
 
 // A progress window. Destroying it removes it.
 class ProgressWindow {
@@ -55,7 +75,8 @@ public:
     // answer) and a typed name of a missing file comes back as it is.
     // Nothing on cancel.
     virtual std::optional<std::string> AskFileToOpen(DialogSettings& open) = 0;
-    // The Save dialog: no question before an existing file is replaced.
+    // The Save dialog: a question before an existing file is chosen only
+    // where the settings ask for one.
     virtual std::optional<std::string> AskFileToSave(DialogSettings& save) = 0;
     // The message box: the text, one OK button, the application title.
     virtual void ShowMessage(const std::string& text) = 0;
@@ -68,6 +89,8 @@ public:
     // A failure of one entry that the action goes past. The windows show
     // nothing yet: they sum up every such failure of the outcome at its end.
     virtual void ShowEntryFailure(const std::string& text, const std::string& cause) { ShowFailure(text, cause); }
+    // Asks once whether the differing files are to be replaced.
+    virtual ReplaceAnswer AskToReplace(const ReplaceQuestion& question) = 0;
     // The general error report, given the text already ending as it is shown.
     virtual void ShowErrorReport(const std::string& text) = 0;
     // A new, hidden progress window.

@@ -7,7 +7,9 @@
 #include "actions/made_texts.h"
 #include "actions/repack.h"
 #include "actions/unpack.h"
+#include "core/path_text.h"
 #include "core/shown_name.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 
 namespace quelm::window_rules {
@@ -29,6 +31,15 @@ std::string AnchorsText(const images::EntryView& view) {
     const images::AnchorRecord& anchors = view.anchors;
     return "Anchors of slot 0: hull x " + std::to_string(anchors.hullX) + ", y " + std::to_string(anchors.hullY) +
            ", turret x " + std::to_string(anchors.turretX) + ", y " + std::to_string(anchors.turretY);
+}
+
+// A sprite is never read for its picture: one that the archive does not hold
+// whole says so beside why it has none.
+std::string SpriteDamage(const std::string& archivePath, const DirectoryEntry& entry) {
+    if (!IsSpriteEntry(entry.name)) return {};
+    const platform::File archive(archivePath, platform::OpenMode::ReadShared);
+    const std::string fault = images::PlacementFault(entry.offset, entry.size, archive.Size());
+    return fault.empty() ? fault : "\n" + fault;
 }
 
 int Clamp(int at, int low, int high) {
@@ -128,7 +139,7 @@ EntryFacts ReadEntryFacts(const std::string& archivePath, const DirectoryEntry& 
     EntryFacts facts;
     try {
         facts.view = images::ReadEntryView(archivePath, entry.name, entry.offset, entry.size);
-        facts.instead = facts.view.noPicture;
+        facts.instead = facts.view.noPicture + SpriteDamage(archivePath, entry);
     } catch (const std::exception& failure) {
         facts.view = {};
         facts.instead = std::string("This entry cannot be read: ") + failure.what();

@@ -1,7 +1,8 @@
 // What the windows' user interfaces add to the actions' operations, alike in
 // both: a file dropped or named at start answers the next open question
 // without a dialog, a failure's cause goes behind its message unless it says
-// the same, and once the program is closing no box is shown any more.
+// the same, and once the program is closing no box is shown any more (and no
+// file replaced).
 #pragma once
 
 #include <optional>
@@ -32,6 +33,10 @@ public:
     // Summed up in one box after the action (window_rules::ShowFailureSummary).
     void ShowEntryFailure(const std::string&, const std::string&) final {}
     void ShowErrorReport(const std::string& text) final { Show(BoxKind::Error, text, {}); }
+    // Once the program is closing, nothing more is written.
+    ReplaceAnswer AskToReplace(const ReplaceQuestion& question) final {
+        return closing_ ? ReplaceAnswer::Cancel : AskToReplaceInBox(question);
+    }
 
     // The next open question is answered with the path, without a dialog, as
     // if the user had chosen it there; nullopt withdraws an answer that no
@@ -46,6 +51,9 @@ protected:
     // A box of the program's own, modal to the whole program, with one OK
     // button; details, when there are any, behind the text.
     virtual void ShowBox(BoxKind kind, const std::string& text, const std::string& details) = 0;
+    // A box of the program's own with the question, its details behind it,
+    // and the buttons of window_rules::kReplaceButtons; closing it cancels.
+    virtual ReplaceAnswer AskToReplaceInBox(const ReplaceQuestion& question) = 0;
 
 private:
     void Show(BoxKind kind, const std::string& text, const std::string& details) {

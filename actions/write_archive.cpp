@@ -44,6 +44,7 @@ void WriteArchive(const Directory& directory, const std::string& folder, platfor
 
 Outcome WriteArchiveAs(Workspace& workspace, UserInterface& ui, const Layout& layout, const std::string& manifestPath) {
     PrepareDialog(workspace.saveDialog, "", archive::kArchiveExtension, archive::kArchiveFilter);
+    workspace.saveDialog.confirmsReplacing = true;  // an archive may be the game's own
     std::optional<std::string> chosen = ui.AskFileToSave(workspace.saveDialog);
     if (!chosen) return Outcome::Cancelled();
     workspace.archivePath = *chosen;

@@ -5,10 +5,15 @@
 #include <string_view>
 
 #include "core/path_text.h"
-
 #include "core/shown_name.h"
+#include "images/image_block.h"
 
 namespace quelm::actions {
+
+std::vector<std::string> FilesOfEntry(const std::string& name) {
+    if (IsSpriteEntry(name)) return {name};
+    return {name, name + images::kPictureExtension};
+}
 
 void WrittenFiles::Claim(const std::string& entry, const std::vector<std::string>& files) {
     for (const std::string& file : files) {

@@ -10,6 +10,10 @@
 
 namespace quelm::actions {
 
+// The files an entry's save writes: its entry file and, unless it is a
+// sprite's, its picture.
+std::vector<std::string> FilesOfEntry(const std::string& name);
+
 class WrittenFiles {
 public:
     explicit WrittenFiles(bool folderIgnoresCase) : ignoresCase_(folderIgnoresCase) {}
@@ -18,9 +22,10 @@ public:
     // both entries, when an entry of another name wrote one of them; an entry
     // of the very same name may write its files again.
     void Claim(const std::string& entry, const std::vector<std::string>& files);
+    // The same text for names that lead to the same file here.
+    std::string Key(const std::string& file) const;
 
 private:
-    std::string Key(const std::string& file) const;
 
     bool ignoresCase_;
     std::unordered_map<std::string, std::string> writerOf_;  // file key -> entry name

@@ -41,6 +41,10 @@ public:
     void ShowMessage(const std::string& text) override { Shown(text); }
     void ShowFailure(const std::string& text, const std::string& cause) override { Shown(text + ": " + cause); }
     void ShowErrorReport(const std::string& text) override { Shown(text); }
+    quelm::ReplaceAnswer AskToReplace(const quelm::ReplaceQuestion& question) override {
+        Shown(question.text);
+        return quelm::ReplaceAnswer::Replace;
+    }
     std::unique_ptr<ProgressWindow> CreateProgress() override { return window_.CreateProgress(); }
 
     static bool AnyShown() { return shown_; }

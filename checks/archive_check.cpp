@@ -51,6 +51,7 @@ struct Archive {
 struct EntryFinding {
     std::size_t index;
     std::string text;
+    bool pastEnd = false;  // bytes that the unpack writes as zeros
 };
 using EntryFindings = std::vector<EntryFinding>;
 
@@ -154,12 +155,16 @@ void CheckPlace(const Archive& archive, std::size_t index, EntryFindings& out) {
     const std::string at = " at offset " + to_string(entry.offset);
     const std::string fileEnd = " the end of the file (" + to_string(archive.fileSize) + " bytes)";
     if (entry.size > 0 && entry.offset >= archive.fileSize) {
-        out.push_back({index, "its " + to_string(entry.size) + " bytes" + at + " lie past" + fileEnd +
-                                  ": the unpack would write them as zeros"});
+        out.push_back({index,
+                       "its " + to_string(entry.size) + " bytes" + at + " lie past" + fileEnd +
+                           ": the unpack would write them as zeros",
+                       true});
     } else if (entry.End() > archive.fileSize && entry.size > 0) {
-        out.push_back({index, "its " + to_string(entry.size) + " bytes" + at + " run " +
-                                  to_string(entry.End() - archive.fileSize) + " bytes past" + fileEnd +
-                                  ": the unpack would write those as zeros"});
+        out.push_back({index,
+                       "its " + to_string(entry.size) + " bytes" + at + " run " +
+                           to_string(entry.End() - archive.fileSize) + " bytes past" + fileEnd +
+                           ": the unpack would write those as zeros",
+                       true});
     } else if (entry.offset > archive.fileSize) {
         out.push_back({index, "its offset " + to_string(entry.offset) + " lies past" + fileEnd});
     }
@@ -227,22 +232,27 @@ void CheckImageBlock(const Archive& archive, std::size_t index, EntryFindings& o
     CheckBlockHeader(header, entry.size, index, out);
 }
 
-Findings InDirectoryOrder(const std::vector<Entry>& entries, EntryFindings found) {
+ArchiveFindings InDirectoryOrder(const std::vector<Entry>& entries, EntryFindings found) {
     std::stable_sort(found.begin(), found.end(),
                      [](const EntryFinding& a, const EntryFinding& b) { return a.index < b.index; });
-    Findings findings;
-    findings.reserve(found.size());
-    for (EntryFinding& each : found) findings.push_back({Subject(entries, each.index), std::move(each.text)});
-    return findings;
+    ArchiveFindings result;
+    result.findings.reserve(found.size());
+    for (EntryFinding& each : found) {
+        result.findings.push_back({Subject(entries, each.index), std::move(each.text)});
+        if (each.pastEnd) ++result.entriesPastEnd;  // one such finding at most for each entry
+    }
+    return result;
 }
 
 }  // namespace
 
-Findings CheckArchive(const std::string& path) {
+Findings CheckArchive(const std::string& path) { return CheckArchiveCountingPastEnd(path).findings; }
+
+ArchiveFindings CheckArchiveCountingPastEnd(const std::string& path) {
     platform::File file(path, platform::OpenMode::ReadShared);
     Findings whole;
     const std::optional<std::size_t> count = EntryCount(file, path, whole);
-    if (!count) return whole;
+    if (!count) return {whole};
     const std::int64_t dataStart = archive::DataAreaStart(static_cast<std::int64_t>(*count));
     Archive archive{file, file.Size(), dataStart, ReadEntries(file, *count),
                     images::ManifestName(BaseName(path))};

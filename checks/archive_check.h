@@ -4,6 +4,7 @@
 // become files, and image blocks whose header does not fit their entry.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "core/finding.h"
@@ -15,5 +16,14 @@ namespace quelm::checks {
 // be read or whose directory the file cannot hold gives one finding under the
 // path instead. Only reads the archive; throws FileError when it cannot.
 Findings CheckArchive(const std::string& path);
+
+// The findings as CheckArchive gives them, with how many entries lie or run
+// past the end of the file: the bytes that the file lacks, the unpack writes
+// as zeros.
+struct ArchiveFindings {
+    Findings findings;
+    std::size_t entriesPastEnd = 0;
+};
+ArchiveFindings CheckArchiveCountingPastEnd(const std::string& path);
 
 }  // namespace quelm::checks

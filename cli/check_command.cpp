@@ -20,8 +20,7 @@ bool NamesManifest(std::string_view path) {
 }
 
 void Print(const Finding& finding) {
-    // The checks show entry names escaped, so that a finding is one line.
-    const std::string line = finding.subject + ": " + (finding.note ? "note: " : "") + finding.text + "\n";
+    const std::string line = FindingLine(finding) + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 

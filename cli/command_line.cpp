@@ -40,6 +40,8 @@ CommandLine ReadCommandLine(std::span<const std::string_view> words) {
             return Decided(CommandLine::Request::Version);
         } else if (word == "-q") {
             line.quiet = true;
+        } else if (word == "-n" || word == "--no-clobber") {
+            line.noClobber = true;
         } else if (word == "-v" || word == "--verbose") {
             // Causes are always shown; kept so that older scripts still run.
         } else {

@@ -15,6 +15,7 @@ struct CommandLine {
     Request request = Request::UsageError;
     std::vector<std::string> operands;  // the command's, after its name
     bool quiet = false;                 // -q: no progress bar
+    bool noClobber = false;             // -n: the unpack keeps files that differ from the archive's
     // What is wrong, for a usage error that has a reason to give; empty when
     // the words just name no command.
     std::string problem;

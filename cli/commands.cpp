@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "actions/archive_damage.h"
 #include "actions/failures.h"
 #include "actions/list_archive.h"
 #include "actions/repack.h"
@@ -175,6 +176,10 @@ int Unpack(const std::string& archivePath, const std::string& folder, TerminalUi
     const bool separated = !target.empty() && platform::IsPathSeparator(target.back());
     TerminalUi ui(archivePath, separated ? target : target + platform::kPathSeparator, options);
     if (!actions::ListChosenArchive(state, ui).Succeeded()) return 1;
+    if (const std::optional<actions::ArchiveDamage> damage = actions::FindDamage(state.archivePath)) {
+        ui.ShowNotes({damage->summary});
+        ui.ShowNotes(damage->findings);
+    }
     return Finish(ui, RunAction(ui, [&] {
         platform::CreateFolders(target);
         return actions::UnpackListedArchive(state, ui, BaseName(state.archivePath), {.anyEntryCount = true});

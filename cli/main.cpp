@@ -16,22 +16,25 @@ namespace {
 constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
-    "Usage: quelm-cli [-q] [-v] COMMAND ARGUMENTS\n"
+    "Usage: quelm-cli [-q] [-n] [-v] COMMAND ARGUMENTS\n"
     "\n"
     "  list ARCHIVE              print NAME<TAB>OFFSET<TAB>SIZE for every entry\n"
     "  unpack ARCHIVE FOLDER     write the entry files, the TGA pictures and the\n"
-    "                            manifest BASENAME.txt into FOLDER (created if missing)\n"
+    "                            manifest BASENAME.txt into FOLDER (created if missing);\n"
+    "                            files there that differ are replaced, with a note\n"
     "  repack MANIFEST ARCHIVE   rebuild the marked entries from their pictures and\n"
     "                            write ARCHIVE from the manifest's entries\n"
     "  check FILE                print what is wrong with an archive, or with a\n"
     "                            manifest (FILE ending in .txt) and the files it\n"
     "                            names, one finding a line; reads only\n"
     "\n"
-    "  -q             no progress bar\n"
-    "  -v, --verbose  accepted for older scripts: causes are always shown\n"
-    "  -h, --help     this text\n"
-    "  --version      the program's version\n"
-    "  --             the words after it are no options\n"
+    "  -q                no progress bar\n"
+    "  -n, --no-clobber  unpack: keep the files there that differ, and their\n"
+    "                    manifest lines\n"
+    "  -v, --verbose     accepted for older scripts: causes are always shown\n"
+    "  -h, --help        this text\n"
+    "  --version         the program's version\n"
+    "  --                the words after it are no options\n"
     "\n"
     "Exit status: 0 when everything succeeded, 1 when anything failed (for check:\n"
     "when anything is wrong), 2 for usage errors.\n";
@@ -57,6 +60,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string>& operands = line.operands;
     quelm::cli::TerminalUi::Options options;
     options.showProgress = !line.quiet && quelm::platform::StandardErrorIsTerminal();
+    options.keepDiffering = line.noClobber;
     switch (line.request) {
         case Request::List:
             return quelm::cli::List(operands[0], options);

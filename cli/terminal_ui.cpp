@@ -92,6 +92,11 @@ std::FILE* TerminalUi::StartMessageLine() {
     return options_.messages;
 }
 
+ReplaceAnswer TerminalUi::AskToReplace(const ReplaceQuestion& question) {
+    ShowNotes({options_.keepDiffering ? question.keptNote : question.replacedNote});
+    return options_.keepDiffering ? ReplaceAnswer::Keep : ReplaceAnswer::Replace;
+}
+
 void TerminalUi::ShowErrorReport(const std::string& text) { ShowFailure(text, {}); }
 
 std::unique_ptr<ProgressWindow> TerminalUi::CreateProgress() {

@@ -18,6 +18,9 @@ public:
         bool showProgress = false;  // a progress bar on the messages' stream
         std::FILE* output = stdout;     // what a command prints as its result
         std::FILE* messages = stderr;   // the messages and the progress bar
+        // Files that differ from what a command would write in their place
+        // are kept, not replaced; either way a note says how many.
+        bool keepDiffering = false;
     };
 
     TerminalUi(std::optional<std::string> openAnswer, std::optional<std::string> saveAnswer, Options options);
@@ -27,6 +30,7 @@ public:
     void ShowMessage(const std::string& text) override;
     void ShowFailure(const std::string& text, const std::string& cause) override;
     void ShowErrorReport(const std::string& text) override;
+    ReplaceAnswer AskToReplace(const ReplaceQuestion& question) override;
     std::unique_ptr<ProgressWindow> CreateProgress() override;
     // Each of an action's notes as a line "note: TEXT".
     void ShowNotes(const std::vector<std::string>& notes);

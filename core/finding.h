@@ -16,6 +16,12 @@ struct Finding {
 
 using Findings = std::vector<Finding>;
 
+// "SUBJECT: TEXT", or "SUBJECT: note: TEXT", without a line end: a check's
+// line. The checks show entry names escaped, so that it is one line.
+inline std::string FindingLine(const Finding& finding) {
+    return finding.subject + ": " + (finding.note ? "note: " : "") + finding.text;
+}
+
 // True when a finding is more than a note.
 inline bool AnythingWrong(const Findings& findings) {
     for (const Finding& finding : findings)

@@ -46,10 +46,8 @@ std::vector<std::uint16_t> TopRowFirst(const unsigned char* pixels, std::uint16_
 }
 
 void CheckPlacement(std::int64_t offset, std::int64_t size, std::int64_t archiveSize) {
-    if (offset < 0 || size < 0) throw std::runtime_error("The directory gives the entry a negative offset or size.");
-    if (offset > archiveSize || size > archiveSize - offset)
-        throw std::runtime_error("The archive ends at byte " + std::to_string(archiveSize) +
-                                 ", before the entry's end at byte " + std::to_string(offset + size) + ".");
+    const std::string fault = PlacementFault(offset, size, archiveSize);
+    if (!fault.empty()) throw std::runtime_error(fault);
 }
 
 // Reads `count` bytes of the entry from `from` on into bytes, which grows to hold them.
@@ -61,6 +59,14 @@ void ReadMore(platform::File& archive, std::int64_t offset, std::size_t count, s
 }
 
 }  // namespace
+
+std::string PlacementFault(std::int64_t offset, std::int64_t size, std::int64_t archiveSize) {
+    if (offset < 0 || size < 0) return "The directory gives the entry a negative offset or size.";
+    if (offset > archiveSize || size > archiveSize - offset)
+        return "The archive ends at byte " + std::to_string(archiveSize) + ", before the entry's end at byte " +
+               std::to_string(offset + size) + ".";
+    return {};
+}
 
 EntryView DecodeEntry(std::string_view name, std::span<const unsigned char> bytes) {
     EntryView view;

@@ -35,6 +35,10 @@ struct EntryView {
     bool HasPicture() const { return !pixels.empty(); }
 };
 
+// Why an archive of archiveSize bytes does not hold the entry whole; empty
+// when it does.
+std::string PlacementFault(std::int64_t offset, std::int64_t size, std::int64_t archiveSize);
+
 // Views an entry from its bytes: all of them, or at least the block header
 // and the pixels it claims, where the entry holds that many.
 EntryView DecodeEntry(std::string_view name, std::span<const unsigned char> bytes);

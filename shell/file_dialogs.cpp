@@ -15,10 +15,10 @@ QString DecodePath(const std::string& path) {
 
 // Qt's own dialog, which behaves the same on every desktop, modal to the
 // whole program.
-std::unique_ptr<QFileDialog> CreateDialog(QWidget& owner, FileQuestion question) {
+std::unique_ptr<QFileDialog> CreateDialog(QWidget& owner, FileQuestion question, const DialogSettings& settings) {
     std::unique_ptr<QFileDialog> dialog;
     if (question == FileQuestion::Save) {
-        dialog = std::make_unique<SaveDialog>(&owner);
+        dialog = std::make_unique<SaveDialog>(&owner, settings.confirmsReplacing);
         dialog->setObjectName(QStringLiteral("saveDialog"));
     } else {
         dialog = std::make_unique<QFileDialog>(&owner);
@@ -62,7 +62,7 @@ QString DefaultSuffix(const std::string& defaultExtension) {
 }
 
 std::optional<std::string> AskFile(QWidget& owner, FileQuestion question, DialogSettings& settings) {
-    const std::unique_ptr<QFileDialog> dialog = CreateDialog(owner, question);
+    const std::unique_ptr<QFileDialog> dialog = CreateDialog(owner, question, settings);
     ShowSettings(*dialog, settings);
 
     const ModalCursorPause pause;

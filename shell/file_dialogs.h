@@ -22,7 +22,7 @@ QString DefaultSuffix(const std::string& defaultExtension);
 
 enum class FileQuestion {
     Open,  // a typed name of a missing file is answered as it is
-    Save,  // an existing file is chosen without a question
+    Save,  // an existing file is chosen with a question where the settings ask for one
 };
 
 // Asks through a new dialog that the owner holds while it is shown, modal to

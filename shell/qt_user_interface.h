@@ -27,6 +27,7 @@ protected:
     std::optional<std::string> AskThroughOpenDialog(DialogSettings& open) override;
     // The message box, with the details under "Show Details...".
     void ShowBox(BoxKind kind, const std::string& text, const std::string& details) override;
+    ReplaceAnswer AskToReplaceInBox(const ReplaceQuestion& question) override;
 
 private:
     QWidget& owner_;

@@ -18,10 +18,10 @@ bool IsWriteProtected(const QString& path) {
 
 }  // namespace
 
-SaveDialog::SaveDialog(QWidget* owner) : QFileDialog(owner) {
+SaveDialog::SaveDialog(QWidget* owner, bool confirmsReplacing) : QFileDialog(owner) {
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    setOption(QFileDialog::DontConfirmOverwrite);
+    setOption(QFileDialog::DontConfirmOverwrite, !confirmsReplacing);
 }
 
 void SaveDialog::accept() {

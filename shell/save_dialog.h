@@ -1,5 +1,6 @@
 // The Save dialog: refuses a write-protected file or a file in a
-// write-protected folder, and replaces other files without a question.
+// write-protected folder, and asks before another existing file is chosen
+// when told to.
 #pragma once
 
 #include <QFileDialog>
@@ -10,7 +11,7 @@ class SaveDialog : public QFileDialog {
     Q_OBJECT
 
 public:
-    explicit SaveDialog(QWidget* owner);
+    SaveDialog(QWidget* owner, bool confirmsReplacing);
 
     void accept() override;
 };

@@ -5,7 +5,9 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
+#include "actions/window_rules.h"
 #include "platform/windows_text.h"
 #include "quelm_version.h"
 #include "shell_win32/message_loop.h"
@@ -16,6 +18,8 @@ namespace {
 
 // Room for several chosen files.
 constexpr std::size_t kAnswerLength = 32768;
+// The command of the question's first button; the others follow.
+constexpr int kFirstAnswerId = 100;
 
 std::optional<std::string> AskSystemFile(HWND owner, FileQuestion question, const DialogSettings& settings) {
     const std::wstring filter = DialogFilter(settings.filter);
@@ -35,6 +39,7 @@ std::optional<std::string> AskSystemFile(HWND owner, FileQuestion question, cons
         if (GetOpenFileNameW(&dialog) == FALSE) return std::nullopt;
     } else {
         dialog.Flags |= OFN_SHAREAWARE | OFN_NOREADONLYRETURN | OFN_NOTESTFILECREATE;
+        if (settings.confirmsReplacing) dialog.Flags |= OFN_OVERWRITEPROMPT;
         if (GetSaveFileNameW(&dialog) == FALSE) return std::nullopt;
     }
     const std::wstring chosen = FirstChosenFile(answer);
@@ -64,24 +69,51 @@ void ShowSystemBox(HWND owner, const Box& box) {
     }
 }
 
-bool ConfirmSystem(HWND owner, const std::string& question, const std::string& yes, const std::string& no) {
-    constexpr int kYes = 100;
-    constexpr int kNo = IDCANCEL;  // the button that Esc and the close box press
+// A question with the buttons given, left to right; the last is the one that
+// Esc and the close box press. Answers the place of the button pressed;
+// the last when the dialog cannot be shown.
+std::size_t AskSystemButtons(HWND owner, const std::string& question, const std::string& details, PCWSTR icon,
+                             const std::vector<const char*>& labels, std::size_t defaultButton) {
     const std::wstring title = FromUtf8(kApplicationTitle);
     const std::wstring text = FromProgramText(question);
-    const std::wstring yesText = FromUtf8(yes);
-    const std::wstring noText = FromUtf8(no);
-    const TASKDIALOG_BUTTON buttons[] = {{kYes, yesText.c_str()}, {kNo, noText.c_str()}};
+    const std::wstring expanded = FromProgramText(details);
+    std::vector<std::wstring> texts;
+    for (const char* label : labels) texts.push_back(FromUtf8(label));
+    std::vector<TASKDIALOG_BUTTON> buttons;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const bool last = i + 1 == texts.size();
+        buttons.push_back({last ? IDCANCEL : static_cast<int>(kFirstAnswerId + i), texts[i].c_str()});
+    }
     TASKDIALOGCONFIG config{.cbSize = sizeof(TASKDIALOGCONFIG), .hwndParent = owner,
                             .dwFlags = TDF_ALLOW_DIALOG_CANCELLATION, .pszWindowTitle = title.c_str()};
+    config.pszMainIcon = icon;
     config.pszContent = text.c_str();
-    config.cButtons = 2;
-    config.pButtons = buttons;
-    config.nDefaultButton = kYes;
+    config.cButtons = static_cast<UINT>(buttons.size());
+    config.pButtons = buttons.data();
+    config.nDefaultButton = buttons[defaultButton].nButtonID;
+    if (!expanded.empty()) {
+        config.pszExpandedInformation = expanded.c_str();
+        config.pszExpandedControlText = L"Hide details";
+        config.pszCollapsedControlText = L"Show details";
+    }
     const OtherWindowsDisabled modal(owner);  // the box disables its owner itself
-    int pressed = 0;
-    if (SUCCEEDED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return pressed == kYes;
-    return MessageBoxW(owner, text.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    int pressed = IDCANCEL;
+    if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr)) || pressed == IDCANCEL)
+        return buttons.size() - 1;
+    const auto index = static_cast<std::size_t>(pressed - kFirstAnswerId);
+    return index < buttons.size() ? index : buttons.size() - 1;
+}
+
+ReplaceAnswer AskSystemToReplace(HWND owner, const ReplaceQuestion& question) {
+    std::vector<const char*> labels;
+    for (const window_rules::ReplaceButton& button : window_rules::kReplaceButtons) labels.push_back(button.label);
+    // Keeping loses nothing: Enter chooses it.
+    const std::size_t pressed = AskSystemButtons(owner, question.text, question.details, TD_WARNING_ICON, labels, 1);
+    return window_rules::kReplaceButtons[pressed].answer;
+}
+
+bool ConfirmSystem(HWND owner, const std::string& question, const std::string& yes, const std::string& no) {
+    return AskSystemButtons(owner, question, {}, nullptr, {yes.c_str(), no.c_str()}, 0) == 0;
 }
 
 void OpenWithShell(const std::string& text) {
@@ -89,7 +121,7 @@ void OpenWithShell(const std::string& text) {
 }
 
 SystemDialogs& Current() {
-    static SystemDialogs dialogs{AskSystemFile, ShowSystemBox, OpenWithShell, ConfirmSystem};
+    static SystemDialogs dialogs{AskSystemFile, ShowSystemBox, AskSystemToReplace, OpenWithShell, ConfirmSystem};
     return dialogs;
 }
 

@@ -14,7 +14,9 @@ namespace quelm::win32 {
 
 enum class FileQuestion {
     Open,  // several files may be chosen, the first is the answer; a typed missing name comes back
-    Save,  // a read-only file or folder is refused; an existing file is chosen without a question
+    // A read-only file or folder is refused; an existing file is chosen with a
+    // question where the settings ask for one.
+    Save,
 };
 
 struct Box {
@@ -27,6 +29,9 @@ struct SystemDialogs {
     // A confirmed answer; nothing on cancel.
     std::function<std::optional<std::string>(HWND owner, FileQuestion, const DialogSettings&)> askFile;
     std::function<void(HWND owner, const Box&)> showBox;
+    // The question before replacing files, with the buttons of
+    // window_rules::kReplaceButtons; closing it cancels.
+    std::function<ReplaceAnswer(HWND owner, const ReplaceQuestion&)> askToReplace;
     // Hands the text to the shell to be opened; the answer is not used.
     std::function<void(const std::string& text)> openObject;
     // A box with two buttons, yes first; true when the user pressed it. Esc

@@ -25,6 +25,7 @@ public:
 protected:
     std::optional<std::string> AskThroughOpenDialog(DialogSettings& open) override;
     void ShowBox(BoxKind kind, const std::string& text, const std::string& details) override;
+    ReplaceAnswer AskToReplaceInBox(const ReplaceQuestion& question) override;
 
 private:
     HWND owner_ = nullptr;

@@ -130,7 +130,7 @@ TEST_F(CliReliability, AnEntryWhoseFolderPartCrossesALinkIsRefused) {
     CliResult result = Unpack({{"hull", Block('\x11')}, {"sub/evil", Block('\x22')}});
 
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.starts_with("Error saving image block sub/evil: ")) << result.err;
+    EXPECT_TRUE(WithoutNotes(result.err).starts_with("Error saving image block sub/evil: ")) << result.err;
     EXPECT_NE(result.err.find("link"), std::string::npos) << result.err;
     EXPECT_EQ(Snapshot(outside_), before);
     EXPECT_EQ(ReadWholeFile(out_ / "hull"), Block('\x11'));

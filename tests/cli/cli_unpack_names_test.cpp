@@ -69,7 +69,7 @@ TEST(CliUnpackNames, AnEntryNeverOverwritesAnotherEntrysFilesAndEveryNameReadsBa
 
         EXPECT_EQ(result.exitCode, 1);
         const std::string& shown = c.shown.empty() ? c.refused : c.shown;
-        EXPECT_EQ(result.err, "Error saving image block " + shown + ": " + c.cause + "\n");
+        EXPECT_EQ(WithoutNotes(result.err), "Error saving image block " + shown + ": " + c.cause + "\n");
         const auto& kept = c.entries[0].first == c.refused ? c.entries[1] : c.entries[0];
         EXPECT_EQ(ReadWholeFile(folder / ("out/" + kept.first)), kept.second);
         const std::string manifest = ReadWholeFile(folder / "out/Tanks.txt");
@@ -170,8 +170,8 @@ TEST(CliUnpackNames, CheckPredictsWhichEntriesTheUnpackRefuses) {
         EXPECT_EQ(unpack.exitCode, 1);
         // The system's reason for a missing folder differs from system to system.
         const std::string said = "Error saving image block " + c.name + ": " + c.cause;
-        if (c.cause.ends_with(": ")) EXPECT_TRUE(unpack.err.starts_with(said)) << unpack.err;
-        else EXPECT_EQ(unpack.err, said + "\n");
+        if (c.cause.ends_with(": ")) EXPECT_TRUE(WithoutNotes(unpack.err).starts_with(said)) << unpack.err;
+        else EXPECT_EQ(WithoutNotes(unpack.err), said + "\n");
         EXPECT_TRUE(manifest.starts_with(kManifestHeaderLine + "p,")) << manifest;
         EXPECT_NE(manifest.find("\r\nq,"), std::string::npos) << "the later entry is unpacked";
         EXPECT_EQ(FilesIn(out), (std::set<std::string>{"Tanks.txt", "p", "p.tga", "q", "q.tga"}));

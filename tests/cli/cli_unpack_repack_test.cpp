@@ -66,6 +66,49 @@ TEST_F(CliUnpackRepack, TheRepacksNotesAreNoteLinesOnStandardErrorAndLeaveTheSta
     EXPECT_TRUE(fs::exists(folder_ / "New.azp"));
 }
 
+// Unpacking again over an edited picture and manifest line replaces them,
+// as scripts expect, with a note; -n keeps them, as cp -n does.
+TEST_F(CliUnpackRepack, UnpackOverEditedFilesReplacesThemWithANoteAndNoClobberKeepsThem) {
+    WriteWholeFile(archive_, PackedArchive({{"hull", SmallImage(10)}, {"turret", SmallImage(-7)}}));
+    const std::string out = folder_ / "out";
+    ASSERT_EQ(RunCli({"-q", "unpack", archive_, out}).exitCode, 0);
+    const std::string picture = ReadWholeFile(out + "/hull.tga");
+    const std::string edited = TgaPicture(2, 1, "\x1F\x80\x1F\x80");
+    const std::string manifest = ReadWholeFile(out + "/Tanks.txt");
+    const std::string editedManifest = manifest.substr(0, manifest.find("hull,")) + "hull,99,2,3,4,1\r\n" +
+                                       manifest.substr(manifest.find("turret,"));
+    for (const char* option : {"-n", "--no-clobber"}) {
+        WriteWholeFile(out + "/hull.tga", edited);
+        WriteWholeFile(out + "/Tanks.txt", editedManifest);
+        CliResult kept = RunCli({"-q", option, "unpack", archive_, out});
+        EXPECT_EQ(kept.exitCode, 0) << option;
+        EXPECT_EQ(kept.err, "note: Kept 1 picture in " + out + " that differs from Tanks.azp: hull.tga\n") << option;
+        EXPECT_EQ(ReadWholeFile(out + "/hull.tga"), edited) << option;
+        EXPECT_EQ(ReadWholeFile(out + "/Tanks.txt"), editedManifest) << option;
+    }
+
+    CliResult replaced = RunCli({"-q", "unpack", archive_, out});
+    EXPECT_EQ(replaced.exitCode, 0);
+    EXPECT_EQ(replaced.err, "note: Replaced 1 picture in " + out + " that differed from Tanks.azp: hull.tga\n");
+    EXPECT_EQ(ReadWholeFile(out + "/hull.tga"), picture);
+    EXPECT_EQ(ReadWholeFile(out + "/Tanks.txt"), manifest);
+}
+
+TEST_F(CliUnpackRepack, UnpackOfADamagedArchiveNotesTheChecksFindingsAndGoesOn) {
+    WriteWholeFile(archive_,
+                   PackedArchive({{"hull", SmallImage(1)}, {"track_spr", std::string(64, 's')}}).substr(0, 1000));
+    const std::string out = folder_ / "out";
+    CliResult unpacked = RunCli({"-q", "unpack", archive_, out});
+    EXPECT_EQ(unpacked.exitCode, 0);
+    EXPECT_EQ(unpacked.err,
+              "note: Tanks.azp is damaged: 2 entries run past the end of the file and would be written as zeros\n"
+              "note: hull: its 488 bytes at offset 532 run 20 bytes past the end of the file (1000 bytes): the "
+              "unpack would write those as zeros\n"
+              "note: track_spr: its 64 bytes at offset 1020 lie past the end of the file (1000 bytes): the unpack "
+              "would write them as zeros\n");
+    EXPECT_EQ(ReadWholeFile(out + "/track_spr"), std::string(64, '\0'));
+}
+
 // Where the paths are text of the code page, as on Windows, a folder named
 // in letters beyond ASCII is still the one written to (test.sh runs the
 // tests under code pages 1252 and 1251, each holding one of the names).
@@ -108,7 +151,7 @@ TEST_F(CliUnpackRepack, AFailedEntryIsReportedAndTheOthersAreStillUnpacked) {
     WriteWholeFile(archive_, PackedArchive({{"../escape", "x"}, {"hull", SmallImage(1)}}));
     CliResult result = RunCli({"-q", "unpack", archive_, folder_ / "out"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.starts_with("Error saving image block ../escape")) << result.err;
+    EXPECT_TRUE(WithoutNotes(result.err).starts_with("Error saving image block ../escape")) << result.err;
     EXPECT_TRUE(fs::exists(folder_ / "out/hull.tga"));
     EXPECT_FALSE(fs::exists(folder_ / "escape"));
 }
@@ -148,9 +191,10 @@ TEST_F(CliUnpackRepack, EachFailedEntryIsALineOfItsOwn) {
     CliResult result = RunCli({"-q", "unpack", archive_, folder_ / "out"});
 
     EXPECT_EQ(result.exitCode, 1);
+    // The archive check's notes come first; then a line a failed entry.
     std::vector<std::string> lines;
     for (std::size_t from = 0, end; (end = result.err.find('\n', from)) != std::string::npos; from = end + 1)
-        lines.push_back(result.err.substr(from, end - from));
+        if (result.err.compare(from, 6, "note: ") != 0) lines.push_back(result.err.substr(from, end - from));
     ASSERT_EQ(lines.size(), 30u) << result.err;
     EXPECT_TRUE(lines[29].starts_with("Error saving image block bad,29: The manifest cannot hold the name"))
         << lines[29];

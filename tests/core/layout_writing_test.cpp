@@ -160,6 +160,7 @@ TEST_F(LayoutWriting, ACancelledSaveDialogWritesNothing) {
     EXPECT_EQ(asked.defaultExtension, "*.azp");
     EXPECT_EQ(asked.filter, "*.azp|*.azp");
     EXPECT_EQ(asked.initialFolder, folder_ / "graphics/") << "left as the unpack set it";
+    EXPECT_TRUE(asked.confirmsReplacing) << "an existing archive is replaced only when the user says so";
 }
 
 TEST_F(LayoutWriting, AFailedWritingLeavesWhatStoodAtThePath) {

@@ -13,6 +13,7 @@
 
 #include "support/archive_fixtures.h"
 #include "actions/failures.h"
+#include "actions/user_interface.h"
 #include "core/shown_name.h"
 #include "support/image_fixtures.h"
 #include "support/scripted_ui.h"
@@ -41,11 +42,18 @@ protected:
         state_.graphicsFolder = folder_ / "graphics/";
     }
 
-    // The open button on the archive; the Save dialog answers with the given path.
+    // The open button on the archive; the Save dialog answers with the given
+    // path. The box of a damaged archive's findings, which comes first, is
+    // set apart from the unpack's own messages.
     void ClickOpen(std::optional<std::string> saveAnswer) {
         ui_.openAnswers.push_back(archive_);
         ui_.saveAnswers.push_back(std::move(saveAnswer));
         outcome_ = RunAction(ui_, [&] { return actions::OpenAndUnpack(state_, ui_); });
+        damage_.clear();
+        if (!ui_.messages.empty() && ui_.messages.front().starts_with("Tanks.azp is damaged: ")) {
+            damage_ = ui_.messages.front();
+            ui_.messages.erase(ui_.messages.begin());
+        }
     }
     void OpenAndUnpack(const std::string& bytes, std::optional<std::string> saveAnswer) {
         WriteWholeFile(archive_, bytes);
@@ -62,6 +70,7 @@ protected:
     Workspace state_;
     ScriptedUi ui_;
     actions::Outcome outcome_;
+    std::string damage_;
 };
 
 TEST_F(Unpack, WritesEntryFilesPicturesAndTheManifestNamedAfterTheArchive) {
@@ -96,6 +105,7 @@ TEST_F(Unpack, WritesEntryFilesPicturesAndTheManifestNamedAfterTheArchive) {
     EXPECT_EQ(asked.fileName, "Tanks.txt");
     EXPECT_EQ(asked.defaultExtension, "*.txt");
     EXPECT_EQ(asked.filter, "*.txt|*.txt");
+    EXPECT_FALSE(asked.confirmsReplacing) << "the unpack asks itself about the files that matter";
 
     EXPECT_TRUE(CanOpenExclusively(archive_)) << "the archive is closed";
     EXPECT_TRUE(CanOpenExclusively(out_ + "Tanks.txt")) << "the manifest is closed";
@@ -300,6 +310,110 @@ TEST_F(Unpack, ACancelledOpenDialogOffersTheListedArchiveAgain) {
     EXPECT_EQ(ui_.saveQuestions.size(), 2u);
     EXPECT_EQ(Out("a_spr"), "data");
     EXPECT_EQ(Manifest(), kManifestHeaderLine + "a_spr,0,0,0,0,1\r\nb_spr,0,0,0,0,1\r\n");
+}
+
+TEST_F(Unpack, ADamagedArchiveIsShownBeforeTheUnpackIsAskedForAndCanStillBeUnpacked) {
+    std::vector<std::string> shownBeforeTheQuestion;
+    ui_.duringSaveQuestion = [&] { shownBeforeTheQuestion = ui_.messages; };
+    OpenAndUnpack(PackedArchive({{"hull", ImageBlock({}, 1, 1, "\x01\x80")}, {"track_spr", std::string(64, 's')}})
+                      .substr(0, 1000));
+
+    EXPECT_EQ(shownBeforeTheQuestion, std::vector<std::string>{"Tanks.azp is damaged: 2 entries run past the end of "
+                                                               "the file and would be written as zeros"});
+    EXPECT_EQ(Out("track_spr"), std::string(64, '\0'));
+    EXPECT_EQ(outcome_.ending, actions::Ending::Done);
+}
+
+// An earlier unpack of hull, turret and track_spr whose hull picture, track
+// entry file and manifest lines the modder has edited since.
+class UnpackOverEdits : public Unpack {
+protected:
+    UnpackOverEdits() {
+        OpenAndUnpack(PackedArchive({{"hull", ImageBlock({1, 2, 3, 4}, 1, 1, "\x01\x80")},
+                                     {"turret", ImageBlock({5, 6, 7, 8}, 1, 1, "\x02\x80")},
+                                     {"track_spr", "sprite bytes"}}));
+        WriteWholeFile(out_ + "hull.tga", TgaPicture(1, 1, "\x1F\x80"));
+        WriteWholeFile(out_ + "track_spr", "edited sprite");
+        WriteWholeFile(out_ + "Tanks.txt", kManifestHeaderLine + "hull,10,20,30,40,1\r\n"
+                                                                 "turret,50,60,70,80,1\r\n"
+                                                                 "track_spr,9,9,9,9,0\r\n");
+        unpacked_ = {Manifest(), Out("hull"), Out("hull.tga"), Out("turret"), Out("turret.tga"), Out("track_spr")};
+        ui_ = ScriptedUi{};
+    }
+    std::vector<std::string> Unpacked() const {
+        return {Manifest(), Out("hull"), Out("hull.tga"), Out("turret"), Out("turret.tga"), Out("track_spr")};
+    }
+
+    std::vector<std::string> unpacked_;  // as the modder left them
+};
+
+TEST_F(UnpackOverEdits, AsksOnceWhetherToReplaceTheFilesThatDiffer) {
+    ui_.replaceAnswers.push_back(ReplaceAnswer::Replace);
+    ClickOpen(out_ + "Tanks.txt");
+
+    ASSERT_EQ(ui_.replaceQuestions.size(), 1u);
+    const std::string folder = out_.substr(0, out_.size() - 1);
+    EXPECT_EQ(ui_.replaceQuestions[0].text, "1 picture and 1 entry file in " + folder +
+                                                " differ from Tanks.azp and would be replaced: hull.tga, track_spr");
+    EXPECT_EQ(ui_.replaceQuestions[0].details, "hull.tga\ntrack_spr\n");
+    EXPECT_EQ(ui_.replaceQuestions[0].replacedNote,
+              "Replaced 1 picture and 1 entry file in " + folder +
+                  " that differed from Tanks.azp: hull.tga, track_spr");
+    EXPECT_EQ(ui_.replaceQuestions[0].keptNote,
+              "Kept 1 picture and 1 entry file in " + folder + " that differ from Tanks.azp: hull.tga, track_spr");
+    EXPECT_EQ(ui_.progress.calls.front(), "create") << "asked before anything is written";
+    EXPECT_EQ(Out("hull.tga"), TgaPicture(1, 1, "\x01\x80"));
+    EXPECT_EQ(Out("track_spr"), "sprite bytes");
+    EXPECT_EQ(Manifest().substr(0, Manifest().find("track_spr")),
+              kManifestHeaderLine + "hull,1,2,3,4,1\r\nturret,5,6,7,8,1\r\n");
+    EXPECT_TRUE(outcome_.Succeeded());
+
+    ui_ = ScriptedUi{};
+    ClickOpen(out_ + "Tanks.txt");
+    EXPECT_TRUE(ui_.replaceQuestions.empty()) << "files as the archive makes them are not asked about";
+}
+
+TEST_F(UnpackOverEdits, KeepLeavesTheFilesThatDifferAndTheirManifestLines) {
+    ui_.replaceAnswers.push_back(ReplaceAnswer::Keep);
+    ClickOpen(out_ + "Tanks.txt");
+
+    EXPECT_EQ(ui_.replaceQuestions.size(), 1u);
+    const std::vector<std::string> now = Unpacked();
+    EXPECT_EQ(now[0], kManifestHeaderLine + "hull,10,20,30,40,1\r\nturret,5,6,7,8,1\r\ntrack_spr,9,9,9,9,0\r\n")
+        << "the lines of entries that keep a file come from the earlier manifest";
+    EXPECT_EQ(now[2], unpacked_[2]) << "the edited picture stays";
+    EXPECT_EQ(now[5], "edited sprite");
+    EXPECT_EQ(outcome_.ending, actions::Ending::Done);
+}
+
+TEST_F(UnpackOverEdits, CancelWritesNothing) {
+    ui_.replaceAnswers.push_back(ReplaceAnswer::Cancel);
+    ClickOpen(out_ + "Tanks.txt");
+
+    EXPECT_EQ(ui_.replaceQuestions.size(), 1u);
+    EXPECT_EQ(Unpacked(), unpacked_);
+    EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "hull", "hull.tga", "turret", "turret.tga",
+                                                    "track_spr"}));
+    EXPECT_EQ(outcome_.ending, actions::Ending::Cancelled);
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(Unpack, TheQuestionCountsPicturesAndEntryFilesAndNamesTheFirstFive) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
+        entries.emplace_back(name, ImageBlock({}, 1, 1, "\x01\x80"));
+    entries.emplace_back("dup_spr", "first");
+    entries.emplace_back("dup_spr", "second");
+    OpenAndUnpack(PackedArchive(entries));
+    EXPECT_TRUE(ui_.replaceQuestions.empty()) << "the later of two entries of one name leaves its file";
+
+    for (const char* name : {"a.tga", "b.tga", "c.tga", "d.tga", "e.tga", "f.tga"}) WriteWholeFile(out_ + name, "x");
+    ui_ = ScriptedUi{};
+    ClickOpen(out_ + "Tanks.txt");
+    ASSERT_EQ(ui_.replaceQuestions.size(), 1u);
+    EXPECT_EQ(ui_.replaceQuestions[0].text, "6 pictures in " + out_.substr(0, out_.size() - 1) +
+                                                " differ from Tanks.azp and would be replaced: a.tga, b.tga, c.tga, "
+                                                "d.tga, e.tga, ...");
 }
 
 // A failed listing leaves an earlier directory in the table: the action ends

@@ -9,6 +9,9 @@
 #include "platform/paths.h"
 #include "support/scripted_ui.h"
 
+#include "support/archive_fixtures.h"
+#include "support/test_support.h"
+
 namespace quelm::testing {
 namespace {
 
@@ -55,6 +58,16 @@ TEST(WindowRules, TheTableShowsEntriesUnderTheHeaderUntilADirectoryOfNoEntries) 
     ASSERT_NE(rows.EntryAt(1), nullptr);
     EXPECT_EQ(rows.EntryAt(1)->name, "turret");
     EXPECT_EQ(rows.EntryAt(0), nullptr);
+}
+
+TEST(WindowRules, ASpritePastTheEndOfTheArchiveSaysSoBesideWhyItHasNoPicture) {
+    TempFolder folder;
+    const std::string archive = folder / "Tanks.azp";
+    WriteWholeFile(archive, DirectoryBytes(2, {{"whole_spr", 532, 4}, {"cut_spr", 534, 64}}) + "abcd");
+    const std::string noPicture = "A sprite entry: its bytes are kept as they are and never made a picture.";
+    EXPECT_EQ(ReadEntryFacts(archive, {"whole_spr", 532, 4}).instead, noPicture);
+    EXPECT_EQ(ReadEntryFacts(archive, {"cut_spr", 534, 64}).instead,
+              noPicture + "\nThe archive ends at byte 536, before the entry's end at byte 598.");
 }
 
 TEST(WindowRules, APictureIsShownAtItsZoomOrFittedToTheView) {

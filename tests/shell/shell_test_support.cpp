@@ -50,10 +50,15 @@ BoxRecorder::BoxRecorder()
           QTest::keyClick(box, Qt::Key_Escape);
       }) {}
 
-ScriptedUser::ScriptedUser(QStringList answers)
-    : answers_(std::move(answers)), answerer_([this](QWidget* modal) {
+ScriptedUser::ScriptedUser(QStringList answers, QStringList choices)
+    : answers_(std::move(answers)), choices_(std::move(choices)), answerer_([this](QWidget* modal) {
           if (auto* box = qobject_cast<QMessageBox*>(modal)) {
               boxes_.push_back(SeeBox(*box));
+              if (boxes_.back().buttons.size() > 1 && !choices_.isEmpty()) {
+                  const QString choice = choices_.takeFirst();
+                  for (QAbstractButton* button : box->buttons())
+                      if (button->text() == choice) return button->click();
+              }
               QTest::keyClick(box, Qt::Key_Escape);
           } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
               AnswerQuestion(*dialog);

@@ -76,10 +76,11 @@ struct QuestionSeen {
 
 // A user in front of the main window: answers its file questions in turn by
 // typing a name and pressing Enter (an empty answer, or none left, cancels),
-// and records and dismisses every message box with Esc.
+// and records every message box: one of several buttons is answered by
+// pressing the next of the choices, any other box by Esc.
 class ScriptedUser {
 public:
-    explicit ScriptedUser(QStringList answers);
+    explicit ScriptedUser(QStringList answers, QStringList choices = {});
     const std::vector<QuestionSeen>& Questions() const { return questions_; }
     const std::vector<BoxSeen>& Boxes() const { return boxes_; }
 
@@ -87,6 +88,7 @@ private:
     void AnswerQuestion(QFileDialog& dialog);
 
     QStringList answers_;
+    QStringList choices_;
     std::vector<QuestionSeen> questions_;
     std::vector<BoxSeen> boxes_;
     ModalAnswerer answerer_;

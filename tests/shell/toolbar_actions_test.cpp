@@ -59,7 +59,9 @@ protected:
 
     // Answers the questions in turn: a name typed and confirmed, or an empty
     // text to cancel.
-    void Answer(QStringList answers) { user_ = std::make_unique<ScriptedUser>(std::move(answers)); }
+    void Answer(QStringList answers, QStringList choices = {}) {
+        user_ = std::make_unique<ScriptedUser>(std::move(answers), std::move(choices));
+    }
     const std::vector<QuestionSeen>& Questions() const { return user_->Questions(); }
 
     void ClickOpen() {
@@ -127,10 +129,11 @@ TEST_F(OpenButton, FailedEntriesAreSummedUpInOneBoxWithEveryOneInItsDetails) {
     Answer({folder_.filePath(QStringLiteral("Tanks.azp")), folder_.filePath(QStringLiteral("out/Tanks.txt"))});
     ClickOpen();
 
-    ASSERT_EQ(user_->Boxes().size(), 1U);
-    EXPECT_EQ(user_->Boxes()[0].text,
+    // The archive check's findings before the unpack, then the one summary.
+    ASSERT_EQ(user_->Boxes().size(), 2U);
+    EXPECT_EQ(user_->Boxes()[1].text,
               QStringLiteral("30 entries failed. The first: Error saving image block bad,spr0"));
-    const QStringList details = user_->Boxes()[0].details.split('\n');
+    const QStringList details = user_->Boxes()[1].details.split('\n');
     ASSERT_EQ(details.size(), 30);
     EXPECT_TRUE(details[29].startsWith(QStringLiteral("bad,spr29: The manifest cannot hold the name")))
         << details[29].toStdString();
@@ -188,6 +191,55 @@ TEST_F(OpenButton, ADroppedArchiveIsListedAndOfferedForTheUnpackAsIfChosen) {
     ASSERT_EQ(listing->rowCount(), 2);
     EXPECT_EQ(listing->data(listing->index(0, 0)).toString(), QStringLiteral("hull_spr"));
     EXPECT_EQ(window_.State().openDialog.fileName, QFile::encodeName(folder_.filePath("Tanks.azp")).toStdString());
+}
+
+TEST_F(OpenButton, AsksOnceBeforeReplacingAnEditedFileOfAnEarlierUnpack) {
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("out")));
+    const QStringList answers = {folder_.filePath(QStringLiteral("Tanks.azp")),
+                                 folder_.filePath(QStringLiteral("out/Tanks.txt"))};
+    Answer(answers);
+    ClickOpen();
+    ASSERT_TRUE(user_->Boxes().empty());
+    const QString edited = folder_.filePath(QStringLiteral("out/hull_spr"));
+    const auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    struct Case {
+        const char* choice;
+        QByteArray left;
+    };
+    for (const Case& c : {Case{"Replace them", "hull_spr"}, Case{"Keep them", "edited"}, Case{"Cancel", "edited"}}) {
+        QFile file(edited);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("edited");
+        file.close();
+        Answer(answers, {QString::fromLatin1(c.choice)});
+        ClickOpen();
+
+        ASSERT_EQ(user_->Boxes().size(), 1U) << c.choice;
+        const BoxSeen& box = user_->Boxes()[0];
+        EXPECT_EQ(box.text, QStringLiteral("1 entry file in ") + folder_.filePath(QStringLiteral("out")) +
+                                QStringLiteral(" differs from Tanks.azp and would be replaced: hull_spr"));
+        EXPECT_EQ(box.buttons, QStringList({"Replace them", "Keep them", "Cancel"}));
+        EXPECT_EQ(box.details, QStringLiteral("hull_spr\n"));
+        EXPECT_EQ(contents(edited), c.left) << c.choice;
+    }
+}
+
+TEST_F(OpenButton, ADamagedArchiveIsShownInOneBoxAndCanStillBeUnpacked) {
+    QFile archive(folder_.filePath(QStringLiteral("Tanks.azp")));
+    ASSERT_TRUE(archive.resize(archive.size() - 4));
+    Answer({archive.fileName(), QString()});
+    ClickOpen();
+
+    ASSERT_EQ(user_->Boxes().size(), 1U);
+    const BoxSeen& box = user_->Boxes()[0];
+    EXPECT_EQ(box.text, QStringLiteral("Tanks.azp is damaged: 1 entry runs past the end of the file and would be "
+                                       "written as zeros"));
+    EXPECT_TRUE(box.details.startsWith(QStringLiteral("turret_spr: its 10 bytes at offset 540 run 4 bytes past")))
+        << box.details.toStdString();
+    EXPECT_EQ(Questions().size(), 2U) << "the unpack is still offered";
 }
 
 TEST_F(OpenButton, CancelledOpenOfAFreshWindowAsksNothingMore) {

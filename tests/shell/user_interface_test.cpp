@@ -291,6 +291,17 @@ TEST_F(FileQuestions, SaveReplacesAnExistingFileWithoutAQuestion) {
     EXPECT_EQ(settings.fileName, Path("Tanks.azp"));
 }
 
+TEST_F(FileQuestions, SaveAsksBeforeReplacingAnExistingFileWhenTold) {
+    Touch("Tanks.azp");
+    DialogSettings settings{"", "*.azp", "*.azp|*.azp", Folder()};
+    settings.confirmsReplacing = true;
+    Answer(QStringLiteral("Tanks.azp"));
+
+    EXPECT_EQ(ui_.AskFileToSave(settings), std::nullopt) << "the question closed unanswered keeps the dialog open";
+    EXPECT_TRUE(seen_.confirmsOverwrite);
+    EXPECT_TRUE(warning_.contains(QStringLiteral("already exists"))) << warning_.toStdString();
+}
+
 TEST_F(FileQuestions, SaveRefusesAWriteProtectedFile) {
     Touch("Tanks.azp");
     QFile existing(QFile::decodeName(Path("Tanks.azp").c_str()));

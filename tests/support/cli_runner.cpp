@@ -1,5 +1,7 @@
 #include "support/cli_runner.h"
 
+#include <algorithm>
+
 #include "support/test_support.h"
 
 #ifdef _WIN32
@@ -117,6 +119,16 @@ CliResult RunCli(const std::vector<std::string>& arguments, const std::string& s
     result.out = ReadWholeFile(capture / "out");
     result.err = ReadWholeFile(capture / "err");
     return result;
+}
+
+std::string WithoutNotes(const std::string& err) {
+    std::string kept;
+    for (std::size_t start = 0; start < err.size();) {
+        const std::size_t end = std::min(err.find('\n', start), err.size() - 1) + 1;
+        if (err.compare(start, 6, "note: ") != 0) kept += err.substr(start, end - start);
+        start = end;
+    }
+    return kept;
 }
 
 }  // namespace quelm::testing

@@ -19,4 +19,8 @@ std::string CliProgram();
 // shell commands of shellSetup (e.g. "ulimit -f 64; "; POSIX only).
 CliResult RunCli(const std::vector<std::string>& arguments, const std::string& shellSetup = {});
 
+// Standard error less its "note: " lines, such as those of a damaged
+// archive's findings: the failures alone.
+std::string WithoutNotes(const std::string& err);
+
 }  // namespace quelm::testing

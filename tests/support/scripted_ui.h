@@ -55,6 +55,10 @@ public:
     std::vector<std::string> causes;
     std::vector<std::string> errorReports;
     ProgressLog progress;
+    // Answers to the questions before replacing files, in order; none left
+    // replaces them. The questions as asked.
+    std::deque<ReplaceAnswer> replaceAnswers;
+    std::vector<ReplaceQuestion> replaceQuestions;
     // Runs while the next Save question is open, as another program would.
     std::function<void()> duringSaveQuestion;
 
@@ -71,6 +75,13 @@ public:
         causes.push_back(cause);
     }
     void ShowErrorReport(const std::string& text) override { errorReports.push_back(text); }
+    ReplaceAnswer AskToReplace(const ReplaceQuestion& question) override {
+        replaceQuestions.push_back(question);
+        if (replaceAnswers.empty()) return ReplaceAnswer::Replace;
+        const ReplaceAnswer answer = replaceAnswers.front();
+        replaceAnswers.pop_front();
+        return answer;
+    }
     std::unique_ptr<ProgressWindow> CreateProgress() override {
         progress.calls.push_back("create");
         return std::make_unique<ScriptedProgress>(progress);

@@ -190,6 +190,37 @@ TEST_F(WindowsWindow, RepacksFromAManifestAndListsTheNewArchive) {
     EXPECT_TRUE(StatusText().starts_with("Wrote New.azp: 3 entries, ")) << StatusText();
 }
 
+TEST_F(WindowsWindow, AsksOnceBeforeReplacingAnEditedPictureAndBeforeReplacingAnArchive) {
+    const std::string archive = WriteArchive(SmallArchive());
+    TempFolder unpacked;
+    const std::string manifest = unpacked / "Tanks.txt";
+    Open(archive, manifest);
+    ASSERT_TRUE(dialogs_.replaceQuestions.empty());
+    const std::string picture = ReadWholeFile(unpacked / "hull_olive.tga");
+    const std::string edited = picture.substr(0, 18) + std::string(picture.size() - 18, '\x1F');
+    struct Case {
+        ReplaceAnswer answer;
+        const std::string& left;
+    };
+    for (const Case& c : {Case{ReplaceAnswer::Replace, picture}, Case{ReplaceAnswer::Keep, edited},
+                          Case{ReplaceAnswer::Cancel, edited}}) {
+        WriteWholeFile(unpacked / "hull_olive.tga", edited);
+        dialogs_.replaceQuestions.clear();
+        dialogs_.replaceAnswers = {c.answer};
+        Open(archive, manifest);
+        ASSERT_EQ(dialogs_.replaceQuestions.size(), 1U);
+        EXPECT_EQ(dialogs_.replaceQuestions[0].text,
+                  "1 picture in " + manifest.substr(0, manifest.size() - std::strlen("/Tanks.txt")) +
+                      " differs from Tanks.azp and would be replaced: hull_olive.tga");
+        EXPECT_EQ(ReadWholeFile(unpacked / "hull_olive.tga"), c.left);
+    }
+
+    dialogs_.answers = {manifest, archive};
+    Command(QUELM_COMMAND_REPACK);
+    EXPECT_EQ(dialogs_.asked.back().question, FileQuestion::Save);
+    EXPECT_TRUE(dialogs_.asked.back().settings.confirmsReplacing) << "as OFN_OVERWRITEPROMPT asks";
+}
+
 TEST_F(WindowsWindow, AFailureShowsItsMessageWithItsCauseBehindIt) {
     const std::string missing = folder_ / "Missing.azp";
     Open(missing);
@@ -288,12 +319,13 @@ TEST_F(WindowsWindow, AMillionRowListingFillsTheListView) {
         file << Int32Bytes(kEntries);
         const std::int32_t data = 4 + 264 * kEntries;
         for (int entry = 0; entry < kEntries; ++entry)
-            file << NameField("e" + std::to_string(entry)) << Int32Bytes(data) << Int32Bytes(0);
+            // Empty sprites: no image block to find fault with before the unpack question.
+            file << NameField("e" + std::to_string(entry) + "spr") << Int32Bytes(data) << Int32Bytes(0);
     }
     Open(archive);
     EXPECT_TRUE(dialogs_.boxes.empty());
     ASSERT_EQ(ShownRows(List()), kEntries);
-    EXPECT_EQ(ShownCell(List(), kEntries - 1, 0), "e999999");
+    EXPECT_EQ(ShownCell(List(), kEntries - 1, 0), "e999999spr");
     EXPECT_EQ(ShownCell(List(), kEntries - 1, 1), std::to_string(4 + 264 * kEntries));
 }
 

@@ -20,6 +20,13 @@ ScriptedDialogs::ScriptedDialogs()
                boxes.push_back(box);
                boxOwners.push_back(owner);
            },
+           [this](HWND, const ReplaceQuestion& question) {
+               replaceQuestions.push_back(question);
+               if (replaceAnswers.empty()) return ReplaceAnswer::Replace;
+               const ReplaceAnswer answer = replaceAnswers.front();
+               replaceAnswers.pop_front();
+               return answer;
+           },
            [this](const std::string& text) { opened.push_back(text); },
            [this](HWND, const std::string& question, const std::string&, const std::string&) {
                boxes.push_back({BoxKind::Message, question, {}});

@@ -1,0 +1,56 @@
+#include "actions/archive_damage.h"
+
+#include "actions/counted.h"
+#include "checks/archive_check.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+
+namespace quelm::actions {
+
+namespace {
+
+// A box's details hold this many findings; quelm-cli check lists the rest.
+constexpr std::size_t kFindingsInDetails = 1000;
+
+std::string Summary(const std::string& archivePath, const checks::ArchiveFindings& found) {
+    const std::string archiveName = archivePath.substr(platform::FolderPart(archivePath).size());
+    const std::size_t others = found.findings.size() - found.entriesPastEnd;
+    std::string summary = archiveName + " is damaged: ";
+    if (found.entriesPastEnd > 0)
+        summary += Counted(found.entriesPastEnd, "entry runs", "entries run") +
+                   " past the end of the file and would be written as zeros";
+    if (found.entriesPastEnd > 0 && others > 0)
+        return summary + ", and the check found " + Counted(others, "more fault", "more faults");
+    if (others > 0) summary += "the check found " + Counted(others, "fault", "faults");
+    return summary;
+}
+
+}  // namespace
+
+std::optional<ArchiveDamage> FindDamage(const std::string& archivePath) {
+    checks::ArchiveFindings found;
+    try {
+        found = checks::CheckArchiveCountingPastEnd(archivePath);
+    } catch (const platform::FileError&) {
+        return std::nullopt;
+    }
+    if (found.findings.empty()) return std::nullopt;
+    ArchiveDamage damage{Summary(archivePath, found), {}};
+    damage.findings.reserve(found.findings.size());
+    for (const Finding& finding : found.findings) damage.findings.push_back(FindingLine(finding));
+    return damage;
+}
+
+void ShowDamage(UserInterface& ui, const std::string& archivePath) {
+    const std::optional<ArchiveDamage> damage = FindDamage(archivePath);
+    if (!damage) return;
+    std::string details;
+    for (std::size_t i = 0; i < damage->findings.size() && i < kFindingsInDetails; ++i)
+        details += damage->findings[i] + "\n";
+    if (damage->findings.size() > kFindingsInDetails)
+        details += "... and " + std::to_string(damage->findings.size() - kFindingsInDetails) +
+                   " more: quelm-cli check lists them all\n";
+    ui.ShowFailure(damage->summary, details);
+}
+
+}  // namespace quelm::actions
