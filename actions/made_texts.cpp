@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "actions/counted.h"
 #include "platform/paths.h"
 
 namespace quelm::actions {
@@ -20,7 +21,7 @@ std::string ShownFolder(std::string folder) {
 }
 
 std::string EntryCount(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " entry" : " entries");
+    return Counted(count, "entry", "entries");
 }
 
 std::string SizeText(std::int64_t bytes) {
@@ -39,8 +40,8 @@ std::string UnpackedText(std::size_t unpacked, std::size_t entries, const std::s
 }
 
 std::string StoppedUnpackText(std::size_t handled, std::size_t entries, const std::string& manifestName) {
-    return "Stopped after " + std::to_string(handled) + " of " + EntryCount(entries) + ": " + manifestName +
-           " was left as it was";
+    return "Stopped after " + std::to_string(handled) + " of " + EntryCount(entries) + ": the manifest " +
+           manifestName + " was not written";
 }
 
 std::string WroteArchiveText(const std::string& archivePath, std::size_t entries, std::int64_t bytes) {

@@ -266,7 +266,7 @@ TEST_F(Unpack, StoppedByTheUserItEndsAfterTheEntryInHandAndKeepsTheEarlierManife
 
     EXPECT_EQ(Manifest(), "an earlier manifest");
     EXPECT_EQ(outcome_.ending, actions::Ending::Stopped);
-    EXPECT_EQ(outcome_.made, "Stopped after 1 of 2 entries: Tanks.txt was left as it was");
+    EXPECT_EQ(outcome_.made, "Stopped after 1 of 2 entries: the manifest Tanks.txt was not written");
     EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "a_spr"}));
     EXPECT_EQ(ui_.progress.calls,
               (std::vector<std::string>{"create", "show Unpacking Azp", "max 3", "step", "remove"}));
