@@ -12,14 +12,14 @@ namespace {
 // A box's details hold this many findings; quelm-cli check lists the rest.
 constexpr std::size_t kFindingsInDetails = 1000;
 
-std::string Summary(const std::string& archivePath, const checks::ArchiveFindings& found) {
+std::string Summary(const std::string& archivePath, std::size_t findings, std::size_t entriesPastEnd) {
     const std::string archiveName = archivePath.substr(platform::FolderPart(archivePath).size());
-    const std::size_t others = found.findings.size() - found.entriesPastEnd;
+    const std::size_t others = findings - entriesPastEnd;
     std::string summary = archiveName + " is damaged: ";
-    if (found.entriesPastEnd > 0)
-        summary += Counted(found.entriesPastEnd, "entry runs", "entries run") +
+    if (entriesPastEnd > 0)
+        summary += Counted(entriesPastEnd, "entry runs", "entries run") +
                    " past the end of the file and would be written as zeros";
-    if (found.entriesPastEnd > 0 && others > 0)
+    if (entriesPastEnd > 0 && others > 0)
         return summary + ", and the check found " + Counted(others, "more fault", "more faults");
     if (others > 0) summary += "the check found " + Counted(others, "fault", "faults");
     return summary;
@@ -28,16 +28,18 @@ std::string Summary(const std::string& archivePath, const checks::ArchiveFinding
 }  // namespace
 
 std::optional<ArchiveDamage> FindDamage(const std::string& archivePath) {
-    checks::ArchiveFindings found;
+    ArchiveDamage damage;
+    std::size_t entriesPastEnd = 0;  // one such finding at most for each entry
     try {
-        found = checks::CheckArchiveCountingPastEnd(archivePath);
+        checks::CheckArchive(archivePath, [&](const Finding& finding) {
+            damage.findings.push_back(FindingLine(finding));
+            if (finding.pastEnd) ++entriesPastEnd;
+        });
     } catch (const platform::FileError&) {
         return std::nullopt;
     }
-    if (found.findings.empty()) return std::nullopt;
-    ArchiveDamage damage{Summary(archivePath, found), {}};
-    damage.findings.reserve(found.findings.size());
-    for (const Finding& finding : found.findings) damage.findings.push_back(FindingLine(finding));
+    if (damage.findings.empty()) return std::nullopt;
+    damage.summary = Summary(archivePath, damage.findings.size(), entriesPastEnd);
     return damage;
 }
 

@@ -7,6 +7,7 @@
 
 #include "actions/outcome.h"
 #include "actions/user_interface.h"
+#include "platform/file.h"
 
 namespace quelm {
 
@@ -29,14 +30,14 @@ Outcome& ReportUnexpected(UserInterface& ui, Outcome& outcome, const std::string
 }  // namespace actions
 
 // Runs one event handler's work. A failure that escapes it goes to the
-// general error report. Nothing is let through, so no exception crosses the
+// general error report, with the system's reason where it has one. Nothing is let through, so no exception crosses the
 // window system's code.
 template <typename Work>
 void RunHandler(UserInterface& ui, Work&& work) noexcept {
     try {
         work();
     } catch (const std::exception& failure) {
-        ui.ShowErrorReport(ErrorReportText(failure.what()));
+        ui.ShowErrorReport(ErrorReportText(platform::TextWithReason(failure)));
     } catch (...) {
         ui.ShowErrorReport(ErrorReportText("Unknown failure"));
     }
@@ -50,7 +51,7 @@ actions::Outcome RunAction(UserInterface& ui, Work&& work) noexcept {
     try {
         return work();
     } catch (const std::exception& failure) {
-        return actions::ReportUnexpected(ui, outcome, failure.what());
+        return actions::ReportUnexpected(ui, outcome, platform::TextWithReason(failure));
     } catch (...) {
         return actions::ReportUnexpected(ui, outcome, "Unknown failure");
     }

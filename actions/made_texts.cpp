@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "actions/counted.h"
 #include "core/shown_name.h"
 #include "platform/paths.h"
 
@@ -21,7 +22,7 @@ std::string ShownFolder(std::string folder) {
 }
 
 std::string EntryCount(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " entry" : " entries");
+    return Counted(count, "entry", "entries");
 }
 
 std::string SizeText(std::int64_t bytes) {
@@ -40,8 +41,8 @@ std::string UnpackedText(std::size_t unpacked, std::size_t entries, const std::s
 }
 
 std::string StoppedUnpackText(std::size_t handled, std::size_t entries, const std::string& manifestName) {
-    return "Stopped after " + std::to_string(handled) + " of " + EntryCount(entries) + ": " + manifestName +
-           " was left as it was";
+    return "Stopped after " + std::to_string(handled) + " of " + EntryCount(entries) + ": the manifest " +
+           manifestName + " was not written";
 }
 
 std::string WroteArchiveText(const std::string& archivePath, std::size_t entries, std::int64_t bytes) {
@@ -55,7 +56,7 @@ std::string ReplacedEntryText(const std::string& name, const std::string& archiv
 }
 
 std::string ExportedPicturesText(std::size_t exported, const std::string& folder) {
-    return "Exported " + std::to_string(exported) + (exported == 1 ? " picture" : " pictures") + " into " +
+    return "Exported " + Counted(exported, "picture", "pictures") + " into " +
            ShownFolder(folder);
 }
 

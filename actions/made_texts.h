@@ -19,8 +19,8 @@ std::string SizeText(std::int64_t bytes);
 // "Unpacked 5 entries into FOLDER", or "Unpacked 3 of 5 entries into FOLDER"
 // when some failed.
 std::string UnpackedText(std::size_t unpacked, std::size_t entries, const std::string& folder);
-// The user stopped the unpack: the entry files so far are written, the
-// earlier manifest stays.
+// The user stopped the unpack: the entry files so far are written, the new
+// manifest is not (an earlier one stays).
 std::string StoppedUnpackText(std::size_t handled, std::size_t entries, const std::string& manifestName);
 // "Wrote New.azp: 5 entries, 36 KB".
 std::string WroteArchiveText(const std::string& archivePath, std::size_t entries, std::int64_t bytes);

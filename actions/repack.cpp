@@ -33,6 +33,8 @@ std::pair<std::string, std::optional<std::int64_t>> RebuildLine(std::string_view
     if (line.kind == Kind::NoFields) throw std::runtime_error("A data line holds no fields");
     if (line.kind == Kind::TooFewFields)
         throw std::runtime_error("The line of " + ShownName(line.name) + " has fewer than six fields");
+    if (line.kind == Kind::NotUnpacked)
+        throw std::runtime_error(ShownName(line.name) + " was not unpacked: unpack again");
     if (line.kind == Kind::KeepsEntryFile) return {std::move(line.name), std::nullopt};
     images::RebuiltEntry rebuilt = rebuilder.Rebuild(folder, line.name, line.Anchors());
     notes.insert(notes.end(), std::make_move_iterator(rebuilt.notes.begin()),
@@ -53,8 +55,9 @@ std::runtime_error LineFailure(std::size_t number, std::string_view text, const 
 std::vector<std::string> StoppingLines(const std::string& manifestPath) {
     std::vector<std::string> lines;
     try {
-        for (const Finding& finding : checks::CheckManifest(manifestPath))
+        checks::CheckManifest(manifestPath, [&lines](const Finding& finding) {
             if (!finding.note) lines.push_back(finding.subject + ": " + finding.text);
+        });
     } catch (const std::exception&) {
         // The failure's own text stands alone.
     }
@@ -109,6 +112,7 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
             return std::nullopt;
         }
     }
+    if (names.empty()) throw std::runtime_error(images::NoDataLinesText(bytes));
     manifest.reset();
     progress->StepProgress();
     const Layout layout = LayOutDirectory(workspace.directory, ui, names, manifestPath, rebuiltSizes);
@@ -125,8 +129,15 @@ Outcome RepackFromManifest(Workspace& workspace, UserInterface& ui) {
     const std::string manifestPath = *chosen;
     Outcome outcome;
     std::optional<Layout> layout;
+    // No unpack may write the folder from the first entry file read to the
+    // last one copied into the archive.
+    std::optional<platform::FolderLock> lock;
     try {
+        const platform::Folder folder(platform::FolderPart(manifestPath));
+        lock.emplace(folder, platform::FolderLock::Use::Reading);
         layout = RebuildAndLayOut(workspace, ui, manifestPath, outcome);
+    } catch (const platform::FolderLock::InUse& busy) {
+        return ShowAndStop(ui, outcome, {manifestPath, busy.what(), {}});
     } catch (const std::exception& failure) {
         return ShowAndStop(ui, outcome, RepackFailure(manifestPath, failure));
     }

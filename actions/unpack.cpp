@@ -1,5 +1,6 @@
 #include "actions/unpack.h"
 
+#include <exception>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -35,17 +36,20 @@ std::optional<std::string> AskManifestPath(Workspace& workspace, UserInterface& 
     return ui.AskFileToSave(workspace.saveDialog);
 }
 
-// The target folder, held so that nothing below it is reached through a link,
-// and the new manifest in it, which replaces an earlier one only at the end.
+// The target folder, held so that nothing below it is reached through a link
+// and no other unpack or repack uses it meanwhile, and the new manifest in
+// it, which replaces an earlier one only at the end.
 struct UnpackTarget {
     UnpackTarget(const std::string& path, const std::string& name)
         : folder(path),
+          lock(folder, platform::FolderLock::Use::Writing),
           manifest(folder, name, platform::ReplacementFile::Durability::Unsynced),
           manifestName(name),
           ignoresCase(folder.IgnoresCase()) {
         manifest.Stream();
     }
     platform::Folder folder;
+    platform::FolderLock lock;
     platform::ReplacementFile manifest;
     std::string manifestName;
     bool ignoresCase;
@@ -67,10 +71,22 @@ bool OpenTarget(std::optional<UnpackTarget>& target, UserInterface& ui, Outcome&
     try {
         target.emplace(folder, manifestName);
         return true;
+    } catch (const platform::FolderLock::InUse& busy) {
+        ShowAndStop(ui, outcome, {folder, busy.what(), {}});
+        return false;
     } catch (const platform::FileError& failure) {
         ShowAndStop(ui, outcome, ManifestFailure(folder, folder + manifestName, failure));
         return false;
     }
+}
+
+// Sets aside the room that the manifest's lines can take, so that a disk
+// that fills up while the entries are written still takes a manifest that
+// tells which of them failed.
+void ReserveManifest(platform::File& manifest, const DirectoryEntries& entries) {
+    auto size = static_cast<std::int64_t>(images::ManifestHeaderLine().size());
+    for (const auto& entry : entries) size += static_cast<std::int64_t>(images::LongestManifestLine(entry.name));
+    manifest.Reserve(size);
 }
 
 // The anchor record at the entry's slot 0, read from the archive; what the
@@ -96,14 +112,17 @@ void WriteEntry(platform::File& archive, const platform::Folder& folder, const s
     entry.Commit();
 }
 
-// Pixels that cannot be copied are reported and the unpack goes on; a picture
-// that cannot be opened or created ends it.
-void WritePicture(UserInterface& ui, Outcome& outcome, const platform::Folder& folder, const std::string& name,
+// Pixels that cannot be copied are reported and the unpack goes on: false,
+// the picture was not written; a picture that cannot be opened or created
+// ends it.
+bool WritePicture(UserInterface& ui, Outcome& outcome, const platform::Folder& folder, const std::string& name,
                   std::span<unsigned char> piece) {
     try {
         images::WritePictureOfEntry(folder, name, piece);
+        return true;
     } catch (const images::PixelCopyError& failure) {
         ShowAndRecord(ui, outcome, {name, kImageError, failure.what()});
+        return false;
     }
 }
 
@@ -129,9 +148,9 @@ void CheckName(const std::string& name, const UnpackTarget& target) {
                                  ", is longer than a file name may be");
 }
 
-// Writes one entry file and gives its manifest line. Reports its own failure
+// Writes one entry file and gives its anchor record. Reports its own failure
 // ("Error saving image block NAME") and then gives nothing.
-std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui, Outcome& outcome,
+std::optional<images::AnchorRecord> SaveEntry(platform::File& archive, UserInterface& ui, Outcome& outcome,
                                      const UnpackTarget& target, const std::string& name, std::int32_t offset,
                                      std::int32_t size, WrittenFiles& written, const ReplacedFiles& replaced,
                                      std::span<unsigned char> piece) {
@@ -139,7 +158,7 @@ std::optional<std::string> SaveEntry(platform::File& archive, UserInterface& ui,
         CheckName(name, target);
         written.Claim(name, FilesOfEntry(name));
         if (replaced.WritesEntryFile(name)) WriteEntry(archive, target.folder, name, offset, size, piece);
-        return replaced.LineOf(name, images::ManifestDataLine(name, ReadAnchors(archive, offset)));
+        return ReadAnchors(archive, offset);
     } catch (const std::exception& failure) {
         ShowAndRecord(ui, outcome,
                       {name, "Error saving image block " + ShownName(name), platform::TextWithReason(failure)});
@@ -154,6 +173,57 @@ bool AskToReplace(const Workspace& workspace, UserInterface& ui, UnpackTarget& t
     const ReplaceAnswer answer = ui.AskToReplace(replaced.Question(workspace.archivePath));
     if (answer == ReplaceAnswer::Keep) replaced.Keep(target.manifest);
     return answer != ReplaceAnswer::Cancel;
+}
+
+// Unpacks one entry and writes its manifest line, which tells the repack what
+// the folder holds of it: a failed entry's line is refused, and one whose
+// picture was not written keeps its new entry file (switch 0) rather than
+// rebuild it from an earlier picture.
+// Files that the user keeps are left as they are, with their earlier lines.
+// False when the entry failed.
+bool UnpackEntry(platform::File& archive, UserInterface& ui, Outcome& outcome, UnpackTarget& target,
+                 const DirectoryEntry& entry, WrittenFiles& written, const ReplacedFiles& replaced,
+                 std::span<unsigned char> piece) {
+    const auto& [name, offset, size] = entry;
+    platform::File& manifest = target.manifest.Stream();
+    const std::optional<images::AnchorRecord> anchors =
+        SaveEntry(archive, ui, outcome, target, name, offset, size, written, replaced, piece);
+    std::exception_ptr stop;
+    bool pictureWritten = true;
+    if (anchors && !IsSpriteEntry(name) && replaced.WritesPictureOf(name)) {
+        try {
+            pictureWritten = WritePicture(ui, outcome, target.folder, name, piece);
+        } catch (const std::exception&) {
+            pictureWritten = false;
+            stop = std::current_exception();
+        }
+    }
+    const std::string line = !anchors         ? images::NotUnpackedLine(name)
+                             : pictureWritten ? replaced.LineOf(name, images::ManifestDataLine(name, *anchors))
+                                              : images::ManifestDataLine(name, *anchors, "0");
+    manifest.Write(line.data(), line.size());
+    if (!pictureWritten)
+        outcome.notes.push_back(ShownName(name) + images::kPictureExtension +
+                                " was not written: its manifest line has the switch 0, so that the repack keeps the "
+                                "entry file as unpacked");
+    if (stop) std::rethrow_exception(stop);
+    return anchors.has_value();
+}
+
+// After a failure that ends the unpack, the manifest still tells which
+// entries were unpacked: those from FIRST on were not.
+void CommitWithRestNotUnpacked(UnpackTarget& target, const DirectoryEntries& entries, std::size_t first) noexcept {
+    try {
+        platform::File& manifest = target.manifest.Stream();
+        for (std::size_t i = first; i < entries.size(); ++i) {
+            const std::string line = images::NotUnpackedLine(entries[i].name);
+            manifest.Write(line.data(), line.size());
+        }
+        target.manifest.Commit();
+    } catch (const std::exception&) {
+        // The failure that ended the unpack is the one reported; the earlier
+        // manifest stays as it was.
+    }
 }
 
 // Writes the manifest, the entry files and the pictures into the folder.
@@ -179,30 +249,28 @@ void UnpackInto(Workspace& workspace, UserInterface& ui, const std::string& base
         return;
     }
     platform::File& manifest = target->manifest.Stream();
+    ReserveManifest(manifest, entries);
     std::string header = images::ManifestHeaderLine();
     manifest.Write(header.data(), header.size());
     WrittenFiles written(target->ignoresCase);
     std::vector<unsigned char> piece(platform::kPieceSize);  // one for every entry file and picture
 
-    std::size_t handled = 0;
+    std::size_t next = 0;
     std::size_t saved = 0;
-    for (const auto& [name, offset, size] : entries) {
-        if (std::optional<std::string> line =
-                SaveEntry(*archive, ui, outcome, *target, name, offset, size, written, replaced, piece)) {
-            // A manifest that cannot be written ends the unpack: the earlier one stays.
-            manifest.Write(line->data(), line->size());
-            ++saved;
-            if (!IsSpriteEntry(name) && replaced.WritesPictureOf(name))
-                WritePicture(ui, outcome, target->folder, name, piece);
+    try {
+        for (; next < entries.size(); ++next) {
+            if (UnpackEntry(*archive, ui, outcome, *target, entries[next], written, replaced, piece)) ++saved;
+            progress->StepProgress();
+            // Stopped by the user: as on any early end, the earlier manifest stays.
+            if (progress->Cancelled() && next + 1 < entries.size()) {
+                outcome.ending = Ending::Stopped;
+                outcome.made = StoppedUnpackText(next + 1, entries.size(), target->manifestName);
+                return;
+            }
         }
-        progress->StepProgress();
-        ++handled;
-        // Stopped by the user: as on any early end, the earlier manifest stays.
-        if (progress->Cancelled() && handled < entries.size()) {
-            outcome.ending = Ending::Stopped;
-            outcome.made = StoppedUnpackText(handled, entries.size(), target->manifestName);
-            return;
-        }
+    } catch (const std::exception&) {
+        CommitWithRestNotUnpacked(*target, entries, next + 1);
+        throw;
     }
     target->manifest.Commit();
     outcome.made = UnpackedText(saved, entries.size(), folder);
@@ -228,7 +296,7 @@ Outcome UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::
     try {
         UnpackInto(workspace, ui, baseName, platform::FolderPart(*chosen), outcome);
     } catch (const std::exception& failure) {
-        ReportUnexpected(ui, outcome, failure.what());
+        ReportUnexpected(ui, outcome, platform::TextWithReason(failure));
     }
     return outcome;
 }

@@ -86,11 +86,11 @@ public:
     virtual void ShowFailure(const std::string& text, [[maybe_unused]] const std::string& cause) {
         ShowMessage(text);
     }
-    // Asks once whether the differing files are to be replaced.
-    virtual ReplaceAnswer AskToReplace(const ReplaceQuestion& question) = 0;
     // A failure of one entry that the action goes past. The windows show
     // nothing yet: they sum up every such failure of the outcome at its end.
     virtual void ShowEntryFailure(const std::string& text, const std::string& cause) { ShowFailure(text, cause); }
+    // Asks once whether the differing files are to be replaced.
+    virtual ReplaceAnswer AskToReplace(const ReplaceQuestion& question) = 0;
     // The general error report, given the text already ending as it is shown.
     virtual void ShowErrorReport(const std::string& text) = 0;
     // A new, hidden progress window.

@@ -160,7 +160,7 @@ EntryFacts ReadEntryFacts(const std::string& archivePath, const DirectoryEntry& 
         facts.instead = facts.view.noPicture + SpriteDamage(archivePath, entry);
     } catch (const std::exception& failure) {
         facts.view = {};
-        facts.instead = std::string("This entry cannot be read: ") + failure.what();
+        facts.instead = "This entry cannot be read: " + platform::TextWithReason(failure);
     }
     facts.sizes = SizesText(entry, facts.view);
     facts.anchors = AnchorsText(facts.view);

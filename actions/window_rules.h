@@ -27,6 +27,9 @@ inline constexpr const char* kMainTitle = "Quelm";
 inline constexpr const char* kProgressTitle = "Progress";
 inline constexpr const char* kAboutTitle = "Quelm V2.0.1";
 inline constexpr const char* kCancel = "Cancel";
+// The answers to the offer to create a missing graphics folder.
+inline constexpr const char* kCreateFolder = "Create the folder";
+inline constexpr const char* kQuit = "Quit";
 // The buttons of the question before replacing files, left to right.
 struct ReplaceButton {
     const char* label;
@@ -35,9 +38,6 @@ struct ReplaceButton {
 inline constexpr std::array<ReplaceButton, 3> kReplaceButtons = {{{"Replace them", ReplaceAnswer::Replace},
                                                                   {"Keep them", ReplaceAnswer::Keep},
                                                                   {kCancel, ReplaceAnswer::Cancel}}};
-// The answers to the offer to create a missing graphics folder.
-inline constexpr const char* kCreateFolder = "Create the folder";
-inline constexpr const char* kQuit = "Quit";
 inline constexpr const char* kWebAddress = "https://quelm.example/";
 inline constexpr const char* kSupportAddress = "support@quelm.example";
 

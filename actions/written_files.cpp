@@ -1,6 +1,5 @@
 #include "actions/written_files.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -33,10 +32,7 @@ std::string WrittenFiles::Key(const std::string& file) const {
         if (!key.empty()) key += '/';
         key += part;
     }
-    if (ignoresCase_)
-        std::transform(key.begin(), key.end(), key.begin(),
-                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return key;
+    return ignoresCase_ ? FoldedCase(key) : key;
 }
 
 }  // namespace quelm::actions

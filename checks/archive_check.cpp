@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <functional>
 #include <unordered_map>
+#include <unordered_set>
+#include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "archive/archive_format.h"
@@ -40,20 +45,48 @@ struct Entry {
 };
 
 struct Archive {
-    platform::File& file;
+    platform::File& file;  // for the entries' bytes and names; the directory is read through another
     std::int64_t fileSize;
     std::int64_t dataStart;
-    std::vector<Entry> entries;
     std::string manifestName;  // of the unpack, named after the archive
 };
 
-// A finding with the directory index of its entry, to put them in order.
+// A finding with the directory index of its entry.
 struct EntryFinding {
     std::size_t index;
     std::string text;
-    bool pastEnd = false;  // bytes that the unpack writes as zeros
+    bool pastEnd = false;
 };
 using EntryFindings = std::vector<EntryFinding>;
+
+// A finding between two entries, kept as numbers until every entry has been
+// read and then written out in directory order.
+struct Relation {
+    enum class Kind : std::uint8_t { SameName, CaseTwin, Overlap };
+    std::uint32_t index;
+    std::uint32_t other;  // the earlier entry of the name, or the one whose bytes it overlaps
+    Kind kind;
+};
+using Relations = std::vector<Relation>;
+
+// What the checks that compare entries with each other keep of every entry,
+// so that a directory of millions of entries is never held whole: a hash of
+// its name and of its name in folded case, and where its bytes lie.
+struct NameKey {
+    std::uint64_t hash;
+    std::uint32_t index;
+};
+struct Span {
+    std::int32_t offset;
+    std::int32_t size;
+    std::uint32_t index;
+    std::int64_t End() const { return std::int64_t{offset} + size; }
+};
+struct Kept {
+    std::vector<NameKey> names;
+    std::vector<NameKey> foldedNames;
+    std::vector<Span> spans;  // of the entries with bytes and no negative number
+};
 
 // The entry count, or nothing after a finding about the archive as a whole.
 std::optional<std::size_t> EntryCount(platform::File& file, const std::string& path, Findings& findings) {
@@ -76,28 +109,27 @@ std::optional<std::size_t> EntryCount(platform::File& file, const std::string& p
     return count.Entries();
 }
 
-std::vector<Entry> ReadEntries(platform::File& file, std::size_t count) {
-    std::vector<Entry> entries;
-    entries.reserve(count);
-    archive::DirectoryReader directory(file, count);
-    for (archive::DirectoryBlock block = directory.Next(); block.Count() > 0; block = directory.Next()) {
-        for (std::size_t i = 0; i < block.Count(); ++i) {
-            const std::string_view name = block.Name(i);
-            entries.push_back({std::string(name), name.size() < kNameFieldSize, block.Offset(i), block.Size(i)});
-        }
-    }
-    return entries;
+// The name and offset of the entry at INDEX, read again from the directory.
+struct Record {
+    std::string name;
+    std::int32_t offset;
+};
+Record RecordAt(platform::File& file, std::size_t index) {
+    std::array<unsigned char, archive::kDirectoryEntrySize> bytes{};
+    file.Seek(archive::DirectoryEntryPosition(static_cast<std::int64_t>(index)));
+    file.ReadPadded(bytes.data(), bytes.size());
+    const archive::DirectoryBlock record(bytes);
+    return {std::string(record.Name(0)), record.Offset(0)};
 }
 
 std::string Numbered(std::size_t index) { return "entry " + to_string(index + 1); }
 
-std::string Subject(const std::vector<Entry>& entries, std::size_t index) {
-    return entries[index].name.empty() ? Numbered(index) : ShownName(entries[index].name);
+std::string Subject(const std::string& name, std::size_t index) {
+    return name.empty() ? Numbered(index) : ShownName(name);
 }
 
 // Another entry, as a finding's text names it.
-std::string Reference(const std::vector<Entry>& entries, std::size_t index) {
-    const std::string& name = entries[index].name;
+std::string Reference(const std::string& name, std::size_t index) {
     return name.empty() ? Numbered(index) : Numbered(index) + " (" + ShownName(name) + ")";
 }
 
@@ -124,9 +156,7 @@ void CheckFilesOfName(const EntryNameFaults& faults, const std::string& manifest
                                   " where its folder ignores case, as every folder does on Windows"});
 }
 
-void CheckName(const Archive& archive, std::size_t index, std::unordered_map<std::string_view, std::size_t>& firsts,
-               EntryFindings& out) {
-    const Entry& entry = archive.entries[index];
+void CheckName(const Archive& archive, const Entry& entry, std::size_t index, EntryFindings& out) {
     const EntryNameFaults faults = JudgeEntryName(entry.name, archive.manifestName);
     if (faults.empty) out.push_back({index, "an empty name"});
     if (!entry.nameEnded)
@@ -138,8 +168,6 @@ void CheckName(const Archive& archive, std::size_t index, std::unordered_map<std
     else if (faults.notAFileName)  // said only where the unpack would come to it
         out.push_back({index, "the name cannot be a file name on this system: the unpack refuses the entry"});
     CheckFilesOfName(faults, archive.manifestName, index, out);
-    const auto [first, added] = firsts.try_emplace(entry.name, index);
-    if (!added) out.push_back({index, "the same name as " + Numbered(first->second)});
 }
 
 void CheckNegatives(const Entry& entry, std::size_t index, EntryFindings& out) {
@@ -150,26 +178,20 @@ void CheckNegatives(const Entry& entry, std::size_t index, EntryFindings& out) {
 }
 
 // Where the entry's bytes lie against the end of the file and the directory.
-void CheckPlace(const Archive& archive, std::size_t index, EntryFindings& out) {
-    const Entry& entry = archive.entries[index];
-    const bool pastEnd = entry.End() > archive.fileSize || entry.offset > archive.fileSize;
-    const bool overDirectory = entry.size > 0 && entry.offset < archive.dataStart;
-    if (!pastEnd && !overDirectory) return;  // as most are: no text to make
+void CheckPlace(const Archive& archive, const Entry& entry, std::size_t index, EntryFindings& out) {
     const std::string at = " at offset " + to_string(entry.offset);
     const std::string fileEnd = " the end of the file (" + to_string(archive.fileSize) + " bytes)";
     if (entry.size > 0 && entry.offset >= archive.fileSize) {
-        out.push_back({index,
-                       "its " + to_string(entry.size) + " bytes" + at + " lie past" + fileEnd +
-                           ": the unpack would write them as zeros",
-                       true});
+        out.push_back({index, "its " + to_string(entry.size) + " bytes" + at + " lie past" + fileEnd +
+                                  ": the unpack would write them as zeros",
+                           true});
     } else if (entry.End() > archive.fileSize && entry.size > 0) {
-        out.push_back({index,
-                       "its " + to_string(entry.size) + " bytes" + at + " run " +
-                           to_string(entry.End() - archive.fileSize) + " bytes past" + fileEnd +
-                           ": the unpack would write those as zeros",
-                       true});
+        out.push_back({index, "its " + to_string(entry.size) + " bytes" + at + " run " +
+                                  to_string(entry.End() - archive.fileSize) + " bytes past" + fileEnd +
+                                  ": the unpack would write those as zeros",
+                           true});
     } else if (entry.offset > archive.fileSize) {
-        out.push_back({index, "its offset " + to_string(entry.offset) + " lies past" + fileEnd});
+        out.push_back({index, "its offset " + to_string(entry.offset) + " lies past" + fileEnd, true});
     }
     if (entry.size > 0 && entry.offset < archive.dataStart)
         out.push_back({index, "its bytes" + at + " overlap the directory, which takes the first " +
@@ -177,22 +199,65 @@ void CheckPlace(const Archive& archive, std::size_t index, EntryFindings& out) {
 }
 
 // Each entry whose bytes begin inside those of an entry before it in the
-// file is reported once, against the one that reaches furthest.
-void CheckOverlaps(const Archive& archive, EntryFindings& out) {
-    const std::vector<Entry>& entries = archive.entries;
-    std::vector<std::size_t> byOffset;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (!entries[i].Negative() && entries[i].size > 0) byOffset.push_back(i);
-    std::stable_sort(byOffset.begin(), byOffset.end(),
-                     [&](std::size_t a, std::size_t b) { return entries[a].offset < entries[b].offset; });
-    std::optional<std::size_t> furthest;
-    for (std::size_t index : byOffset) {
-        if (furthest && entries[index].offset < entries[*furthest].End())
-            out.push_back({index, "its bytes at offset " + to_string(entries[index].offset) + " overlap those of " +
-                                      Reference(entries, *furthest) + " at offset " +
-                                      to_string(entries[*furthest].offset)});
-        if (!furthest || entries[index].End() > entries[*furthest].End()) furthest = index;
+// file, against the one that reaches furthest.
+void CheckOverlaps(std::vector<Span>& spans, Relations& out) {
+    std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.offset < b.offset; });
+    std::optional<Span> furthest;
+    for (const Span& span : spans) {
+        if (furthest && span.offset < furthest->End())
+            out.push_back({span.index, furthest->index, Relation::Kind::Overlap});
+        if (!furthest || span.End() > furthest->End()) furthest = span;
     }
+}
+
+// Calls EACH with the index and name of every entry whose key's hash
+// another key shares, in directory order within each hash. Sorts KEYS.
+template <typename Each>
+void ForEachSharedHash(platform::File& file, std::vector<NameKey>& keys, Each each) {
+    std::sort(keys.begin(), keys.end(),
+              [](const NameKey& a, const NameKey& b) { return std::tie(a.hash, a.index) < std::tie(b.hash, b.index); });
+    for (std::size_t run = 0; run < keys.size();) {
+        std::size_t end = run + 1;
+        while (end < keys.size() && keys[end].hash == keys[run].hash) ++end;
+        for (std::size_t i = run; end - run > 1 && i < end; ++i)
+            each(keys[i].index, RecordAt(file, keys[i].index).name);
+        run = end;
+    }
+}
+
+// Each entry whose name an entry before it has already.
+void CheckRepeatedNames(platform::File& file, std::vector<NameKey>& keys, Relations& out) {
+    std::unordered_map<std::string, std::uint32_t> firsts;
+    ForEachSharedHash(file, keys, [&](std::uint32_t index, std::string name) {
+        const auto [first, added] = firsts.try_emplace(std::move(name), index);
+        if (!added) out.push_back({index, first->second, Relation::Kind::SameName});
+    });
+}
+
+// Each entry whose name an entry before it has but for the case of its
+// letters; a name repeated exactly has been reported so.
+void CheckCaseTwins(platform::File& file, std::vector<NameKey>& foldedKeys, Relations& out) {
+    std::unordered_map<std::string, std::uint32_t> firsts;  // by the folded name
+    std::unordered_set<std::string> seen;
+    ForEachSharedHash(file, foldedKeys, [&](std::uint32_t index, std::string name) {
+        if (!seen.insert(name).second) return;
+        const auto [first, added] = firsts.try_emplace(FoldedCase(name), index);
+        if (!added) out.push_back({index, first->second, Relation::Kind::CaseTwin});
+    });
+}
+
+std::string RelationText(platform::File& file, const Relation& relation) {
+    const Record other = RecordAt(file, relation.other);
+    switch (relation.kind) {
+        case Relation::Kind::SameName: return "the same name as " + Numbered(relation.other);
+        case Relation::Kind::CaseTwin:
+            return "the name differs only in case from that of " + Reference(other.name, relation.other) +
+                   ": the unpack refuses the entry where its folder ignores case (Windows, FAT, exFAT, FUSE)";
+        case Relation::Kind::Overlap:
+            return "its bytes at offset " + to_string(RecordAt(file, relation.index).offset) + " overlap those of " +
+                   Reference(other.name, relation.other) + " at offset " + to_string(other.offset);
+    }
+    return {};
 }
 
 // The header of an image block against its entry, with the 16-bit width and
@@ -220,8 +285,7 @@ void CheckBlockHeader(std::span<const unsigned char> header, std::int64_t size, 
 }
 
 // Image entries that lie whole in the file; the others have been reported.
-void CheckImageBlock(const Archive& archive, std::size_t index, EntryFindings& out) {
-    const Entry& entry = archive.entries[index];
+void CheckImageBlock(const Archive& archive, const Entry& entry, std::size_t index, EntryFindings& out) {
     if (IsSpriteEntry(entry.name) || entry.Negative() || entry.End() > archive.fileSize) return;
     if (entry.size < static_cast<std::int64_t>(images::kBlockHeaderSize)) {
         out.push_back({index, "an image block of " + to_string(entry.size) + " bytes, shorter than its " +
@@ -235,41 +299,65 @@ void CheckImageBlock(const Archive& archive, std::size_t index, EntryFindings& o
     CheckBlockHeader(header, entry.size, index, out);
 }
 
-ArchiveFindings InDirectoryOrder(const std::vector<Entry>& entries, EntryFindings found) {
-    std::stable_sort(found.begin(), found.end(),
-                     [](const EntryFinding& a, const EntryFinding& b) { return a.index < b.index; });
-    ArchiveFindings result;
-    result.findings.reserve(found.size());
-    for (EntryFinding& each : found) {
-        result.findings.push_back({Subject(entries, each.index), std::move(each.text)});
-        if (each.pastEnd) ++result.entriesPastEnd;  // one such finding at most for each entry
-    }
-    return result;
+// Reports the findings between entries in directory order, their subjects
+// and texts read again from the directory.
+void ReportInDirectoryOrder(platform::File& file, Relations relations, const FindingSink& report) {
+    std::stable_sort(relations.begin(), relations.end(),
+                     [](const Relation& a, const Relation& b) { return a.index < b.index; });
+    for (const Relation& relation : relations)
+        report({Subject(RecordAt(file, relation.index).name, relation.index), RelationText(file, relation)});
+}
+
+// Checks one entry on its own, reports what it finds, and keeps what the
+// checks across entries need.
+void CheckEntry(const Archive& archive, const Entry& entry, std::size_t index, Kept& kept,
+                const FindingSink& report) {
+    EntryFindings found;
+    CheckName(archive, entry, index, found);
+    CheckNegatives(entry, index, found);
+    if (!entry.Negative()) CheckPlace(archive, entry, index, found);
+    CheckImageBlock(archive, entry, index, found);
+    for (EntryFinding& each : found)
+        report({.subject = Subject(entry.name, index), .text = std::move(each.text), .pastEnd = each.pastEnd});
+    const auto at = static_cast<std::uint32_t>(index);
+    kept.names.push_back({std::hash<std::string_view>{}(entry.name), at});
+    kept.foldedNames.push_back({std::hash<std::string>{}(FoldedCase(entry.name)), at});
+    if (!entry.Negative() && entry.size > 0)
+        kept.spans.push_back({static_cast<std::int32_t>(entry.offset), static_cast<std::int32_t>(entry.size), at});
 }
 
 }  // namespace
 
-Findings CheckArchive(const std::string& path) { return CheckArchiveCountingPastEnd(path).findings; }
-
-ArchiveFindings CheckArchiveCountingPastEnd(const std::string& path) {
-    platform::File file(path, platform::OpenMode::ReadShared);
+void CheckArchive(const std::string& path, const FindingSink& report) {
+    platform::File directoryFile(path, platform::OpenMode::ReadShared);
     Findings whole;
-    const std::optional<std::size_t> count = EntryCount(file, path, whole);
-    if (!count) return {whole};
-    const std::int64_t dataStart = archive::DataAreaStart(static_cast<std::int64_t>(*count));
-    Archive archive{file, file.Size(), dataStart, ReadEntries(file, *count),
-                    images::ManifestName(BaseName(path))};
-    EntryFindings found;
-    std::unordered_map<std::string_view, std::size_t> firsts;
-    firsts.reserve(archive.entries.size());
-    for (std::size_t i = 0; i < archive.entries.size(); ++i) {
-        CheckName(archive, i, firsts, found);
-        CheckNegatives(archive.entries[i], i, found);
-        if (!archive.entries[i].Negative()) CheckPlace(archive, i, found);
+    const std::optional<std::size_t> count = EntryCount(directoryFile, path, whole);
+    if (!count) {
+        for (const Finding& finding : whole) report(finding);
+        return;
     }
-    CheckOverlaps(archive, found);
-    for (std::size_t i = 0; i < archive.entries.size(); ++i) CheckImageBlock(archive, i, found);
-    return InDirectoryOrder(archive.entries, std::move(found));
+    platform::File file(path, platform::OpenMode::ReadShared);
+    const Archive archive{file, file.Size(), archive::DataAreaStart(static_cast<std::int64_t>(*count)),
+                          images::ManifestName(BaseName(path))};
+    Kept kept;
+    // Reserved whole, so that no doubling of a vector takes twice the room.
+    kept.names.reserve(*count);
+    kept.foldedNames.reserve(*count);
+    kept.spans.reserve(*count);
+    archive::DirectoryReader directory(directoryFile, *count);
+    std::size_t index = 0;
+    for (archive::DirectoryBlock block = directory.Next(); block.Count() > 0; block = directory.Next()) {
+        for (std::size_t i = 0; i < block.Count(); ++i, ++index) {
+            const std::string_view name = block.Name(i);
+            CheckEntry(archive, {std::string(name), name.size() < kNameFieldSize, block.Offset(i), block.Size(i)},
+                       index, kept, report);
+        }
+    }
+    Relations relations;
+    CheckRepeatedNames(file, kept.names, relations);
+    CheckCaseTwins(file, kept.foldedNames, relations);
+    CheckOverlaps(kept.spans, relations);
+    ReportInDirectoryOrder(file, std::move(relations), report);
 }
 
 }  // namespace quelm::checks

@@ -4,26 +4,20 @@
 // become files, and image blocks whose header does not fit their entry.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 #include "core/finding.h"
 
 namespace quelm::checks {
 
-// The findings entry by entry, in directory order, each under the entry's name
-// ("entry N", counted from 1, for an empty name). An entry count that cannot
-// be read or whose directory the file cannot hold gives one finding under the
-// path instead. Only reads the archive; throws FileError when it cannot.
-Findings CheckArchive(const std::string& path);
-
-// The findings as CheckArchive gives them, with how many entries lie or run
-// past the end of the file: the bytes that the file lacks, the unpack writes
-// as zeros.
-struct ArchiveFindings {
-    Findings findings;
-    std::size_t entriesPastEnd = 0;
-};
-ArchiveFindings CheckArchiveCountingPastEnd(const std::string& path);
+// Reports the findings as it makes them, each under the entry's name ("entry
+// N", counted from 1, for an empty name): first those of each entry on its
+// own, in directory order as the directory is read a block at a time; then
+// repeated names and overlapping bytes, which need every entry, in directory
+// order. Of every entry it keeps only a few numbers, never the directory
+// whole. An entry count that cannot be read or whose directory the file
+// cannot hold gives one finding under the path instead. Only reads the
+// archive; throws FileError when it cannot.
+void CheckArchive(const std::string& path, const FindingSink& report);
 
 }  // namespace quelm::checks

@@ -47,8 +47,8 @@ bool PixelsCanBeRefused(const TgaLayout& layout) {
 
 class ManifestCheck {
 public:
-    ManifestCheck(const std::string& path, std::string_view text)
-        : folder_(platform::FolderPart(path)), end_(archive::DataAreaStart(CountEntries(text))) {}
+    ManifestCheck(const std::string& path, std::string_view text, const FindingSink& report)
+        : folder_(platform::FolderPart(path)), end_(archive::DataAreaStart(CountEntries(text))), report_(report) {}
 
     void CheckHeaderLine(std::string_view line) {
         subject_ = "LINE 1";
@@ -68,10 +68,8 @@ public:
         CheckArchiveSize(CheckEntry(line));
     }
 
-    Findings Result() { return std::move(findings_); }
-
 private:
-    void Add(std::string text, bool note = false) { findings_.push_back({subject_, std::move(text), note}); }
+    void Add(std::string text, bool note = false) { report_({subject_, std::move(text), note}); }
     // A fault that leaves the size of the line's entry file unknown.
     std::int64_t Unknown(std::string text) {
         Add(std::move(text));
@@ -108,6 +106,9 @@ private:
         if (faults.empty) return Unknown("an empty name");
         if (faults.leavesFolder) return Unknown("the name would place its files outside the manifest's folder");
         if (faults.notAFileName) return Unknown("the name cannot be a file name on this system");
+        if (line.kind == DataLine::Kind::NotUnpacked)
+            return Unknown("the unpack could not write this entry (switch " + std::string(kNotUnpackedSwitch) +
+                           "): the repack stops here; unpack again");
         if (line.kind == DataLine::Kind::KeepsEntryFile) return CheckKeptEntryFile(line.name);
         if (line.kind == DataLine::Kind::TooFewFields)
             return Unknown(to_string(line.fieldCount) + (line.fieldCount == 1 ? " field" : " fields") +
@@ -123,7 +124,7 @@ private:
         try {
             return platform::File(path, platform::OpenMode::ReadShared).Size();
         } catch (const platform::FileError& failure) {
-            return Unknown(failure.what());
+            return Unknown(platform::TextWithReason(failure));
         }
     }
 
@@ -164,7 +165,7 @@ private:
         } catch (const PictureError& refusal) {
             Add(refusal.what());
         } catch (const platform::FileError& failure) {
-            Add(failure.what());
+            Add(platform::TextWithReason(failure));
         }
         return std::nullopt;
     }
@@ -180,7 +181,7 @@ private:
             entry.Seek(static_cast<std::int64_t>(kSizeTableOffset));
             if (entry.Read(size.data(), size.size()) < size.size()) return;
         } catch (const platform::FileError& failure) {
-            Add(failure.what());
+            Add(platform::TextWithReason(failure));
             return;
         }
         const auto width = static_cast<std::uint32_t>(GetInt32(&size[0]));
@@ -196,23 +197,25 @@ private:
     bool passedLimit_ = false;
     std::string subject_;
     std::unordered_map<std::string, std::size_t> firstLines_;
-    Findings findings_;
+    const FindingSink& report_;
 };
 
 }  // namespace
 
-Findings CheckManifest(const std::string& path) {
+void CheckManifest(const std::string& path, const FindingSink& report) {
     platform::File file(path, platform::OpenMode::ReadShared);
     const std::string bytes = platform::ReadWhole(file);
-    if (bytes.size() < kSmallestManifestSize)
-        return {{path, to_string(bytes.size()) + " bytes, fewer than " + to_string(kSmallestManifestSize) +
-                           ": the repack reports \"" + kNoImageData + "\""}};
-    ManifestCheck check(path, bytes);
+    if (bytes.size() < kSmallestManifestSize) {
+        report({path, to_string(bytes.size()) + " bytes, fewer than " + to_string(kSmallestManifestSize) +
+                          ": the repack reports \"" + kNoImageData + "\""});
+        return;
+    }
+    ManifestCheck check(path, bytes, report);
     ManifestLines lines(bytes);
     if (std::optional<std::string_view> header = lines.Next()) check.CheckHeaderLine(*header);
     std::size_t number = 1;
     while (std::optional<std::string_view> line = lines.Next()) check.CheckDataLine(++number, *line);
-    return check.Result();
+    if (number == 1) report({path, NoDataLinesText(bytes) + ": the repack refuses it"});
 }
 
 }  // namespace quelm::checks

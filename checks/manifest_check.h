@@ -16,8 +16,9 @@ namespace quelm::checks {
 // short for the repack gives one finding under its path. Entry files and
 // pictures are looked up in the manifest's folder; of a picture only its
 // header and length are read, and its pixels only where they are compressed
-// or colour indices, which can still be refused. Only reads; throws FileError
-// when the manifest cannot be read.
-Findings CheckManifest(const std::string& path);
+// or colour indices, which can still be refused. Reports each finding as it
+// makes it, line by line. Only reads; throws FileError when the manifest
+// cannot be read.
+void CheckManifest(const std::string& path, const FindingSink& report);
 
 }  // namespace quelm::checks

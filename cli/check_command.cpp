@@ -8,6 +8,7 @@
 #include "checks/manifest_check.h"
 #include "core/finding.h"
 #include "core/path_text.h"
+#include "platform/file.h"
 
 namespace quelm::cli {
 
@@ -27,19 +28,26 @@ void Print(const Finding& finding) {
 }  // namespace
 
 int Check(const std::string& path) {
-    Findings findings;
+    // Printed as found, so that a long check shows its findings as it goes
+    // and keeps none of them.
+    bool anythingWrong = false;
+    const FindingSink print = [&](const Finding& finding) {
+        anythingWrong = anythingWrong || !finding.note;
+        Print(finding);
+    };
     try {
-        findings = NamesManifest(path) ? checks::CheckManifest(path) : checks::CheckArchive(path);
+        if (NamesManifest(path)) checks::CheckManifest(path, print);
+        else checks::CheckArchive(path, print);
     } catch (const std::exception& failure) {
-        std::fprintf(stderr, "Error checking %s: %s\n", path.c_str(), failure.what());
+        std::fflush(stdout);
+        std::fprintf(stderr, "Error checking %s: %s\n", path.c_str(), platform::TextWithReason(failure).c_str());
         return 1;
     }
-    for (const Finding& finding : findings) Print(finding);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("quelm-cli: cannot write the report to standard output\n", stderr);
         return 1;
     }
-    return AnythingWrong(findings) ? 1 : 0;
+    return anythingWrong ? 1 : 0;
 }
 
 }  // namespace quelm::cli

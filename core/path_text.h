@@ -27,6 +27,9 @@ std::vector<std::string_view> PlaceParts(std::string_view name);
 // True when the texts are the same but for the case of ASCII letters, which
 // every folder that ignores case folds.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
+// The text with its ASCII capitals in lower case: what SameIgnoringCase
+// compares.
+std::string FoldedCase(std::string_view text);
 
 // FOLDER followed by NAME; throws std::runtime_error for a name that escapes
 // the folder or that a part of cannot be a file name on this system.

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string archive = run.Write("Tanks.azp", fuzzing::AsText(data, size));
     const std::string manifest = run / "Tanks.txt";  // the unpack's folder is the archive's
 
-    (void)checks::CheckArchive(archive);
+    checks::CheckArchive(archive, [](const Finding&) {});
     Workspace state;
     testing::ScriptedUi unpackUi;
     unpackUi.openAnswers = {archive};
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         actions::UnpackListedArchive(state, unpackUi, "Tanks", {.anyEntryCount = true});
     });
     try {
-        (void)checks::CheckManifest(manifest);
+        checks::CheckManifest(manifest, [](const Finding&) {});
     } catch (const platform::FileError&) {  // no manifest: the unpack stopped before it
     }
     testing::ScriptedUi repackUi;

@@ -45,6 +45,12 @@ std::array<unsigned char, Count> ReadBytesAt(File& file, std::int64_t position) 
     throw PixelBufferError("Cannot obtain memory for " + std::to_string(pixelBytes) + " pixel bytes");
 }
 
+// Pixels that no entry could hold are refused as such, not as memory that ran out.
+void RefusePixelsNoEntryHolds(std::uint64_t pixelBytes) {
+    if (pixelBytes >= kPixelByteLimit)
+        throw PixelBufferError(std::to_string(pixelBytes) + " pixel bytes, more than an entry can hold (2 GiB)");
+}
+
 // A buffer for a header of `leading` bytes and then the pixel bytes, which
 // the caller fills; one buffer, so that header and pixels go out in one write.
 struct HeaderAndPixels {
@@ -53,7 +59,7 @@ struct HeaderAndPixels {
 };
 
 HeaderAndPixels AllocateHeaderAndPixels(std::size_t leading, std::uint64_t pixelBytes) {
-    if (pixelBytes >= kPixelByteLimit) ThrowPixelBufferError(pixelBytes);
+    RefusePixelsNoEntryHolds(pixelBytes);
     const std::size_t size = leading + static_cast<std::size_t>(pixelBytes);
     try {
         return {std::make_unique_for_overwrite<unsigned char[]>(size), size};
@@ -120,7 +126,7 @@ std::string NoBitsOfItsOwn(const TgaLayout& layout) {
 void WritePicture(File& block, File& picture, std::uint16_t width, std::uint16_t height,
                   std::span<unsigned char> piece) {
     const std::uint64_t pixelBytes = PixelByteCount(width, height);
-    if (pixelBytes >= kPixelByteLimit) ThrowPixelBufferError(pixelBytes);
+    RefusePixelsNoEntryHolds(pixelBytes);
     const auto header = EncodeTgaHeader(width, height);
     picture.Write(header.data(), header.size());
     block.Seek(static_cast<std::int64_t>(kBlockHeaderSize));

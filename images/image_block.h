@@ -49,8 +49,8 @@ std::uint64_t PixelByteCount(std::uint16_t width, std::uint16_t height);
 // fewer than 2^31 pixel bytes, so that the block size fits its 32 bits.
 bool BlockCanHold(std::uint16_t width, std::uint16_t height);
 
-// The memory for a picture's pixels cannot be had: its pixel byte count is
-// 2^31 or more, or the allocation failed.
+// A picture's pixels cannot be held: their byte count is 2^31 or more, which
+// no entry holds, or the memory for them ran out; the text says which.
 class PixelBufferError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

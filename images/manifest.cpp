@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <utility>
 
 #include "core/cell_numbers.h"
 #include "core/path_text.h"
+#include "core/shown_name.h"
 
 namespace quelm::images {
 
@@ -50,10 +52,34 @@ std::string ReadQuotedField(std::string_view text, std::size_t& position) {
     return field;
 }
 
-std::string ReadPlainField(std::string_view text, std::size_t& position) {
+std::string_view PlainField(std::string_view text, std::size_t& position) {
     const std::size_t start = position;
     while (position < text.size() && !IsBlank(text[position]) && text[position] != ',') ++position;
-    return std::string(text.substr(start, position - start));
+    return text.substr(start, position - start);
+}
+
+// Passes over the quoted field that starts at text[position], as
+// ReadQuotedField reads it.
+void SkipQuotedField(std::string_view text, std::size_t& position) {
+    for (++position; position < text.size(); ++position) {
+        if (text[position] != kQuote) continue;
+        if (position + 1 < text.size() && text[position + 1] == kQuote) {
+            ++position;
+        } else {
+            ++position;
+            return;
+        }
+    }
+}
+
+// NAME as a first field that reads back as NAME's shown text: quoted, its
+// quotes doubled, where NAME itself would not read back.
+std::string NameField(std::string_view name) {
+    if (ManifestReadsBack(name)) return std::string(name);
+    std::string field(1, kQuote);
+    for (char c : ShownName(name)) field.append(c == kQuote ? 2 : 1, c);
+    field += kQuote;
+    return field;
 }
 
 // Hexadecimal digits whose value fits in 32 bits, taken as a bit pattern.
@@ -69,7 +95,7 @@ std::optional<std::int32_t> ParseHexadecimal(std::string_view digits) {
 
 std::string ManifestHeaderLine() { return std::string(kManifestHeader).append(kLineEnd); }
 
-std::string ManifestDataLine(std::string_view name, const AnchorRecord& anchors) {
+std::string ManifestDataLine(std::string_view name, const AnchorRecord& anchors, std::string_view recompileSwitch) {
     std::string line(name);
     for (std::int32_t value : {anchors.hullX, anchors.hullY, anchors.turretX, anchors.turretY}) {
         std::array<char, 12> digits{};
@@ -77,9 +103,26 @@ std::string ManifestDataLine(std::string_view name, const AnchorRecord& anchors)
         line += ',';
         line.append(digits.data(), end);
     }
-    line += ",1";
+    line += ',';
+    line += recompileSwitch;
     line += kLineEnd;
     return line;
+}
+
+std::string NotUnpackedLine(std::string_view name) { return ManifestDataLine(NameField(name), {}, kNotUnpackedSwitch); }
+
+std::size_t LongestManifestLine(std::string_view name) {
+    constexpr std::int32_t kLongest = INT32_MIN;
+    return std::max(ManifestDataLine(name, {kLongest, kLongest, kLongest, kLongest}).size(),
+                    NotUnpackedLine(name).size());
+}
+
+std::string NoDataLinesText(std::string_view text) {
+    const bool lfOnly = ManifestText(text).find(kLineEnd) == std::string_view::npos &&
+                        ManifestText(text).find('\n') != std::string_view::npos;
+    return lfOnly ? "The manifest lists no entries: its lines end in LF alone, which reads as one line; save it with "
+                    "CR LF line ends"
+                  : "The manifest lists no entries: it holds no line after its header";
 }
 
 std::string_view ManifestText(std::string_view fileBytes) {
@@ -102,15 +145,34 @@ std::size_t ManifestLines::Count() const {
     return count;
 }
 
+LineFields::LineFields(std::string_view line)
+    : line_(line.substr(0, std::min(line.find('\0'), line.size()))), position_(SkipBlanks(line_, 0)) {}
+
+std::optional<std::string> LineFields::Next() {
+    if (position_ >= line_.size()) return std::nullopt;
+    std::string field =
+        line_[position_] == kQuote ? ReadQuotedField(line_, position_) : std::string(PlainField(line_, position_));
+    PassSeparator();
+    return field;
+}
+
+void LineFields::PassSeparator() {
+    position_ = SkipBlanks(line_, position_);
+    if (position_ < line_.size() && line_[position_] == ',') position_ = SkipBlanks(line_, position_ + 1);
+}
+
+bool LineFields::Skip() {
+    if (position_ >= line_.size()) return false;
+    if (line_[position_] == kQuote) SkipQuotedField(line_, position_);
+    else PlainField(line_, position_);
+    PassSeparator();
+    return true;
+}
+
 std::vector<std::string> SplitFields(std::string_view line) {
-    line = line.substr(0, std::min(line.find('\0'), line.size()));
     std::vector<std::string> fields;
-    std::size_t position = SkipBlanks(line, 0);
-    while (position < line.size()) {
-        fields.push_back(line[position] == kQuote ? ReadQuotedField(line, position) : ReadPlainField(line, position));
-        position = SkipBlanks(line, position);
-        if (position < line.size() && line[position] == ',') position = SkipBlanks(line, position + 1);
-    }
+    LineFields reader(line);
+    while (std::optional<std::string> field = reader.Next()) fields.push_back(std::move(*field));
     return fields;
 }
 
@@ -147,12 +209,19 @@ AnchorRecord DataLine::Anchors() const {
 }
 
 DataLine ReadDataLine(std::string_view text) {
-    std::vector<std::string> fields = SplitFields(text);
+    LineFields reader(text);
+    std::vector<std::string> fields;
+    for (std::optional<std::string> field; fields.size() < kImageLineFields && (field = reader.Next());)
+        fields.push_back(std::move(*field));
     DataLine line;
     line.fieldCount = fields.size();
+    while (reader.Skip()) ++line.fieldCount;
     if (fields.empty()) return line;
     line.name = std::move(fields[0]);
-    if (IsSpriteEntry(line.name) || (fields.size() >= kImageLineFields && KeepsEntryFile(fields[kSwitchField]))) {
+    if (fields.size() >= kImageLineFields && fields[kSwitchField] == kNotUnpackedSwitch) {
+        line.kind = DataLine::Kind::NotUnpacked;
+    } else if (IsSpriteEntry(line.name) ||
+               (fields.size() >= kImageLineFields && KeepsEntryFile(fields[kSwitchField]))) {
         line.kind = DataLine::Kind::KeepsEntryFile;
     } else if (fields.size() < kImageLineFields) {
         line.kind = DataLine::Kind::TooFewFields;

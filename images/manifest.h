@@ -21,16 +21,29 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 // A manifest of fewer bytes holds no image data for the repack, whatever it holds.
 inline constexpr std::size_t kSmallestManifestSize = 128;
 inline constexpr const char* kNoImageData = "No image data found in text file.";
+// Why a manifest whose text holds no data line is refused: it names lines
+// ended by LF alone, which read as one line, where the text has them.
+std::string NoDataLinesText(std::string_view text);
 // The unpack names its manifest after the archive: BASENAME.txt.
 inline std::string ManifestName(std::string_view baseName) { return std::string(baseName) + ".txt"; }
 // What the file dialogs offer for manifests.
 inline constexpr const char* kManifestExtension = "*.txt";
 inline constexpr const char* kManifestFilter = "*.txt|*.txt";
 
+// The switch of a line whose entry the unpack could not write, which the
+// repack refuses: the folder does not hold that entry as the archive had it.
+inline constexpr std::string_view kNotUnpackedSwitch = "failed";
+
 // The header line with its CR LF.
 std::string ManifestHeaderLine();
-// "NAME,HX,HY,TX,TY,1" and CR LF.
-std::string ManifestDataLine(std::string_view name, const AnchorRecord& anchors);
+// "NAME,HX,HY,TX,TY,SWITCH" and CR LF.
+std::string ManifestDataLine(std::string_view name, const AnchorRecord& anchors,
+                             std::string_view recompileSwitch = "1");
+// The line of an entry that the unpack could not write: "NAME,0,0,0,0,failed"
+// and CR LF, a name that would not read back shown escaped and quoted.
+std::string NotUnpackedLine(std::string_view name);
+// The most bytes that the unpack's line for an entry of that name can take.
+std::size_t LongestManifestLine(std::string_view name);
 
 // The text up to the first byte 26, which ends it like the end of the file.
 std::string_view ManifestText(std::string_view fileBytes);
@@ -51,8 +64,26 @@ private:
     std::string_view text_;
     std::size_t position_ = 0;
 };
-// Splits one line into fields: commas and runs of blanks (bytes 1 to 32)
-// separate, double quotes group, a NUL ends the line.
+// The fields of one line, one at a time: commas and runs of blanks (bytes 1
+// to 32) separate, double quotes group, a NUL ends the line. A field is
+// copied only when asked for, so that a line of many fields costs no more
+// memory than those kept.
+class LineFields {
+public:
+    explicit LineFields(std::string_view line);
+    // The next field, or nothing after the last.
+    std::optional<std::string> Next();
+    // Passes over the next field; false after the last.
+    bool Skip();
+
+private:
+    // Blanks, a comma and blanks after a field.
+    void PassSeparator();
+
+    std::string_view line_;
+    std::size_t position_ = 0;
+};
+// Every field of one line, by the rules of LineFields.
 std::vector<std::string> SplitFields(std::string_view line);
 // Optional leading spaces, then a signed decimal within 32 bits or "$" and hex
 // digits within 32 bits taken as a bit pattern. Nothing else.
@@ -70,6 +101,7 @@ struct DataLine {
     enum class Kind {
         NoFields,        // an empty line, or blanks only
         TooFewFields,    // an image entry's line of fewer than six fields
+        NotUnpacked,     // a switch of "failed": the unpack could not write the entry
         KeepsEntryFile,  // a sprite's line, or a switch of "0"
         Rebuilds,        // from the entry's picture, with the line's anchor record
     };
@@ -84,6 +116,7 @@ struct DataLine {
     AnchorRecord Anchors() const;
 };
 
+// Keeps the six fields that the repack uses and only counts the others.
 DataLine ReadDataLine(std::string_view line);
 
 }  // namespace quelm::images

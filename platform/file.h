@@ -77,6 +77,7 @@ public:
 private:
     friend class File;
     friend class ReplacementFile;
+    friend class FolderLock;
     Folder() = default;
     // The folder that NAME's folder part leads to, and NAME's final part.
     // Throws FileError FAILURE_TEXT, with the reason, for a name that leaves
@@ -95,6 +96,34 @@ private:
     std::vector<void*> handles_;
 #else
     int descriptor_ = -1;
+#endif
+};
+
+// Keeps the program's other runs out of a folder while one uses it: a writer
+// (an unpack) excludes every other holder, readers (repacks) exclude only a
+// writer; in this process or another. Held until the object goes; the system
+// drops it with a process that ends in any way, so that a killed run never
+// leaves the folder blocked. A file system that cannot lock is used unlocked.
+class FolderLock {
+public:
+    enum class Use { Writing, Reading };
+    // Thrown when a holder conflicts: "The folder PATH is in use by another
+    // unpack or repack" (for Reading, "... by an unpack").
+    class InUse : public FileError {
+    public:
+        using FileError::FileError;
+    };
+
+    FolderLock(const Folder& folder, Use use);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+#ifdef _WIN32
+    void* handle_ = nullptr;  // the lock file, deleted when its last holder closes it
+#else
+    int descriptor_ = -1;  // the folder, opened again for its own flock() lock
 #endif
 };
 
@@ -135,6 +164,12 @@ public:
     void CopyFrom(File& source, std::int64_t count, std::span<unsigned char> buffer);
     // Forces the written bytes to the disk.
     void Sync();
+    // Sets aside room on the disk for the file's first size bytes, its size
+    // unchanged, so that writes within them never find the disk full; what
+    // lies past the file's end is given back when it is closed. Throws
+    // FileError when the disk has no such room; a file system that cannot
+    // set room aside is left to its writes.
+    void Reserve(std::int64_t size);
 
 private:
     friend class ReplacementFile;
@@ -163,8 +198,12 @@ private:
     static constexpr Handle kNoHandle = -1;
 #endif
 
+    // Gives back the room that Reserve() set aside past the file's end.
+    void ReleaseReserved() noexcept;
+
     std::string path_;
     bool writesOutEarly_ = false;  // a file that is to be synced
+    bool reserved_ = false;        // room was set aside past its end
     Handle handle_ = kNoHandle;
 };
 

@@ -120,6 +120,7 @@ File::~File() { Close(); }
 File::File(File&& other) noexcept
     : path_(std::move(other.path_)),
       writesOutEarly_(std::exchange(other.writesOutEarly_, false)),
+      reserved_(std::exchange(other.reserved_, false)),
       handle_(std::exchange(other.handle_, kNoHandle)) {}
 
 File& File::operator=(File&& other) noexcept {
@@ -127,6 +128,7 @@ File& File::operator=(File&& other) noexcept {
         Close();
         path_ = std::move(other.path_);
         writesOutEarly_ = std::exchange(other.writesOutEarly_, false);
+        reserved_ = std::exchange(other.reserved_, false);
         handle_ = std::exchange(other.handle_, kNoHandle);
     }
     return *this;

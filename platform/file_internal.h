@@ -24,6 +24,10 @@ inline std::string SizeFailure(const std::string& path) { return "Cannot read si
 inline std::string FolderChangeFailure(const std::string& path) { return "Cannot change to folder " + path; }
 inline std::string FolderCreateFailure(const std::string& path) { return "Cannot create folder " + path; }
 inline std::string FolderOpenFailure(const std::string& path) { return "Cannot open folder " + path; }
+inline std::string FolderInUseFailure(const std::string& path, FolderLock::Use use) {
+    return "The folder " + path + " is in use by " +
+           (use == FolderLock::Use::Writing ? "another unpack or repack" : "an unpack");
+}
 inline constexpr const char* kCurrentFolderFailure = "Cannot read the current folder";
 inline constexpr const char* kExecutableFolderFailure = "Cannot locate the program's folder";
 inline constexpr const char* kUserDataFolderFailure = "Cannot locate the user's data folder";

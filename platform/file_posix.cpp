@@ -97,8 +97,11 @@ File::File(const Folder& folder, const std::string& name, OpenMode mode) : path_
 }
 
 void File::Close() noexcept {
-    if (handle_ != kNoHandle) ::close(handle_);
+    if (handle_ == kNoHandle) return;
+    if (reserved_) ReleaseReserved();
+    ::close(handle_);
     handle_ = kNoHandle;
+    reserved_ = false;
 }
 
 std::int64_t File::Size() const {
@@ -166,6 +169,26 @@ void File::Sync() {
         const std::string reason = SystemReason(errno);
         throw FileError(internal::WriteFailure(path_, reason), reason);
     }
+}
+
+void File::Reserve([[maybe_unused]] std::int64_t size) {
+#ifdef __linux__
+    if (size <= 0) return;
+    if (::fallocate(handle_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) {
+        reserved_ = true;
+        return;
+    }
+    // Room that the file system cannot set aside is left to the writes.
+    if (errno == EOPNOTSUPP || errno == ENOSYS || errno == EINTR) return;
+    const std::string reason = SystemReason(errno);
+    throw FileError(internal::WriteFailure(path_, reason), reason);
+#endif
+}
+
+// A truncation to the file's own size frees what lies past its end.
+void File::ReleaseReserved() noexcept {
+    struct stat status {};
+    if (::fstat(handle_, &status) == 0) ::ftruncate(handle_, status.st_size);
 }
 
 }  // namespace quelm::platform

@@ -118,8 +118,11 @@ File::File(const Folder& folder, const std::string& name, OpenMode mode) : path_
 }
 
 void File::Close() noexcept {
-    if (handle_ != nullptr) CloseHandle(handle_);
+    if (handle_ == nullptr) return;
+    if (reserved_) ReleaseReserved();
+    CloseHandle(handle_);
     handle_ = nullptr;
+    reserved_ = false;
 }
 
 std::int64_t File::Size() const {
@@ -164,6 +167,28 @@ void File::Sync() {
         const std::string reason = SystemReason(GetLastError());
         throw FileError(internal::WriteFailure(path_, reason), reason);
     }
+}
+
+void File::Reserve(std::int64_t size) {
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = size;
+    if (size <= 0) return;
+    if (SetFileInformationByHandle(handle_, FileAllocationInfo, &allocation, sizeof allocation)) {
+        reserved_ = true;
+        return;
+    }
+    // Room that the file system cannot set aside is left to the writes.
+    const DWORD error = GetLastError();
+    if (error != ERROR_DISK_FULL && error != ERROR_HANDLE_DISK_FULL) return;
+    const std::string reason = SystemReason(error);
+    throw FileError(internal::WriteFailure(path_, reason), reason);
+}
+
+// An allocation of the file's own size frees what lies past its end.
+void File::ReleaseReserved() noexcept {
+    FILE_ALLOCATION_INFO allocation{};
+    if (GetFileSizeEx(handle_, &allocation.AllocationSize))
+        SetFileInformationByHandle(handle_, FileAllocationInfo, &allocation, sizeof allocation);
 }
 
 }  // namespace quelm::platform

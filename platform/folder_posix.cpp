@@ -1,6 +1,8 @@
 // POSIX side of the open folders: a directory descriptor, names looked up
 // from it without following links, and the clean-up of stale temporary files.
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -13,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #if __has_include(<linux/openat2.h>)
@@ -113,6 +116,26 @@ bool FirstLookAt(int folder) {
 #endif
 }
 
+// File systems that fold the case of names, whatever a probe shows: FAT and
+// exFAT, NTFS, the Windows shares, and FUSE, whose drivers (exFAT's among
+// them) may give each spelling of one file a number of its own.
+bool FoldsCaseByKind(int folder) {
+    constexpr unsigned long kFoldingKinds[] = {
+        0x4d44,      // FAT (msdos, vfat)
+        0x2011bab0,  // exFAT
+        0x5346544e,  // NTFS (ntfs, ntfs-3g's kernel side)
+        0x7366746e,  // NTFS (ntfs3)
+        0xff534d42,  // CIFS
+        0xfe534d42,  // SMB2
+        0x517b,      // SMB
+        0x65735546,  // FUSE
+    };
+    struct statfs status {};
+    if (::fstatfs(folder, &status) != 0) return true;  // nothing proves otherwise
+    const auto kind = static_cast<unsigned long>(status.f_type) & 0xffffffffu;
+    return std::find(std::begin(kFoldingKinds), std::end(kFoldingKinds), kind) != std::end(kFoldingKinds);
+}
+
 std::string FlippedCase(std::string name) {
     for (char& c : name) {
         const auto letter = static_cast<unsigned char>(c);
@@ -194,25 +217,40 @@ std::pair<Folder, std::string> Folder::Below(const std::string& name, const std:
     return {std::move(parent), std::string(parts.final)};
 }
 
-// A new file, looked for under its name in other letter cases: found, it is
-// the same file. A folder where no file can be made cannot take the names in
-// question either; it counts as telling case apart.
+// Only a folder that proves it tells case apart counts so: one of a kind
+// that does not fold case, where a new file is not found under its name in
+// other letter cases. Whatever is found there counts as the same file, since
+// some drivers give each spelling a file number of its own. A folder where
+// no probe can be made proves nothing.
 bool Folder::IgnoresCase() const {
+    if (FoldsCaseByKind(descriptor_)) return true;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = internal::TemporaryName();
         const int probe =
             ::openat(descriptor_, name.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (probe < 0 && errno == EEXIST) continue;
-        if (probe < 0) return false;
-        struct stat made {}, twin {};
-        const bool same = ::fstat(probe, &made) == 0 &&
-                          ::fstatat(descriptor_, FlippedCase(name).c_str(), &twin, AT_SYMLINK_NOFOLLOW) == 0 &&
-                          SameFile(made, twin);
+        if (probe < 0) return true;
+        struct stat twin {};
+        const bool found = ::fstatat(descriptor_, FlippedCase(name).c_str(), &twin, AT_SYMLINK_NOFOLLOW) == 0 ||
+                           errno != ENOENT;
         ::unlinkat(descriptor_, name.c_str(), 0);
         ::close(probe);
-        return same;
+        return found;
     }
-    return false;
+    return true;
+}
+
+FolderLock::FolderLock(const Folder& folder, Use use)
+    : descriptor_(::openat(folder.descriptor_, ".", kFolderFlags)) {
+    if (descriptor_ < 0) return;  // a folder that cannot be opened again cannot be locked either
+    if (::flock(descriptor_, (use == Use::Writing ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+        return;
+    ::close(descriptor_);
+    throw InUse(internal::FolderInUseFailure(folder.Path(), use));
+}
+
+FolderLock::~FolderLock() {
+    if (descriptor_ >= 0) ::close(descriptor_);
 }
 
 void Folder::RemoveStaleTemporaries() const {

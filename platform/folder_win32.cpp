@@ -113,6 +113,29 @@ std::pair<Folder, std::string> Folder::Below(const std::string& name, const std:
 // NTFS and FAT tell no case apart in names.
 bool Folder::IgnoresCase() const { return true; }
 
+// A lock file in the folder, deleted by the system when its last holder
+// closes it, also at a process's end. A writer opens it for writing and
+// shares it with no one; readers open it for reading and share it with
+// readers only. Every holder lets the others' delete-on-close through.
+FolderLock::FolderLock(const Folder& folder, Use use) {
+    const bool writing = use == Use::Writing;
+    const DWORD access = DELETE | GENERIC_READ | (writing ? GENERIC_WRITE : 0);
+    const DWORD share = FILE_SHARE_DELETE | (writing ? 0 : FILE_SHARE_READ);
+    HANDLE handle = CreateFileW(WidePath(folder.Path() + "~quelm-folder.lock").c_str(), access, share, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        handle_ = handle;
+        return;
+    }
+    // A folder where no lock file can be made is used unlocked.
+    if (GetLastError() == ERROR_SHARING_VIOLATION)
+        throw InUse(internal::FolderInUseFailure(folder.Path(), use));
+}
+
+FolderLock::~FolderLock() {
+    if (handle_ != nullptr) CloseHandle(handle_);
+}
+
 void Folder::RemoveStaleTemporaries() const {
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(handles_.back(), &information)) return;

@@ -5,10 +5,11 @@ QUELM_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libstb-dev qt6-base-dev
 # The tests also cross-build the Windows programs and run their tests under
 # Wine (with a compiled Russian locale for code page 1251), drive the built
 # program in a virtual display, build and check the Debian package, repack
-# pictures saved by Pillow and netpbm, and read their alpha with GraphicsMagick.
+# pictures saved by Pillow and netpbm, read their alpha with GraphicsMagick, and
+# unpack onto an exFAT image mounted through FUSE.
 QUELM_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 locales xdotool
                      dpkg-dev librsvg2-bin desktop-file-utils libxml2-utils shared-mime-info groff-base
-                     python3-pil netpbm graphicsmagick)
+                     python3-pil netpbm graphicsmagick exfatprogs exfat-fuse)
 
 # quelm_install_missing [EXTRA_PACKAGE...]
 quelm_install_missing() {

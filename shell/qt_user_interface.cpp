@@ -17,9 +17,11 @@ namespace quelm::shell {
 namespace {
 
 // A message box in the middle of the screen, placed once its size is known.
+// While a progress window stays on top, the box belongs to it, so that it
+// shows above it.
 class CentredMessageBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    CentredMessageBox() : QMessageBox(ProgressDialog::Shown()) {}
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -29,25 +31,26 @@ protected:
 };
 
 // A box of the program's own, centred on the screen, modal to the whole
-// program, with its buttons: Enter presses the default one, Esc and the close
-// box the last. Details, when there are any, open under "Show Details...".
-// While a progress window stays on top, the box belongs to it, so that it
-// shows above it. Answers the place of the button pressed.
-int ShowQtBox(const std::string& text, QMessageBox::Icon icon, const std::string& details,
-              const QStringList& buttons, int defaultButton = 0) {
-    CentredMessageBox box(icon, QString::fromLatin1(kApplicationTitle), QString::fromLocal8Bit(text),
-                          QMessageBox::NoButton, ProgressDialog::Shown());
+// program. Details, when there are any, open under "Show Details...".
+void SetUpBox(QMessageBox& box, const std::string& text, const std::string& details) {
     box.setObjectName(QStringLiteral("messageBox"));
+    box.setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    box.setText(QString::fromLocal8Bit(text));
     box.setTextFormat(Qt::PlainText);
     if (!details.empty()) box.setDetailedText(QString::fromLocal8Bit(details));
     box.setWindowModality(Qt::ApplicationModal);
-    QList<QPushButton*> pushed;
-    for (const QString& button : buttons) pushed.append(box.addButton(button, QMessageBox::AcceptRole));
-    box.setDefaultButton(pushed.at(defaultButton));
-    box.setEscapeButton(pushed.constLast());
+}
+
+// One OK button, which Enter, Esc and the close box all press.
+void ShowQtBox(const std::string& text, QMessageBox::Icon icon, const std::string& details) {
+    CentredMessageBox box;
+    SetUpBox(box, text, details);
+    box.setIcon(icon);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
     const ModalCursorPause pause;
     box.exec();
-    return static_cast<int>(pushed.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
 }
 
 }  // namespace
@@ -61,22 +64,36 @@ std::optional<std::string> QtUserInterface::AskFileToSave(DialogSettings& save) 
 }
 
 void QtUserInterface::ShowBox(BoxKind kind, const std::string& text, const std::string& details) {
-    ShowQtBox(text, kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, details,
-              {QStringLiteral("OK")});
+    ShowQtBox(text, kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, details);
 }
 
 bool QtUserInterface::Confirm(const std::string& question, const char* yes, const char* no) {
-    return ShowQtBox(question, QMessageBox::Question, {}, {QString::fromUtf8(yes), QString::fromUtf8(no)}) == 0;
+    CentredMessageBox box;
+    SetUpBox(box, question, {});
+    box.setIcon(QMessageBox::Question);
+    QPushButton* yesButton = box.addButton(QString::fromUtf8(yes), QMessageBox::AcceptRole);
+    box.setEscapeButton(box.addButton(QString::fromUtf8(no), QMessageBox::RejectRole));
+    box.setDefaultButton(yesButton);
+    const ModalCursorPause pause;
+    box.exec();
+    return box.clickedButton() == yesButton;
 }
 
 ReplaceAnswer QtUserInterface::AskToReplaceInBox(const ReplaceQuestion& question) {
-    QStringList labels;
+    CentredMessageBox box;
+    SetUpBox(box, question.text, question.details);
+    box.setIcon(QMessageBox::Question);
+    std::vector<std::pair<QAbstractButton*, ReplaceAnswer>> answers;
     for (const window_rules::ReplaceButton& button : window_rules::kReplaceButtons)
-        labels.append(QString::fromUtf8(button.label));
-    // Replacing loses the modder's work: Enter keeps the files.
-    const int pressed = ShowQtBox(question.text, QMessageBox::Question, question.details, labels, 1);
-    if (pressed < 0) return ReplaceAnswer::Cancel;
-    return window_rules::kReplaceButtons[static_cast<std::size_t>(pressed)].answer;
+        answers.emplace_back(box.addButton(QString::fromUtf8(button.label), QMessageBox::AcceptRole), button.answer);
+    // Replacing loses the modder's work: Enter does not choose it.
+    box.setDefaultButton(static_cast<QPushButton*>(answers[1].first));
+    box.setEscapeButton(answers.back().first);
+    const ModalCursorPause pause;
+    box.exec();
+    for (const auto& [button, answer] : answers)
+        if (box.clickedButton() == button) return answer;
+    return ReplaceAnswer::Cancel;
 }
 
 std::unique_ptr<ProgressWindow> QtUserInterface::CreateProgress() {

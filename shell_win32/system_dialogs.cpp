@@ -3,7 +3,6 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
-#include <algorithm>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -70,51 +69,51 @@ void ShowSystemBox(HWND owner, const Box& box) {
     }
 }
 
-// A question with the given buttons; Esc and the close box answer like the
-// last one. Answers the place of the button pressed.
-std::size_t AskSystemChoice(HWND owner, const std::string& question, const std::string& details, PCWSTR icon,
-                            const std::vector<std::string>& labels, std::size_t defaultButton) {
+// A question with the buttons given, left to right; the last is the one that
+// Esc and the close box press. Answers the place of the button pressed;
+// the last when the dialog cannot be shown.
+std::size_t AskSystemButtons(HWND owner, const std::string& question, const std::string& details, PCWSTR icon,
+                             const std::vector<const char*>& labels, std::size_t defaultButton) {
     const std::wstring title = FromUtf8(kApplicationTitle);
     const std::wstring text = FromProgramText(question);
-    const std::wstring shownDetails = FromProgramText(details);
-    std::vector<std::wstring> wideLabels;
-    for (const std::string& label : labels) wideLabels.push_back(FromUtf8(label));
+    const std::wstring expanded = FromProgramText(details);
+    std::vector<std::wstring> texts;
+    for (const char* label : labels) texts.push_back(FromUtf8(label));
     std::vector<TASKDIALOG_BUTTON> buttons;
-    // The last button is the dialog's cancel button, which Esc and the close
-    // box press.
-    for (std::size_t i = 0; i < wideLabels.size(); ++i)
-        buttons.push_back({i + 1 == wideLabels.size() ? IDCANCEL : static_cast<int>(kFirstAnswerId + i),
-                           wideLabels[i].c_str()});
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const bool last = i + 1 == texts.size();
+        buttons.push_back({last ? IDCANCEL : static_cast<int>(kFirstAnswerId + i), texts[i].c_str()});
+    }
     TASKDIALOGCONFIG config{.cbSize = sizeof(TASKDIALOGCONFIG), .hwndParent = owner,
                             .dwFlags = TDF_ALLOW_DIALOG_CANCELLATION, .pszWindowTitle = title.c_str()};
     config.pszMainIcon = icon;
     config.pszContent = text.c_str();
     config.cButtons = static_cast<UINT>(buttons.size());
     config.pButtons = buttons.data();
-    config.nDefaultButton = static_cast<int>(kFirstAnswerId + defaultButton);
-    if (!shownDetails.empty()) {
-        config.pszExpandedInformation = shownDetails.c_str();
+    config.nDefaultButton = buttons[defaultButton].nButtonID;
+    if (!expanded.empty()) {
+        config.pszExpandedInformation = expanded.c_str();
         config.pszExpandedControlText = L"Hide details";
         config.pszCollapsedControlText = L"Show details";
     }
     const OtherWindowsDisabled modal(owner);  // the box disables its owner itself
     int pressed = IDCANCEL;
-    if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr)) || pressed < kFirstAnswerId)
-        return labels.size() - 1;
-    return std::min(static_cast<std::size_t>(pressed - kFirstAnswerId), labels.size() - 1);
+    if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr)) || pressed == IDCANCEL)
+        return buttons.size() - 1;
+    const auto index = static_cast<std::size_t>(pressed - kFirstAnswerId);
+    return index < buttons.size() ? index : buttons.size() - 1;
 }
 
 ReplaceAnswer AskSystemToReplace(HWND owner, const ReplaceQuestion& question) {
-    std::vector<std::string> labels;
-    for (const window_rules::ReplaceButton& button : window_rules::kReplaceButtons) labels.emplace_back(button.label);
-    // Keeping loses nothing: Enter keeps the files.
-    return window_rules::kReplaceButtons[AskSystemChoice(owner, question.text, question.details, TD_WARNING_ICON,
-                                                         labels, 1)]
-        .answer;
+    std::vector<const char*> labels;
+    for (const window_rules::ReplaceButton& button : window_rules::kReplaceButtons) labels.push_back(button.label);
+    // Keeping loses nothing: Enter chooses it.
+    const std::size_t pressed = AskSystemButtons(owner, question.text, question.details, TD_WARNING_ICON, labels, 1);
+    return window_rules::kReplaceButtons[pressed].answer;
 }
 
 bool ConfirmSystem(HWND owner, const std::string& question, const std::string& yes, const std::string& no) {
-    return AskSystemChoice(owner, question, {}, nullptr, {yes, no}, 0) == 0;
+    return AskSystemButtons(owner, question, {}, nullptr, {yes.c_str(), no.c_str()}, 0) == 0;
 }
 
 void OpenWithShell(const std::string& text) {

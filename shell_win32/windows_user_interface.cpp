@@ -12,6 +12,13 @@ std::optional<std::string> Ask(HWND owner, FileQuestion question, DialogSettings
     return answer;
 }
 
+// While a progress window stays on top, boxes belong to it, so that they
+// show above it.
+HWND BoxOwner(HWND owner) {
+    const ProgressWindowWin32* progress = ProgressWindowWin32::Shown();
+    return progress != nullptr ? progress->Handle() : owner;
+}
+
 }  // namespace
 
 std::optional<std::string> WindowsUserInterface::AskThroughOpenDialog(DialogSettings& open) {
@@ -22,11 +29,8 @@ std::optional<std::string> WindowsUserInterface::AskFileToSave(DialogSettings& s
     return Ask(owner_, FileQuestion::Save, save);
 }
 
-// While a progress window stays on top, the box belongs to it, so that it
-// shows above it.
 void WindowsUserInterface::ShowBox(BoxKind kind, const std::string& text, const std::string& details) {
-    const ProgressWindowWin32* progress = ProgressWindowWin32::Shown();
-    Dialogs().showBox(progress != nullptr ? progress->Handle() : owner_, {kind, text, details});
+    Dialogs().showBox(BoxOwner(owner_), {kind, text, details});
 }
 
 bool WindowsUserInterface::Confirm(const std::string& question, const char* yes, const char* no) {
@@ -34,7 +38,7 @@ bool WindowsUserInterface::Confirm(const std::string& question, const char* yes,
 }
 
 ReplaceAnswer WindowsUserInterface::AskToReplaceInBox(const ReplaceQuestion& question) {
-    return Dialogs().askToReplace(owner_, question);
+    return Dialogs().askToReplace(BoxOwner(owner_), question);
 }
 
 std::unique_ptr<ProgressWindow> WindowsUserInterface::CreateProgress() {

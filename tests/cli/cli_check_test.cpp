@@ -60,7 +60,8 @@ TEST(CliCheck, AFileThatCannotBeReadAndUsageErrors) {
     const CliResult result = RunCli({"check", missing});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Error checking " + missing + ": Cannot open file " + missing + "\n");
+    EXPECT_EQ(result.err,
+              "Error checking " + missing + ": Cannot open file " + missing + ": " + MissingFileReason() + "\n");
 
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"check"}, {"check", "a.azp", "b.azp"}, {"check", ""}}) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -15,6 +16,7 @@
 extern char** environ;
 #endif
 
+#include "platform/file.h"
 #include "support/archive_fixtures.h"
 #include "support/cli_runner.h"
 #include "support/image_fixtures.h"
@@ -66,6 +68,34 @@ void ExpectEachFileOldOrNew(const fs::path& folder, const std::map<std::string, 
     }
     EXPECT_EQ(Snapshot(folder).size(), before.size() + static_cast<std::size_t>(temporaries));
 }
+
+// A file system mounted on a folder for one test, unmounted when it ends.
+class Mount {
+public:
+    // Runs the shell commands that mount it on FOLDER ($1 in them) and
+    // detach it ($1 again); false where they fail, as where this machine
+    // allows no mount.
+    Mount(const fs::path& folder, const std::string& mount, std::string unmount)
+        : folder_(folder), unmount_(std::move(unmount)) {
+        fs::create_directories(folder);
+        mounted_ = Shell(mount) == 0;
+    }
+    ~Mount() {
+        if (mounted_) Shell(unmount_);
+    }
+    Mount(const Mount&) = delete;
+    Mount& operator=(const Mount&) = delete;
+    bool Mounted() const { return mounted_; }
+
+private:
+    int Shell(const std::string& commands) const {
+        return std::system(("sh -c '" + commands + "' mount " + folder_.string() + " >/dev/null 2>&1").c_str());
+    }
+
+    fs::path folder_;
+    std::string unmount_;
+    bool mounted_ = false;
+};
 
 class CliReliability : public ::testing::Test {
 protected:
@@ -256,6 +286,128 @@ TEST_F(CliReliability, ARepackKeepsTheOutputsPermissionBitsAndWritesThroughALink
     ASSERT_EQ(RunCli({"-q", "repack", manifest, folder_ / "Linked.azp"}).exitCode, 0);
     EXPECT_TRUE(fs::is_symlink(folder_ / "Linked.azp"));
     EXPECT_EQ(ReadWholeFile(outside_ / "Real.azp"), ReadWholeFile(archive_));
+}
+
+// A disk that fills up during an unpack over an earlier one: the entries that
+// did not fit keep lines that the repack and check refuse, so that the folder
+// is never taken for a whole unpack of either archive.
+TEST_F(CliReliability, AfterAnUnpackThatFilledTheDiskTheRepackRefusesTheEntriesNotUnpacked) {
+    QUELM_SKIP_ON_WINDOWS(kNoSizeLimit);
+    const fs::path disk = folder_.Path() / "disk";
+    const Mount mount(disk, "mount -t tmpfs -o size=256k quelm-test \"$1\"", "umount \"$1\"");
+    if (!mount.Mounted()) GTEST_SKIP() << "this machine allows no tmpfs mount";
+    std::vector<std::pair<std::string, std::string>> earlier, later;
+    for (int i = 0; i < 12; ++i) {
+        earlier.emplace_back("hull" + std::to_string(i), Block('\x11', 4));
+        later.emplace_back("hull" + std::to_string(i), Block('\x22', 64));
+    }
+    WriteWholeFile(archive_, PackedArchive(earlier));
+    ASSERT_EQ(RunCli({"-q", "unpack", archive_, disk.string()}).exitCode, 0);
+    WriteWholeFile(archive_, PackedArchive(later));
+
+    const CliResult unpack = RunCli({"-q", "unpack", archive_, disk.string()});
+    const CliResult check = RunCli({"check", (disk / "Tanks.txt").string()});
+    const CliResult repack = RunCli({"-v", "repack", (disk / "Tanks.txt").string(), folder_ / "New.azp"});
+
+    EXPECT_EQ(unpack.exitCode, 1);
+    EXPECT_NE(unpack.err.find("No space left on device"), std::string::npos) << unpack.err;
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_NE(check.out.find("the unpack could not write this entry"), std::string::npos) << check.out;
+    EXPECT_EQ(repack.exitCode, 1);
+    EXPECT_NE(repack.err.find(" was not unpacked: unpack again"), std::string::npos) << repack.err;
+    EXPECT_FALSE(fs::exists(folder_ / "New.azp"));
+}
+
+// Two unpacks of different archives into one new folder at the same time:
+// one waits for nothing and is refused, or they follow each other; never do
+// the manifest and the entry files mix the two.
+TEST_F(CliReliability, TwoUnpacksIntoOneFolderNeverMix) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the second unpack is started by posix_spawn";
+#else
+    const std::string first = folder_ / "First.azp", second = folder_ / "Second.azp";
+    std::vector<std::pair<std::string, std::string>> firstEntries, secondEntries;
+    for (int i = 0; i < 60; ++i) {
+        firstEntries.emplace_back("e" + std::to_string(i) + "_spr", std::string(20000, 'a'));
+        secondEntries.emplace_back("e" + std::to_string(i) + "_spr", std::string(20000, 'b'));
+    }
+    WriteWholeFile(first, PackedArchive(firstEntries));
+    WriteWholeFile(second, PackedArchive(secondEntries));
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        fs::remove_all(out_);
+        fs::create_directories(out_);
+        const std::string cli = QUELM_CLI_PATH, out = out_.string();
+        const char* argv[] = {cli.c_str(), "-q", "unpack", second.c_str(), out.c_str(), nullptr};
+        pid_t other = 0;
+        ASSERT_EQ(posix_spawn(&other, cli.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+        const CliResult mine = RunCli({"-q", "unpack", first, out});
+        int status = 0;
+        ::waitpid(other, &status, 0);
+
+        if (mine.exitCode != 0) {
+            EXPECT_NE(mine.err.find("The folder " + out + "/ is in use by another unpack or repack"),
+                      std::string::npos)
+                << mine.err;
+        }
+        // Whichever wrote last wrote every file; a refused one wrote none.
+        const bool firstLast = fs::exists(out_ / "First.txt") &&
+                               (!fs::exists(out_ / "Second.txt") ||
+                                fs::last_write_time(out_ / "First.txt") > fs::last_write_time(out_ / "Second.txt"));
+        const char shade = firstLast ? 'a' : 'b';
+        for (int i = 0; i < 60; ++i)
+            EXPECT_EQ(ReadWholeFile(out_ / ("e" + std::to_string(i) + "_spr")), std::string(20000, shade)) << i;
+        EXPECT_TRUE(mine.exitCode == 0 || WEXITSTATUS(status) == 0) << "one of them unpacks";
+    }
+#endif
+}
+
+TEST_F(CliReliability, AFolderInUseRefusesAnUnpackAndAWriterInItRefusesARepack) {
+    ASSERT_EQ(Unpack({{"hull", Block('\x11')}, {"turret", Block('\x22')}}).exitCode, 0);
+    const std::string manifest = (out_ / "Tanks.txt").string(), output = folder_ / "New.azp";
+    const platform::Folder folder(out_.string());
+    {
+        const platform::FolderLock unpacking(folder, platform::FolderLock::Use::Writing);
+        const CliResult unpack = Unpack({{"hull", Block('\x33')}, {"turret", Block('\x44')}});
+        EXPECT_EQ(unpack.exitCode, 1);
+        EXPECT_TRUE(unpack.err.starts_with("The folder ")) << unpack.err;
+        EXPECT_TRUE(unpack.err.ends_with(" is in use by another unpack or repack\n")) << unpack.err;
+        const CliResult repack = RunCli({"-q", "repack", manifest, output});
+        EXPECT_EQ(repack.exitCode, 1);
+        EXPECT_TRUE(repack.err.starts_with("The folder ")) << repack.err;
+        EXPECT_TRUE(repack.err.ends_with(" is in use by an unpack\n")) << repack.err;
+        EXPECT_EQ(ReadWholeFile(out_ / "hull"), Block('\x11'));
+    }
+    {
+        const platform::FolderLock repacking(folder, platform::FolderLock::Use::Reading);
+        EXPECT_EQ(RunCli({"-q", "repack", manifest, output}).exitCode, 0) << "repacks share the folder";
+        EXPECT_EQ(Unpack({{"hull", Block('\x33')}, {"turret", Block('\x44')}}).exitCode, 1);
+    }
+    EXPECT_EQ(Unpack({{"hull", Block('\x33')}, {"turret", Block('\x44')}}).exitCode, 0) << "released";
+}
+
+// exFAT through FUSE gives each spelling of a name a file number of its own;
+// the unpack still finds that HULL and hull would be one file.
+TEST_F(CliReliability, OnExfatNamesThatDifferOnlyInCaseAreOneFile) {
+    QUELM_SKIP_ON_WINDOWS("the exFAT image is made and mounted by Linux tools");
+    const fs::path disk = folder_.Path() / "exfat", image = folder_.Path() / "exfat.img";
+    const Mount mount(disk,
+                      "truncate -s 8M " + image.string() + " && mkfs.exfat " + image.string() +
+                          " && loop=$(losetup -f --show " + image.string() + ") && echo $loop > " + image.string() +
+                          ".loop && mount.exfat-fuse $loop \"$1\"",
+                      "umount \"$1\"; losetup -d $(cat " + image.string() + ".loop)");
+    if (!mount.Mounted())
+        GTEST_SKIP() << "this machine cannot mount an exFAT image (needs exfatprogs, exfat-fuse and loop devices)";
+    WriteWholeFile(archive_, PackedArchive({{"HULL", Block('\x11')}, {"hull", Block('\x22')}}));
+
+    const CliResult unpack = RunCli({"unpack", archive_, disk.string()});
+    const CliResult repack = RunCli({"-v", "repack", (disk / "Tanks.txt").string(), folder_ / "New.azp"});
+
+    EXPECT_EQ(unpack.exitCode, 1);
+    EXPECT_NE(unpack.err.find("Error saving image block hull"), std::string::npos) << unpack.err;
+    EXPECT_EQ(ReadWholeFile(disk / "HULL"), Block('\x11'));
+    EXPECT_EQ(repack.exitCode, 1);
+    EXPECT_NE(repack.err.find("hull was not unpacked: unpack again"), std::string::npos) << repack.err;
 }
 
 }  // namespace

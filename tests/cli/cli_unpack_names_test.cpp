@@ -74,7 +74,8 @@ TEST(CliUnpackNames, AnEntryNeverOverwritesAnotherEntrysFilesAndEveryNameReadsBa
         EXPECT_EQ(ReadWholeFile(folder / ("out/" + kept.first)), kept.second);
         const std::string manifest = ReadWholeFile(folder / "out/Tanks.txt");
         EXPECT_TRUE(manifest.starts_with(kManifestHeaderLine + kept.first + ",")) << manifest;
-        EXPECT_EQ(std::count(manifest.begin(), manifest.end(), '\n'), 2) << "no line for the refused entry";
+        EXPECT_EQ(std::count(manifest.begin(), manifest.end(), '\n'), 3) << manifest;
+        EXPECT_TRUE(manifest.ends_with(",0,0,0,0,failed\r\n")) << "the refused entry's line, which the repack refuses";
         // The kept entry's file and picture, and the manifest.
         EXPECT_EQ(FilesIn(folder / "out").size(), 3u);
     }

@@ -191,6 +191,7 @@ TEST_F(CliUnpackRepack, EachFailedEntryIsALineOfItsOwn) {
     CliResult result = RunCli({"-q", "unpack", archive_, folder_ / "out"});
 
     EXPECT_EQ(result.exitCode, 1);
+    // The archive check's notes come first; then a line a failed entry.
     std::vector<std::string> lines;
     const std::string failures = WithoutNotes(result.err);
     for (std::size_t from = 0, end; (end = failures.find('\n', from)) != std::string::npos; from = end + 1)
@@ -205,13 +206,15 @@ TEST_F(CliUnpackRepack, ARepackThatStopsNamesItsLineAndPrintsEveryLineThatWouldS
     WriteWholeFile(archive_,
                    PackedArchive({{"hull", SmallImage(1)}, {"turret", SmallImage(2)}, {"gun", SmallImage(3)}}));
     ASSERT_EQ(RunCli({"-q", "unpack", archive_, folder_ / "out"}).exitCode, 0);
-    fs::remove(folder_ / "out/turret.tga");
-    fs::remove(folder_ / "out/gun.tga");
-    const std::string manifest = folder_ / "out/Tanks.txt";
+    // As the program names them: whole paths with the system's separator.
+    const std::string out = (folder_ / "out") + platform::kPathSeparator;
+    fs::remove(out + "turret.tga");
+    fs::remove(out + "gun.tga");
+    const std::string manifest = out + "Tanks.txt";
     CliResult result = RunCli({"-q", "repack", manifest, folder_ / "new.azp"});
 
     EXPECT_EQ(result.exitCode, 1);
-    const std::string picture = folder_ / "out/turret.tga";
+    const std::string picture = out + "turret.tga";
     EXPECT_TRUE(result.err.starts_with("Error Building Azp file. " + manifest + ": line 3 (turret): Cannot open file " +
                                        picture + ": " + MissingFileReason() + "\nLINE 3 (turret): "))
         << result.err;

@@ -32,7 +32,7 @@ class ArchiveCheck : public ::testing::Test {
 protected:
     Findings Check(const std::string& bytes) {
         WriteWholeFile(path_, bytes);
-        return CheckArchive(path_);
+        return Collected(CheckArchive, path_);
     }
 
     TempFolder folder_;
@@ -121,6 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
                         {"entry 1", "an image block of 10 bytes, shorter than its 484-byte header"}}},
         DamagedArchive{"repeated", DirectoryBytes(3, {{"a_spr", 796, 0}, {"b_spr", 796, 0}, {"a_spr", 796, 0}}),
                        {{"a_spr", "the same name as entry 1"}}},
+        DamagedArchive{"differing only in case",
+                       DirectoryBytes(4, {{"Hull_spr", 1060, 0}, {"hull_spr", 1060, 0}, {"HULL_spr", 1060, 0},
+                                          {"hull_spr", 1060, 0}}),
+                       {{"hull_spr", "the name differs only in case from that of entry 1 (Hull_spr): the unpack "
+                                     "refuses the entry where its folder ignores case (Windows, FAT, exFAT, FUSE)"},
+                        {"HULL_spr", "the name differs only in case from that of entry 1 (Hull_spr): the unpack "
+                                     "refuses the entry where its folder ignores case (Windows, FAT, exFAT, FUSE)"},
+                        {"hull_spr", "the same name as entry 2"}}},
         DamagedArchive{"leaving the folder", DirectoryBytes(2, {{"../a_spr", 532, 0}, {"/b_spr", 532, 0}}),
                        {{"../a_spr", "the name would place its entry file outside the unpack's folder"},
                         {"/b_spr", "the name would place its entry file outside the unpack's folder"}}},
@@ -167,9 +175,9 @@ TEST_F(ArchiveCheck, OnlyReadsAndReportsAFileThatCannotBeOpened) {
     const std::string bytes = PackedArchive({{"hull", kBlock}});
     WriteWholeFile(path_, bytes);
     MakeReadOnly(path_);
-    EXPECT_EQ(CheckArchive(path_), Findings{}) << "a read-only archive can be checked";
+    EXPECT_EQ(Collected(CheckArchive, path_), Findings{}) << "a read-only archive can be checked";
     EXPECT_EQ(ReadWholeFile(path_), bytes);
-    EXPECT_THROW(CheckArchive(folder_ / "Missing.azp"), platform::FileError);
+    EXPECT_THROW(Collected(CheckArchive, folder_ / "Missing.azp"), platform::FileError);
 }
 
 }  // namespace

@@ -131,8 +131,9 @@ TEST_F(ImageBlockTest, ExtractThrowsPixelCopyErrorNamingThePictureWhenThePixelsC
         WriteWholeFile(EntryPath(), GameBlockHeader(65535, height) + Pattern(64));
 
         ExpectFailure([&] { WritePictureOfEntry(platform::Folder(Folder()), "hull", piece_); },
-                      PicturePath() + ": Cannot obtain memory for " +
-                          std::to_string(PixelByteCount(65535, static_cast<std::uint16_t>(height))) + " pixel bytes");
+                      PicturePath() + ": " +
+                          std::to_string(PixelByteCount(65535, static_cast<std::uint16_t>(height))) +
+                          " pixel bytes, more than an entry can hold (2 GiB)");
 
         EXPECT_EQ(ReadWholeFile(PicturePath()), "earlier picture") << "kept until a new picture is whole";
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "images/manifest.h"
 #include "platform/file.h"
 #include "support/findings.h"
 #include "support/image_fixtures.h"
@@ -60,7 +61,7 @@ protected:
     void Write(const std::string& name, const std::string& bytes) { WriteWholeFile(folder_ / name, bytes); }
     Findings Check(const std::string& lines) {
         Write("Tanks.txt", kManifestHeaderLine + lines);
-        return CheckManifest(manifest_);
+        return Collected(CheckManifest, manifest_);
     }
 
     TempFolder folder_;
@@ -69,7 +70,6 @@ protected:
 
 TEST_F(ManifestCheck, SoundManifestsGiveNoFindings) {
     for (const std::string& lines : {
-             std::string(),
              std::string("hull,1,2,3,4,1\r\ntrack_spr\r\nturret,x,y,z,w,0\r\nnopic,x,,,,0"),
              std::string("hull,$10,+2,-3,  4,yes,more fields\r\n\x1a" "after the end of the text\r\n\r\n"),
          }) {
@@ -80,22 +80,42 @@ TEST_F(ManifestCheck, SoundManifestsGiveNoFindings) {
 TEST_F(ManifestCheck, ReadsAndWritesNothingButItsFindings) {
     Write("Tanks.txt", kManifestHeaderLine + "hull,5,6,7,8,1\r\n");
     const std::set<std::string> files = FilesIn(folder_.Path());
-    EXPECT_EQ(CheckManifest(manifest_), Findings{});
+    EXPECT_EQ(Collected(CheckManifest, manifest_), Findings{});
     EXPECT_EQ(ReadWholeFile(folder_ / "hull"), ImageBlock({1, 2, 3, 4}, 2, 1, "hhhh"));
     EXPECT_EQ(FilesIn(folder_.Path()), files);
-    EXPECT_THROW(CheckManifest(folder_ / "Missing.txt"), platform::FileError);
+    EXPECT_THROW(Collected(CheckManifest, folder_ / "Missing.txt"), platform::FileError);
 }
 
 TEST_F(ManifestCheck, AManifestTooShortForTheRepackIsOneFinding) {
     for (std::size_t size : {0u, 127u}) {
         WriteWholeFile(manifest_, std::string(size, 'x'));
-        EXPECT_EQ(CheckManifest(manifest_),
+        EXPECT_EQ(Collected(CheckManifest, manifest_),
                   (Findings{{manifest_, std::to_string(size) +
                                             " bytes, fewer than 128: the repack reports \"No image data found in "
                                             "text file.\""}}));
     }
     WriteWholeFile(manifest_, std::string(126, 'x') + "\r\n");
-    EXPECT_EQ(CheckManifest(manifest_), Findings{}) << "128 bytes pass";
+    EXPECT_EQ(Collected(CheckManifest, manifest_),
+              (Findings{{manifest_, "The manifest lists no entries: it holds no line after its header: the repack "
+                                    "refuses it"}}))
+        << "128 bytes pass the size test";
+}
+
+TEST_F(ManifestCheck, AManifestThatListsNoEntriesIsOneFinding) {
+    const struct {
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {kManifestHeaderLine, "it holds no line after its header"},
+        {std::string(images::kManifestHeader) + "\nhull,1,2,3,4,1\n",
+         "its lines end in LF alone, which reads as one line; save it with CR LF line ends"},
+    };
+    for (const auto& c : cases) {
+        WriteWholeFile(manifest_, c.bytes);
+        EXPECT_EQ(Collected(CheckManifest, manifest_).back(),
+                  (Finding{manifest_, std::string("The manifest lists no entries: ") + c.why +
+                                          ": the repack refuses it"}));
+    }
 }
 
 struct DamagedManifest {
@@ -129,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
                          {"LINE 3 (/x_spr)", "the name would place its files outside the manifest's folder"},
                          {"LINE 4", "an empty name"},
                          {"LINE 6 (hull)", "the same name as LINE 5: the new archive would hold the entry twice"}}},
+        DamagedManifest{"an entry that the unpack could not write", "hull_spr,0,0,0,0,failed\r\n",
+                        {{"LINE 2 (hull_spr)", "the unpack could not write this entry (switch failed): the repack "
+                                               "stops here; unpack again"}}},
         DamagedManifest{"lines ended by LF alone", "hull,1,2,3,4,1\nturret,1,2,3,4,1\r\n",
                         {{"LINE 2 (hull)", "an LF without a CR before it, which ends no line: the repack reads "
                                            "the text after it as part of this line"}}}));

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/shown_name.h"
+
 namespace quelm::images {
 namespace {
 
@@ -204,6 +206,11 @@ TEST(ManifestReaderTest, DataLines) {
         {"hull,1,2,3,4,00", Kind::Rebuilds, "hull", 6, {"1", "2", "3", "4"}},
         {"\"a b\", $A,-1, x ,4,1,more", Kind::Rebuilds, "a b", 7, {"$A", "-1", "x", "4"}},
         {",1,2,3,4,1", Kind::Rebuilds, "", 6, {"1", "2", "3", "4"}},
+        {"track_spr,0,0,0,0,failed", Kind::NotUnpacked, "track_spr", 6, {}},
+        {"hull,1,2,3,4,failed,1", Kind::NotUnpacked, "hull", 7, {}},
+        {"hull,1,2,3,4,\"failed\"", Kind::NotUnpacked, "hull", 6, {}},
+        {"hull,1,2,3,4,FAILED", Kind::Rebuilds, "hull", 6, {"1", "2", "3", "4"}},
+        {"hull,1,2,3,4,1,\"x y\",,z\"\"", Kind::Rebuilds, "hull", 9, {"1", "2", "3", "4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.line)));
@@ -212,6 +219,28 @@ TEST(ManifestReaderTest, DataLines) {
         EXPECT_EQ(line.name, c.name);
         EXPECT_EQ(line.fieldCount, c.fieldCount);
         EXPECT_EQ(line.anchorFields, c.anchorFields);
+    }
+}
+
+// Whatever the name, the line of an entry that was not unpacked reads back
+// as one such line, naming the entry as messages show it, and no longer
+// than the unpack set room aside for.
+TEST(ManifestWriterTest, ALineOfAnEntryNotUnpackedReadsBackWhateverItsName) {
+    for (std::string_view name :
+         {"hull"sv, "a,b c"sv, "line\r\nbreak"sv, "q\"uote\""sv, "\"lead"sv, ""sv, "nul\0\x1a"sv}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(name)));
+        const std::string line = NotUnpackedLine(name);
+        ManifestLines lines(line);
+        const std::optional<std::string_view> first = lines.Next();
+        ASSERT_TRUE(first);
+        EXPECT_FALSE(lines.Next());
+        const DataLine read = ReadDataLine(*first);
+        EXPECT_EQ(read.kind, DataLine::Kind::NotUnpacked);
+        EXPECT_EQ(read.fieldCount, 6u);
+        EXPECT_EQ(read.name, ManifestReadsBack(name) ? std::string(name) : ShownName(name));
+        EXPECT_LE(line.size(), LongestManifestLine(name));
+        EXPECT_LE(ManifestDataLine(name, {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}, "0").size(),
+                  LongestManifestLine(name));
     }
 }
 

@@ -187,6 +187,26 @@ TEST(PlatformFile, CreateEmptiesAnExistingFileAndWrites) {
     EXPECT_EQ(ReadWholeFile(path), "new");
 }
 
+// The room set aside keeps the file's size, and what the writes did not take
+// is given back when it is closed.
+TEST(PlatformFile, RoomSetAsideIsGivenBackPastTheEndWhenTheFileCloses) {
+    TempFolder folder;
+    const std::string path = folder / "reserved";
+    constexpr std::int64_t kRoom = 4 << 20;
+    {
+        File file(path, OpenMode::CreateExclusive);
+        file.Reserve(kRoom);
+        EXPECT_EQ(file.Size(), 0);
+        file.Write("written", 7);
+    }
+    EXPECT_EQ(ReadWholeFile(path), "written");
+#ifndef _WIN32
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_LT(status.st_blocks * 512, kRoom);
+#endif
+}
+
 TEST(PlatformFile, TextWithReasonPutsTheReasonBehindAFileErrorsText) {
     EXPECT_EQ(TextWithReason(FileError("Cannot open file x", "It is a folder")), "Cannot open file x: It is a folder");
     // A text that ends in its reason already, and failures of no reason, stay as they are.

@@ -185,6 +185,9 @@ TEST_F(Repacking, CancellingTheDialogDoesNothing) {
     EXPECT_EQ(Names(state_.directory), kMarked);
 }
 
+// From 128 bytes on the size test passes; a manifest of its header alone
+// still lists no entries, which the repack refuses rather than write an
+// archive of none.
 TEST_F(Repacking, AManifestOfFewerThan128BytesHoldsNoImageData) {
     struct Case {
         std::size_t length;
@@ -204,22 +207,13 @@ TEST_F(Repacking, AManifestOfFewerThan128BytesHoldsNoImageData) {
         ASSERT_EQ(c.bytes.size(), c.length);
         Repack(c.bytes);
         const std::string max = "max " + std::to_string(c.lines + 2);
-        if (c.passes) {
-            EXPECT_TRUE(ui_.messages.empty()) << c.length;
-            EXPECT_TRUE(Names(state_.directory).empty()) << c.length;
-            EXPECT_EQ(ReadWholeFile(archive_), Int32Bytes(0)) << c.length;
-            EXPECT_EQ(ui_.progress.calls,
-                      (std::vector<std::string>{"create", "show Repacking Images", max, "step", "step", "remove"}))
-                << c.length;
-        } else {
-            EXPECT_EQ(ui_.messages, std::vector<std::string>{"No image data found in text file."}) << c.length;
-            EXPECT_EQ(Names(state_.directory), kMarked) << c.length;
-            EXPECT_TRUE(ui_.saveQuestions.empty()) << c.length;
-            EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), keptFolder_.Kept())) << c.length;
-            EXPECT_EQ(ui_.progress.calls,
-                      (std::vector<std::string>{"create", "show Repacking Images", max, "remove"}))
-                << c.length;
-        }
+        EXPECT_EQ(ui_.messages, std::vector<std::string>{c.passes ? "Error Building Azp file. " + manifest_
+                                                                  : "No image data found in text file."})
+            << c.length;
+        EXPECT_EQ(Names(state_.directory), kMarked) << c.length;
+        EXPECT_TRUE(ui_.saveQuestions.empty()) << c.length;
+        EXPECT_EQ(ui_.progress.calls, (std::vector<std::string>{"create", "show Repacking Images", max, "remove"}))
+            << c.length;
         EXPECT_EQ(Work("hull"), kOldHull) << c.length;
     }
 }
@@ -272,9 +266,13 @@ TEST_F(Repacking, EachLineIsReadByTheManifestRules) {
          {"Error Calculating nnt size with gone_spr", notWritten}, NameList{{"hull", ""}}, kNewHull},
         {"the first line is dropped whatever it holds",
          "hull,1,2,3,4,1" + std::string(120, ' ') + "\r\ntrack_spr\r\n", {}, {}, NameList{{"track_spr"}}, kOldHull},
-        {"lines ended by LF alone are one line, the header",
-         std::string(images::kManifestHeader) + "\nhull,1,2,3,4,1\ntrack_spr\n", {}, {},
-         NameList{std::vector<std::string>{}}, kOldHull},
+        {"lines ended by LF alone are one line, the header: no entries",
+         std::string(images::kManifestHeader) + "\nhull,1,2,3,4,1\ntrack_spr\n", {}, {failed}, std::nullopt,
+         kOldHull},
+        {"only the header: no entries", kManifestHeaderLine, {}, {failed}, std::nullopt, kOldHull},
+        {"an entry that the unpack could not write",
+         kManifestHeaderLine + "hull,1,2,3,4,1\r\nturret,0,0,0,0,failed\r\n", {}, {failed}, std::nullopt,
+         kNewHull},
         {"a manifest that does not exist", kManifestHeaderLine, [&] { fs::remove(manifest_); }, {failed},
          std::nullopt, kOldHull},
         {"a rebuilt name that leaves the folder",

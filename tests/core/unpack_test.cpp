@@ -167,7 +167,9 @@ TEST_F(Unpack, AFailedSaveIsReportedAndSkippedAndNothingLandsOutsideTheFolder) {
     }
     EXPECT_EQ(outcome_.made, "Unpacked 2 of 8 entries into " + (folder_ / "out"));
     EXPECT_TRUE(ui_.errorReports.empty());
-    EXPECT_EQ(Manifest(), kManifestHeaderLine + "first_spr,3,4,5,0,1\r\nlast_spr,4,5,0,0,1\r\n");
+    std::string lines = "first_spr,3,4,5,0,1\r\n";
+    for (const std::string& name : failing) lines += name + ",0,0,0,0,failed\r\n";
+    EXPECT_EQ(Manifest(), kManifestHeaderLine + lines + "last_spr,4,5,0,0,1\r\n") << "a failed entry's line is refused";
     EXPECT_EQ(FilesIn(folder_.Path()), (std::set<std::string>{"Tanks.azp", "out"}));
     EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "a", "ro", "first_spr", "last_spr"}));
     EXPECT_TRUE(FilesIn(out_ + "a").empty());
@@ -185,7 +187,8 @@ TEST_F(Unpack, AShortWriteFailsThatEntrysSave) {
         ClickOpen(out_ + "Tanks.txt");
     }
     EXPECT_EQ(ui_.messages, std::vector<std::string>{"Error saving image block big_spr"});
-    EXPECT_EQ(Manifest(), kManifestHeaderLine + "small_spr,1650614882,1650614882,1650614882,1650614882,1\r\n");
+    EXPECT_EQ(Manifest(), kManifestHeaderLine + "big_spr,0,0,0,0,failed\r\n"
+                                                "small_spr,1650614882,1650614882,1650614882,1650614882,1\r\n");
 #endif
 }
 
@@ -225,7 +228,9 @@ TEST_F(Unpack, AManifestThatCannotBeCreatedStopsWithOneMessageThatSaysWhy) {
     }
 }
 
-TEST_F(Unpack, APictureThatCannotBeCreatedEndsTheUnpackInTheGeneralErrorReportAndKeepsTheEarlierManifest) {
+// Its manifest tells the repack that the entry in hand keeps its new entry
+// file and that the entries after it were not unpacked.
+TEST_F(Unpack, APictureThatCannotBeCreatedEndsTheUnpackInTheGeneralErrorReport) {
     WriteWholeFile(out_ + "Tanks.txt", "an earlier manifest, edited");
     WriteWholeFile(out_ + "second.tga", "old");
     MakeReadOnly(out_ + "second.tga");
@@ -233,8 +238,11 @@ TEST_F(Unpack, APictureThatCannotBeCreatedEndsTheUnpackInTheGeneralErrorReportAn
     OpenAndUnpack(DirectoryBytes(3, {{"first", 796, 486}, {"second", 796, 486}, {"third", 796, 486}}) + block);
 
     EXPECT_TRUE(ui_.messages.empty());
-    EXPECT_EQ(ui_.errorReports, std::vector<std::string>{"Cannot create file " + out_ + "second.tga."});
-    EXPECT_EQ(Manifest(), "an earlier manifest, edited") << "a manifest is put in place only when whole";
+    EXPECT_EQ(ui_.errorReports,
+              std::vector<std::string>{"Cannot create file " + out_ + "second.tga: The file is read-only."});
+    EXPECT_EQ(Manifest(), kManifestHeaderLine + "first,1,2,3,4,1\r\nsecond,1,2,3,4,0\r\nthird,0,0,0,0,failed\r\n");
+    EXPECT_EQ(outcome_.notes, std::vector<std::string>{"second.tga was not written: its manifest line has the switch "
+                                                       "0, so that the repack keeps the entry file as unpacked"});
     EXPECT_TRUE(CanOpenExclusively(out_ + "Tanks.txt")) << "the manifest is closed";
     EXPECT_TRUE(CanOpenExclusively(archive_)) << "the archive is closed";
     EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "first", "first.tga", "second", "second.tga"}));
@@ -258,7 +266,7 @@ TEST_F(Unpack, StoppedByTheUserItEndsAfterTheEntryInHandAndKeepsTheEarlierManife
 
     EXPECT_EQ(Manifest(), "an earlier manifest");
     EXPECT_EQ(outcome_.ending, actions::Ending::Stopped);
-    EXPECT_EQ(outcome_.made, "Stopped after 1 of 2 entries: Tanks.txt was left as it was");
+    EXPECT_EQ(outcome_.made, "Stopped after 1 of 2 entries: the manifest Tanks.txt was not written");
     EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "a_spr"}));
     EXPECT_EQ(ui_.progress.calls,
               (std::vector<std::string>{"create", "show Unpacking Azp", "max 3", "step", "remove"}));
@@ -271,7 +279,8 @@ TEST_F(Unpack, AnArchiveThatCannotBeOpenedEndsTheUnpackInTheGeneralErrorReport) 
     ui_.saveAnswers.push_back(out_ + "Tanks.txt");
     const actions::Outcome outcome = actions::OpenAndUnpack(state_, ui_);
 
-    EXPECT_EQ(ui_.errorReports, std::vector<std::string>{"Cannot open file " + archive_ + "."});
+    EXPECT_EQ(ui_.errorReports,
+              std::vector<std::string>{"Cannot open file " + archive_ + ": Another program has the file open."});
     EXPECT_EQ(outcome.ending, actions::Ending::Failed);
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_TRUE(FilesIn(out_).empty());

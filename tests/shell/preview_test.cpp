@@ -186,7 +186,8 @@ TEST_F(Preview, AnEntryWithoutAPictureSaysWhyInTheWindow) {
 
     std::filesystem::remove(archive_);
     EXPECT_EQ(Text(*PressEnterOn(4), "message"),
-              QStringLiteral("This entry cannot be read: Cannot open file ") + FromLocal(archive_));
+              QStringLiteral("This entry cannot be read: Cannot open file ") + FromLocal(archive_) +
+                  QString::fromStdString(": " + MissingFileReason()));
 }
 
 TEST_F(Preview, OpensOnlyForTheEntriesOfAListedArchive) {

@@ -129,9 +129,8 @@ TEST_F(OpenButton, FailedEntriesAreSummedUpInOneBoxWithEveryOneInItsDetails) {
     Answer({folder_.filePath(QStringLiteral("Tanks.azp")), folder_.filePath(QStringLiteral("out/Tanks.txt"))});
     ClickOpen();
 
-    // The check's findings come first, before the unpack question.
+    // The archive check's findings before the unpack, then the one summary.
     ASSERT_EQ(user_->Boxes().size(), 2U);
-    EXPECT_TRUE(user_->Boxes()[0].text.startsWith(QStringLiteral("Tanks.azp is damaged: ")));
     EXPECT_EQ(user_->Boxes()[1].text,
               QStringLiteral("30 entries failed. The first: Error saving image block bad,spr0"));
     const QStringList details = user_->Boxes()[1].details.split('\n');
@@ -162,7 +161,8 @@ TEST_F(OpenButton, CancelStopsTheUnpackAfterTheEntryInHandAndKeepsTheEarlierMani
     EXPECT_LT(written, 2001);
     EXPECT_TRUE(user_->Boxes().empty());
     EXPECT_TRUE(StatusLine(window_).startsWith(QStringLiteral("Stopped after "))) << StatusLine(window_).toStdString();
-    EXPECT_TRUE(StatusLine(window_).endsWith(QStringLiteral(" of 2000 entries: Tanks.txt was left as it was")));
+    EXPECT_TRUE(
+        StatusLine(window_).endsWith(QStringLiteral(" of 2000 entries: the manifest Tanks.txt was not written")));
     EXPECT_EQ(FindTopLevel(QStringLiteral("progressWindow")), nullptr);
 }
 

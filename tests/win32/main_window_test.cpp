@@ -157,7 +157,7 @@ TEST_F(WindowsWindow, EscDuringTheUnpackStopsItAndKeepsTheEarlierManifest) {
     Open(WriteArchive(SmallArchive()), unpacked / "Tanks.txt");
 
     EXPECT_EQ(ReadWholeFile(unpacked / "Tanks.txt"), "the earlier manifest");
-    EXPECT_EQ(StatusText(), "Stopped after 1 of 3 entries: Tanks.txt was left as it was");
+    EXPECT_EQ(StatusText(), "Stopped after 1 of 3 entries: the manifest Tanks.txt was not written");
     EXPECT_TRUE(dialogs_.boxes.empty());
 }
 
@@ -374,14 +374,15 @@ TEST_F(WindowsWindow, AMillionRowListingFillsTheListView) {
         file << Int32Bytes(kEntries);
         const std::int32_t data = 4 + 264 * kEntries;
         for (int entry = 0; entry < kEntries; ++entry)
-            file << NameField("e" + std::to_string(entry)) << Int32Bytes(data) << Int32Bytes(0);
+            // Empty sprites: no image block to find fault with before the unpack question.
+            file << NameField("e" + std::to_string(entry) + "spr") << Int32Bytes(data) << Int32Bytes(0);
     }
     Open(archive);
     // Entries of no bytes are image blocks too short for their header: one box says so.
     ASSERT_EQ(dialogs_.boxes.size(), 1U);
     EXPECT_EQ(dialogs_.boxes[0].text, "Million.azp is damaged: the check found 1000000 faults");
     ASSERT_EQ(ShownRows(List()), kEntries);
-    EXPECT_EQ(ShownCell(List(), kEntries - 1, 0), "e999999");
+    EXPECT_EQ(ShownCell(List(), kEntries - 1, 0), "e999999spr");
     EXPECT_EQ(ShownCell(List(), kEntries - 1, 1), std::to_string(4 + 264 * kEntries));
 }
 

@@ -29,9 +29,9 @@ public:
     // Answers for the file questions, in order; nullopt is a cancel.
     std::deque<std::optional<std::string>> answers;
     std::vector<FileAsked> asked;
-    std::vector<win32::Box> boxes;  // questions too, as messages
-    std::vector<HWND> boxOwners;       // of the boxes, not the questions
-    bool confirmAnswer = false;        // the answer to every question
+    std::vector<win32::Box> boxes;  // the offers to create a folder too, as messages
+    std::vector<HWND> boxOwners;    // of the boxes, not of the offers
+    bool confirmAnswer = false;     // the answer to every offer
     // Answers to the questions before replacing files; none left replaces them.
     std::deque<ReplaceAnswer> replaceAnswers;
     std::vector<ReplaceQuestion> replaceQuestions;
