@@ -177,7 +177,7 @@ int Unpack(const std::string& archivePath, const std::string& folder, TerminalUi
     if (!actions::ListChosenArchive(state, ui).Succeeded()) return 1;
     return Finish(ui, RunAction(ui, [&] {
         platform::CreateFolders(target);
-        return actions::UnpackListedArchive(state, ui, BaseName(state.archivePath), {.anyEntryCount = true});
+        return actions::UnpackListedArchive(state, ui, BaseName(state.archivePath));
     }));
 }
 

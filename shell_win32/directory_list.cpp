@@ -21,7 +21,8 @@ DirectoryList::DirectoryList(HWND parent, Directory& directory, int id) : direct
     rowHeight_ = ImageList_Create(1, Scaled(window_rules::kRowHeight, dpi), ILC_COLOR, 0, 1);
     ListView_SetImageList(view_, rowHeight_, LVSIL_SMALL);
     for (int column = 0; column < window_rules::kColumnCount; ++column) {
-        LVCOLUMNW format{.mask = LVCF_FMT | LVCF_WIDTH, .fmt = LVCFMT_LEFT, .cx = 0};
+        LVCOLUMNW format{.mask = LVCF_FMT | LVCF_WIDTH, .fmt = LVCFMT_LEFT,
+                         .cx = Scaled(window_rules::kColumnWidths[static_cast<std::size_t>(column)], dpi)};
         ListView_InsertColumn(view_, column, &format);
     }
     directory_.SetChangeListener([this] {
@@ -42,21 +43,21 @@ void DirectoryList::Place(RECT area) {
 }
 
 void DirectoryList::ApplyColumnLayout() {
-    const int dpi = DpiOf(view_);
     std::wstring title;
     for (int column = 0; column < window_rules::kColumnCount; ++column) {
         title = FromUtf8(window_rules::kColumnTitles[static_cast<std::size_t>(column)]);
         LVCOLUMNW header{.mask = LVCF_TEXT, .pszText = title.data()};
         ListView_SetColumn(view_, column, &header);
-        const auto at = static_cast<std::size_t>(column);
-        if (at < window_rules::kColumnWidths.size())
-            ListView_SetColumnWidth(view_, column, Scaled(window_rules::kColumnWidths[at], dpi));
     }
+    FitNameColumn();
+}
+
+void DirectoryList::FitNameColumn() {
     RECT client{};
     GetClientRect(view_, &client);
-    ListView_SetColumnWidth(view_, window_rules::kColumnCount - 1,
-                            Scaled(window_rules::LastColumnWidth(MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi)),
-                                   dpi));
+    ListView_SetColumnWidth(view_, window_rules::NameColumn,
+                            window_rules::NameColumnWidth(client.right, ListView_GetColumnWidth(view_, 1),
+                                                          ListView_GetColumnWidth(view_, 2)));
 }
 
 void DirectoryList::Refresh() {

@@ -21,8 +21,10 @@ public:
 
     HWND Handle() const { return view_; }
     void Place(RECT area);
-    // The column widths and header texts, the last column fitted to the view.
+    // The header texts, and the Name column fitted to the view.
     void ApplyColumnLayout();
+    // The Name column takes the width that the Offset and Size columns leave.
+    void FitNameColumn();
     // Takes the directory's shape and repaints.
     void Refresh();
     // Fills a view's request for a cell's text.

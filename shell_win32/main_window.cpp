@@ -57,7 +57,6 @@ HIMAGELIST LoadToolbarPictures() {
 MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions)
     : actions_(std::move(actions)) {
     workspace_.graphicsFolder = graphicsFolder;
-    workspace_.openDialog.initialFolder = OpenDialogInitialFolder(graphicsFolder);
     Create(L"QuelmMain", FromUtf8(window_rules::kMainTitle), kStyle, 0,
            {window_rules::kMainWidth, window_rules::kMainHeight}, nullptr);
     ui_.SetOwner(Handle());

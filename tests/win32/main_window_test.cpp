@@ -101,10 +101,10 @@ TEST_F(WindowsWindow, StartsWithTheHeaderRowAndOneEmptyRow) {
     EXPECT_NE(GetWindowLongPtrW(List(), GWL_STYLE) & LVS_OWNERDATA, 0);
     EXPECT_EQ(HeaderTexts(List()), (std::vector<std::string>{"Name", "Offset", "Size"}));
     EXPECT_EQ(ShownRows(List()), 1);
-    // The columns fill the view: 190, 80 and the rest.
+    // The columns fill the view: the rest, 80 and 80.
     RECT view{};
     GetClientRect(List(), &view);
-    EXPECT_EQ(ListView_GetColumnWidth(List(), 0), win32::Scaled(190, dpi));
+    EXPECT_EQ(ListView_GetColumnWidth(List(), 1), win32::Scaled(80, dpi));
     EXPECT_EQ(ListView_GetColumnWidth(List(), 0) + ListView_GetColumnWidth(List(), 1) +
                   ListView_GetColumnWidth(List(), 2),
               view.right);
@@ -125,7 +125,7 @@ TEST_F(WindowsWindow, OpensListsAndUnpacksAnArchive) {
     Open(archive, unpacked / "Tanks.txt");
     ASSERT_EQ(dialogs_.asked.size(), 2U);
     EXPECT_EQ(dialogs_.asked[0].question, FileQuestion::Open);
-    EXPECT_EQ(dialogs_.asked[0].settings.initialFolder, "C:\\Quelm\\Graphics");
+    EXPECT_EQ(dialogs_.asked[0].settings.initialFolder, folder_.WithSeparator()) << "the graphics folder, the first time";
     EXPECT_EQ(dialogs_.asked[0].settings.filter, "*.azp|*.azp");
     EXPECT_EQ(dialogs_.asked[1].question, FileQuestion::Save);
     EXPECT_TRUE(dialogs_.boxes.empty());
