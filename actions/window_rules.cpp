@@ -76,6 +76,16 @@ std::string RecentFiles::MenuText(std::size_t index, const std::string& path) {
     return text;
 }
 
+KeptFiles TakeKeptFiles(const Workspace& workspace, const RecentFiles& recent) {
+    return {workspace.lastArchiveFolder, workspace.lastManifestFolder, recent.Paths()};
+}
+
+RecentFiles RestoreKeptFiles(const KeptFiles& kept, Workspace& workspace) {
+    workspace.lastArchiveFolder = kept.lastArchiveFolder;
+    workspace.lastManifestFolder = kept.lastManifestFolder;
+    return RecentFiles(kept.recentFiles);
+}
+
 int NameColumnWidth(int viewWidth, int offsetWidth, int sizeWidth) {
     return std::max(viewWidth - offsetWidth - sizeWidth, kFewestNamePixels);
 }

@@ -96,6 +96,17 @@ private:
     std::vector<std::string> paths_;
 };
 
+// What both windows keep of the workspace between runs: the folder last used
+// for each kind of file, and the files opened last.
+struct KeptFiles {
+    std::string lastArchiveFolder;
+    std::string lastManifestFolder;
+    std::vector<std::string> recentFiles;
+};
+KeptFiles TakeKeptFiles(const Workspace& workspace, const RecentFiles& recent);
+// Puts the folders back into the workspace and answers the recent files.
+RecentFiles RestoreKeptFiles(const KeptFiles& kept, Workspace& workspace);
+
 // The main window's client area at start, in pixels at 96 dots per inch; the
 // window may grow from it but is never made smaller (unless the screen is).
 inline constexpr int kMainWidth = 356;

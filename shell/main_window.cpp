@@ -200,9 +200,7 @@ void MainWindow::CreateEmptyTableHint() {
 
 void MainWindow::RestoreSettings() {
     const KeptWindow kept = ReadKeptWindow();
-    workspace_.lastArchiveFolder = kept.lastArchiveFolder;
-    workspace_.lastManifestFolder = kept.lastManifestFolder;
-    recentFiles_ = window_rules::RecentFiles(kept.recentFiles);
+    recentFiles_ = window_rules::RestoreKeptFiles(kept.files, workspace_);
     ShowRecentFiles();
     for (int column = 0; column < kept.columnWidths.size() && column < window_rules::kColumnCount; ++column)
         if (column != NameColumn && kept.columnWidths[column] > 0)
@@ -234,9 +232,7 @@ void MainWindow::KeepSettings() {
     kept.maximised = isMaximized();
     for (int column = 0; column < window_rules::kColumnCount; ++column)
         kept.columnWidths.append(tableView_->columnWidth(column));
-    kept.lastArchiveFolder = workspace_.lastArchiveFolder;
-    kept.lastManifestFolder = workspace_.lastManifestFolder;
-    kept.recentFiles = recentFiles_.Paths();
+    kept.files = window_rules::TakeKeptFiles(workspace_, recentFiles_);
     WriteKeptWindow(kept);
 }
 

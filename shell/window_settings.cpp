@@ -29,10 +29,10 @@ KeptWindow ReadKeptWindow() {
     kept.maximised = settings.value(QStringLiteral("mainWindow/maximised"), false).toBool();
     for (const QVariant& width : settings.value(QStringLiteral("mainWindow/columnWidths")).toList())
         kept.columnWidths.append(width.toInt());
-    kept.lastArchiveFolder = ReadPath(settings, "folders/archives");
-    kept.lastManifestFolder = ReadPath(settings, "folders/manifests");
+    kept.files.lastArchiveFolder = ReadPath(settings, "folders/archives");
+    kept.files.lastManifestFolder = ReadPath(settings, "folders/manifests");
     for (const QVariant& path : settings.value(QStringLiteral("recentFiles")).toList())
-        kept.recentFiles.push_back(path.toByteArray().toStdString());
+        kept.files.recentFiles.push_back(path.toByteArray().toStdString());
     return kept;
 }
 
@@ -42,10 +42,10 @@ void WriteKeptWindow(const KeptWindow& kept) {
     if (kept.normal) settings.setValue(QStringLiteral("mainWindow/normal"), *kept.normal);
     settings.setValue(QStringLiteral("mainWindow/maximised"), kept.maximised);
     settings.setValue(QStringLiteral("mainWindow/columnWidths"), AsVariants(kept.columnWidths));
-    settings.setValue(QStringLiteral("folders/archives"), QByteArray::fromStdString(kept.lastArchiveFolder));
-    settings.setValue(QStringLiteral("folders/manifests"), QByteArray::fromStdString(kept.lastManifestFolder));
+    settings.setValue(QStringLiteral("folders/archives"), QByteArray::fromStdString(kept.files.lastArchiveFolder));
+    settings.setValue(QStringLiteral("folders/manifests"), QByteArray::fromStdString(kept.files.lastManifestFolder));
     QList<QVariant> recent;
-    for (const std::string& path : kept.recentFiles) recent.append(QByteArray::fromStdString(path));
+    for (const std::string& path : kept.files.recentFiles) recent.append(QByteArray::fromStdString(path));
     settings.setValue(QStringLiteral("recentFiles"), recent);
 }
 

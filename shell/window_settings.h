@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "actions/window_rules.h"
+
 namespace quelm::shell {
 
 struct KeptWindow {
     std::optional<QRect> normal;  // the window's place and size when not maximised, its frame left out
     bool maximised = false;
     QList<int> columnWidths;
-    std::string lastArchiveFolder;
-    std::string lastManifestFolder;
-    std::vector<std::string> recentFiles;
+    window_rules::KeptFiles files;
 };
 
 KeptWindow ReadKeptWindow();

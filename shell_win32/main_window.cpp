@@ -131,9 +131,7 @@ void MainWindow::ShowRecentFiles() {
 
 void MainWindow::RestoreSettings() {
     const KeptWindow kept = ReadKeptWindow();
-    workspace_.lastArchiveFolder = kept.lastArchiveFolder;
-    workspace_.lastManifestFolder = kept.lastManifestFolder;
-    recentFiles_ = window_rules::RecentFiles(kept.recentFiles);
+    recentFiles_ = window_rules::RestoreKeptFiles(kept.files, workspace_);
     ShowRecentFiles();
     for (std::size_t column = 1; column < kept.columnWidths.size() && column < window_rules::kColumnCount; ++column)
         if (kept.columnWidths[column] > 0)
@@ -165,9 +163,7 @@ void MainWindow::KeepSettings() {
     kept.maximised = IsZoomed(Handle()) != FALSE;
     for (int column = 0; column < window_rules::kColumnCount; ++column)
         kept.columnWidths.push_back(ListView_GetColumnWidth(list_->Handle(), column));
-    kept.lastArchiveFolder = workspace_.lastArchiveFolder;
-    kept.lastManifestFolder = workspace_.lastManifestFolder;
-    kept.recentFiles = recentFiles_.Paths();
+    kept.files = window_rules::TakeKeptFiles(workspace_, recentFiles_);
     WriteKeptWindow(kept);
 }
 

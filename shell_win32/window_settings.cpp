@@ -79,11 +79,11 @@ KeptWindow ReadKeptWindow() {
         kept.maximised = place[4] != 0;
     }
     kept.columnWidths = BytesNumbers(key.Read(L"ColumnWidths").value_or(""));
-    kept.lastArchiveFolder = key.Read(L"ArchivesFolder").value_or("");
-    kept.lastManifestFolder = key.Read(L"ManifestsFolder").value_or("");
+    kept.files.lastArchiveFolder = key.Read(L"ArchivesFolder").value_or("");
+    kept.files.lastManifestFolder = key.Read(L"ManifestsFolder").value_or("");
     for (std::size_t at = 0; at < kRecentValues; ++at)
         if (std::optional<std::string> path = key.Read(RecentName(at)); path && !path->empty())
-            kept.recentFiles.push_back(*path);
+            kept.files.recentFiles.push_back(*path);
     return kept;
 }
 
@@ -97,11 +97,11 @@ void WriteKeptWindow(const KeptWindow& kept) {
                                           kept.maximised ? 1 : 0}));
     }
     key.Write(L"ColumnWidths", NumbersBytes(kept.columnWidths));
-    key.Write(L"ArchivesFolder", kept.lastArchiveFolder);
-    key.Write(L"ManifestsFolder", kept.lastManifestFolder);
+    key.Write(L"ArchivesFolder", kept.files.lastArchiveFolder);
+    key.Write(L"ManifestsFolder", kept.files.lastManifestFolder);
     for (std::size_t at = 0; at < kRecentValues; ++at) {
-        if (at < kept.recentFiles.size())
-            key.Write(RecentName(at), kept.recentFiles[at]);
+        if (at < kept.files.recentFiles.size())
+            key.Write(RecentName(at), kept.files.recentFiles[at]);
         else
             key.Delete(RecentName(at));
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/window_rules.h"
 #include "shell_win32/win32_api.h"
 
 namespace quelm::win32 {
@@ -18,9 +19,7 @@ struct KeptWindow {
     std::optional<RECT> normal;  // the frame when not maximised, in screen coordinates
     bool maximised = false;
     std::vector<int> columnWidths;  // in pixels of the window's screen
-    std::string lastArchiveFolder;
-    std::string lastManifestFolder;
-    std::vector<std::string> recentFiles;
+    window_rules::KeptFiles files;
 };
 
 KeptWindow ReadKeptWindow();
