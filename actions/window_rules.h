@@ -56,7 +56,6 @@ inline constexpr Command kRepackButton{"Convert a manifest's Tga's to a CC4 azp"
 inline constexpr Command kAboutButton{"About Quelm", "&About", "F1", 2};
 inline constexpr Command kKeysCommand{"The keys", "&Keys", "", -1};
 inline constexpr Command kQuitCommand{"Quit", "&Quit", "Ctrl+Q", -1};
-using ToolbarButton = Command;
 // "Open an archive (Ctrl+O)": a tooltip that tells the keys.
 std::string HintWithKeys(const Command& command);
 inline constexpr const char* kFileMenu = "&File";

@@ -30,7 +30,7 @@ constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 struct ToolbarCommand {
     int command;
-    const window_rules::ToolbarButton* button;  // none: a separator
+    const window_rules::Command* button;  // none: a separator
 };
 constexpr std::array<ToolbarCommand, 4> kToolbar = {{{QUELM_COMMAND_OPEN, &window_rules::kOpenButton},
                                                      {QUELM_COMMAND_REPACK, &window_rules::kRepackButton},
@@ -54,7 +54,7 @@ RECT WorkAreaOf(HWND window) {
     return screen.rcWork;
 }
 
-const window_rules::ToolbarButton* ButtonOf(UINT_PTR command) {
+const window_rules::Command* ButtonOf(UINT_PTR command) {
     for (const ToolbarCommand& item : kToolbar)
         if (item.button != nullptr && static_cast<UINT_PTR>(item.command) == command) return item.button;
     return nullptr;
@@ -315,7 +315,7 @@ LRESULT MainWindow::OnNotify(NMHDR& notice) {
     }
     if (notice.code == TBN_GETINFOTIPW) {
         auto& tip = reinterpret_cast<NMTBGETINFOTIPW&>(notice);
-        if (const window_rules::ToolbarButton* button = ButtonOf(static_cast<UINT_PTR>(tip.iItem)))
+        if (const window_rules::Command* button = ButtonOf(static_cast<UINT_PTR>(tip.iItem)))
             lstrcpynW(tip.pszText, FromUtf8(window_rules::HintWithKeys(*button)).c_str(), tip.cchTextMax);
     }
     return 0;
