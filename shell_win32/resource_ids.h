@@ -11,3 +11,7 @@
 #define QUELM_COMMAND_REPACK 202
 #define QUELM_COMMAND_ABOUT 203
 #define QUELM_COMMAND_QUIT 204
+#define QUELM_COMMAND_KEYS 205
+// The File menu's recent files: "No recent files", then the files, newest first.
+#define QUELM_COMMAND_NO_RECENT 300
+#define QUELM_COMMAND_RECENT 301
