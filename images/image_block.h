@@ -17,6 +17,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "images/block_writer.h"
+#include "images/tga_reader.h"
 #include "platform/file.h"
 
 
@@ -97,7 +99,8 @@ RebuiltEntry RebuildEntryFromPicture(const std::string& folder, const std::strin
 
 // Rebuilds entry files as RebuildEntryFromPicture does, one after another,
 // through memory that it keeps from one to the next: a repack of thousands
-// of entries takes its memory once, not once for every entry.
+// of entries takes its memory once, not once for every entry, and a large
+// block takes a band of rows at a time, never its whole size.
 class EntryRebuilder {
 public:
     RebuiltEntry Rebuild(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
@@ -108,14 +111,19 @@ private:
     // asked for seven spellings of every picture.
     const std::unordered_set<std::string>& OtherCasePictures(const std::string& folder);
 
-    // The first kBlockHeaderSize + pixelBytes bytes of the block buffer,
-    // which grows to hold them; throws PixelBufferError.
-    std::span<unsigned char> Block(std::uint64_t pixelBytes);
+    struct Written {
+        bool ownBits;  // the words carry attribute bits of the picture's own
+        bool changed;  // the block differs from the entry file's, whose replacement waits for Commit()
+    };
+    // The entry's new block from the picture, its bits from where bits says.
+    Written WriteBlock(platform::ReplacementFile& entry, platform::File& picture, const TgaLayout& layout,
+                       const AnchorRecord& anchors, BitsFrom bits);
 
-    std::unique_ptr<unsigned char[]> block_;
-    std::size_t blockCapacity_ = 0;
-    std::vector<unsigned char> pictureBytes_;  // a piece of a picture that needs decoding
-    std::vector<unsigned char> piece_ = std::vector<unsigned char>(platform::kPieceSize);  // of the replaced file
+    // Kept from one entry to the next: a piece of a picture, a band of the
+    // new block's rows and the replaced block's bytes at the same place.
+    std::vector<unsigned char> pictureBytes_;
+    std::vector<unsigned char> band_;
+    std::vector<unsigned char> old_;
     std::optional<std::string> listedFolder_;  // the folder that otherCasePictures_ is of
     std::unordered_set<std::string> otherCasePictures_;
 };
