@@ -86,9 +86,9 @@ void WriteEntry(platform::File& archive, const platform::Folder& folder, const s
 // Pixels that cannot be copied are reported and the unpack goes on; a picture
 // that cannot be opened or created ends it.
 void WritePicture(UserInterface& ui, Outcome& outcome, const platform::Folder& folder, const std::string& name,
-                  std::span<unsigned char> piece) {
+                  const images::EntryBytes& entry, std::span<unsigned char> piece) {
     try {
-        images::WritePictureOfEntry(folder, name, piece);
+        images::WritePictureOfEntry(folder, name, entry, piece);
     } catch (const images::PixelCopyError& failure) {
         ShowAndRecord(ui, outcome, {name, kImageError, failure.what()});
     }
@@ -168,7 +168,7 @@ void UnpackInto(Workspace& workspace, UserInterface& ui, const std::string& base
                 SaveEntry(*archive, ui, outcome, *target, name, offset, size, written, piece)) {
             // A manifest that cannot be written ends the unpack: the earlier one stays.
             manifest.Write(line->data(), line->size());
-            if (!IsSpriteEntry(name)) WritePicture(ui, outcome, target->folder, name, piece);
+            if (!IsSpriteEntry(name)) WritePicture(ui, outcome, target->folder, name, {*archive, offset, size}, piece);
         }
         progress->StepProgress();
         // The window's cancel button is never enabled; the scripted progress

@@ -59,9 +59,10 @@ def in_child(function, *arguments):
         sys.exit(f"generator failed: {function.__name__}")
 
 
-def run_once(command, stdout=subprocess.DEVNULL, cwd=None):
+def run_once(command, stdout=subprocess.DEVNULL, cwd=None, allow_failure=False):
     """Seconds of wall time, seconds of CPU time (user and system) and the
-    peak resident memory in bytes of one run. GNU time reports the peak: it
+    peak resident memory in bytes of one run; a failed run ends the benchmark
+    unless allow_failure (a check that finds faults, say). GNU time reports the peak: it
     is small itself, so what its child inherits at fork does not count (a
     child of this Python process would inherit Python's memory in its peak)."""
     if not os.path.exists(GNU_TIME):
@@ -69,7 +70,7 @@ def run_once(command, stdout=subprocess.DEVNULL, cwd=None):
     start = time.perf_counter()
     result = subprocess.run([GNU_TIME, "-f", "%U %S %M", *command], stdout=stdout, stderr=subprocess.PIPE, cwd=cwd)
     seconds = time.perf_counter() - start
-    if result.returncode != 0:
+    if result.returncode != 0 and not allow_failure:
         sys.exit(f"failed: {' '.join(command)}\n{result.stderr.decode(errors='replace')}")
     user, system, peak = result.stderr.split()[-3:]
     return seconds, float(user) + float(system), int(peak) * 1024

@@ -33,12 +33,14 @@ constexpr unsigned char kTgaPixelDepth = 16;
 // paint programs show the game's background (bit 15 clear) as transparent.
 constexpr unsigned char kTgaOneAttributeBit = 1;
 
-// Bytes that lie beyond the end of the file read as zero.
+// The entry's bytes from position on; those past its size, or past the end
+// of its source, read as zero.
 template <std::size_t Count>
-std::array<unsigned char, Count> ReadBytesAt(File& file, std::int64_t position) {
+std::array<unsigned char, Count> ReadBytesAt(const EntryBytes& entry, std::int64_t position) {
     std::array<unsigned char, Count> bytes{};
-    file.Seek(position);
-    file.Read(bytes.data(), bytes.size());
+    if (position >= entry.size) return bytes;
+    entry.source.Seek(entry.offset + position);
+    entry.source.Read(bytes.data(), static_cast<std::size_t>(std::min<std::int64_t>(Count, entry.size - position)));
     return bytes;
 }
 
@@ -98,16 +100,24 @@ std::string NoBitsOfItsOwn(const TgaLayout& layout) {
 }
 
 // The picture's header, then the block's pixels copied across, those past
-// the end of the entry file as zeros. Pictures no block could hold are
-// refused as before, although the copy needs no memory of their size.
-void WritePicture(File& block, File& picture, std::uint16_t width, std::uint16_t height,
+// the end of the entry as zeros. Pictures no block could hold are refused as
+// before, although the copy needs no memory of their size.
+void WritePicture(const EntryBytes& entry, File& picture, std::uint16_t width, std::uint16_t height,
                   std::span<unsigned char> piece) {
     const std::uint64_t pixelBytes = PixelByteCount(width, height);
     if (pixelBytes >= kPixelByteLimit) ThrowPixelBufferError(pixelBytes);
     const auto header = EncodeTgaHeader(width, height);
     picture.Write(header.data(), header.size());
-    block.Seek(static_cast<std::int64_t>(kBlockHeaderSize));
-    picture.CopyFrom(block, static_cast<std::int64_t>(pixelBytes), piece);
+    const auto held = std::clamp<std::int64_t>(entry.size - static_cast<std::int64_t>(kBlockHeaderSize), 0,
+                                               static_cast<std::int64_t>(pixelBytes));
+    entry.source.Seek(entry.offset + static_cast<std::int64_t>(kBlockHeaderSize));
+    picture.CopyFrom(entry.source, held, piece);
+    std::fill(piece.begin(), piece.end(), 0);
+    for (auto left = static_cast<std::int64_t>(pixelBytes) - held; left > 0;) {
+        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(piece.size())));
+        picture.Write(piece.data(), count);
+        left -= static_cast<std::int64_t>(count);
+    }
 }
 
 // A failure's text that names the picture: the file layer's texts name it
@@ -163,18 +173,16 @@ AnchorRecord DecodeAnchors(const unsigned char* slot) {
     return {GetInt32(slot), GetInt32(slot + 4), GetInt32(slot + 8), GetInt32(slot + 12)};
 }
 
-void WritePictureOfEntry(const platform::Folder& folder, const std::string& name, std::span<unsigned char> piece) {
-    File block(folder, name, OpenMode::ReadExclusive);
+void WritePictureOfEntry(const platform::Folder& folder, const std::string& name, const EntryBytes& entry,
+                         std::span<unsigned char> piece) {
     // Pictures are working copies like entry files; an earlier picture stays
     // as it was until the new one is whole.
     platform::ReplacementFile picture(folder, name + kPictureExtension,
                                       platform::ReplacementFile::Durability::Unsynced);
-    // The low 16 bits of the 32-bit width and height are their first two bytes.
-    const auto sizes = ReadBytesAt<8>(block, static_cast<std::int64_t>(kSizeTableOffset));
-    const std::uint16_t width = GetUint16(&sizes[0]);
-    const std::uint16_t height = GetUint16(&sizes[4]);
     try {
-        WritePicture(block, picture.Stream(), width, height, piece);
+        // The low 16 bits of the 32-bit width and height are their first two bytes.
+        const auto sizes = ReadBytesAt<8>(entry, static_cast<std::int64_t>(kSizeTableOffset));
+        WritePicture(entry, picture.Stream(), GetUint16(&sizes[0]), GetUint16(&sizes[4]), piece);
         picture.Commit();
     } catch (const std::runtime_error& failure) {  // pixels that cannot be held, a failed read or write
         throw PixelCopyError(PictureFailureText(folder.Path() + ShownName(name) + kPictureExtension, failure));

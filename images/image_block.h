@@ -69,13 +69,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Writes the picture NAME.tga in FOLDER from the image block in the entry
-// file NAME, replacing an earlier picture only once the new one is whole.
-// Failures to open or create either file throw FileError; a failure while
-// the pixels are copied throws PixelCopyError, whose text names the picture.
-// The system copies the pixels itself where it can; piece (kPieceSize bytes,
-// say) carries the rest.
-void WritePictureOfEntry(const platform::Folder& folder, const std::string& name, std::span<unsigned char> piece);
+// An entry's bytes: size bytes of source from offset on, those past the end
+// of source read as zeros (as the unpack writes the entry file).
+struct EntryBytes {
+    platform::File& source;
+    std::int64_t offset = 0;
+    std::int64_t size = 0;
+};
+
+// Writes the picture NAME.tga in FOLDER from the image block that the entry's
+// bytes hold, those past its size read as zeros, replacing an earlier picture
+// only once the new one is whole. The unpack gives the archive's range, so
+// that the entry file it has just written is not read again. Failures to
+// create the picture throw FileError; a failure while the pixels are copied
+// throws PixelCopyError, whose text names the picture. The system copies the
+// pixels itself where it can; piece (kPieceSize bytes, say) carries the rest.
+void WritePictureOfEntry(const platform::Folder& folder, const std::string& name, const EntryBytes& entry,
+                         std::span<unsigned char> piece);
 
 // "the picture's W x H pixels differ from the W x H of the block it replaces"
 std::string SizeDiffersText(std::uint16_t pictureWidth, std::uint16_t pictureHeight, std::uint32_t blockWidth,
