@@ -359,7 +359,7 @@ public:
             unsigned char* to = row_.data() + filled;
             left_ -= static_cast<unsigned>(count);
             if (repeats_) {
-                for (std::size_t i = 0; i < count; ++i) std::copy_n(repeated_.begin(), pixelBytes_, to + i * pixelBytes_);
+                RepeatPixel(count, to);
             } else if (const unsigned char* bytes = picture_.At(at_, count * pixelBytes_)) {
                 std::copy_n(bytes, count * pixelBytes_, to);
                 at_ += count * pixelBytes_;
@@ -378,6 +378,14 @@ public:
     }
 
 private:
+    // The repeated pixel count times from to on, copied in doubling stretches.
+    void RepeatPixel(std::size_t count, unsigned char* to) const {
+        if (count == 0) return;
+        std::copy_n(repeated_.begin(), pixelBytes_, to);
+        for (std::size_t done = pixelBytes_, all = count * pixelBytes_; done < all; done *= 2)
+            std::copy_n(to, std::min(done, all - done), to + done);
+    }
+
     // Up to count pixels, one at a time, as far as the data reach; gives the
     // bytes copied.
     std::size_t CopyWhatIsThere(std::size_t count, unsigned char* to) {
