@@ -116,9 +116,9 @@ void WriteEntry(platform::File& archive, const platform::Folder& folder, const s
 // the picture was not written; a picture that cannot be opened or created
 // ends it.
 bool WritePicture(UserInterface& ui, Outcome& outcome, const platform::Folder& folder, const std::string& name,
-                  std::span<unsigned char> piece) {
+                  const images::EntryBytes& entry, std::span<unsigned char> piece) {
     try {
-        images::WritePictureOfEntry(folder, name, piece);
+        images::WritePictureOfEntry(folder, name, entry, piece);
         return true;
     } catch (const images::PixelCopyError& failure) {
         ShowAndRecord(ui, outcome, {name, kImageError, failure.what()});
@@ -192,7 +192,7 @@ bool UnpackEntry(platform::File& archive, UserInterface& ui, Outcome& outcome, U
     bool pictureWritten = true;
     if (anchors && !IsSpriteEntry(name) && replaced.WritesPictureOf(name)) {
         try {
-            pictureWritten = WritePicture(ui, outcome, target.folder, name, piece);
+            pictureWritten = WritePicture(ui, outcome, target.folder, name, {archive, offset, size}, piece);
         } catch (const std::exception&) {
             pictureWritten = false;
             stop = std::current_exception();
