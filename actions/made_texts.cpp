@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "actions/counted.h"
+#include "core/shown_name.h"
 #include "platform/paths.h"
 
 namespace quelm::actions {
@@ -37,6 +38,11 @@ std::string UnpackedText(std::size_t unpacked, std::size_t entries, const std::s
     const std::string count = unpacked == entries ? EntryCount(entries)
                                                   : std::to_string(unpacked) + " of " + EntryCount(entries);
     return "Unpacked " + count + " into " + ShownFolder(folder);
+}
+
+std::string ManifestNameText(const std::string& written, const std::string& typed) {
+    if (typed.empty() || typed == written) return {};
+    return "; the manifest is " + written + ", not " + ShownName(typed);
 }
 
 std::string StoppedUnpackText(std::size_t handled, std::size_t entries, const std::string& manifestName) {

@@ -307,6 +307,8 @@ Outcome UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::
     } catch (const std::exception& failure) {
         ReportUnexpected(ui, outcome, platform::TextWithReason(failure));
     }
+    if (outcome.ending == Ending::Done)
+        outcome.made += ManifestNameText(images::ManifestName(baseName), FileNamePart(*chosen));
     return outcome;
 }
 

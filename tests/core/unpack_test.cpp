@@ -113,7 +113,9 @@ TEST_F(Unpack, WritesEntryFilesPicturesAndTheManifestNamedAfterTheArchive) {
     EXPECT_TRUE(CanOpenExclusively(archive_)) << "the archive is closed";
     EXPECT_TRUE(CanOpenExclusively(out_ + "Tanks.txt")) << "the manifest is closed";
     EXPECT_TRUE(outcome_.Succeeded());
-    EXPECT_EQ(outcome_.made, "Unpacked 3 entries into " + (folder_ / "out"));
+    EXPECT_EQ(outcome_.made, "Unpacked 3 entries into " + (folder_ / "out") +
+                                 "; the manifest is Tanks.txt, not Chosen name.txt")
+        << "the name typed is not the one written";
     EXPECT_TRUE(fs::equivalent(fs::current_path(), keptFolder_.Kept())) << "the current folder stays";
 }
 

@@ -121,7 +121,8 @@ TEST_F(OpenButton, UnpacksIntoTheChosenFolderAndLeavesTheArrowCursor) {
     EXPECT_EQ(shell::ProgramCursor(), Qt::ArrowCursor);
     EXPECT_EQ(FindTopLevel(QStringLiteral("progressWindow")), nullptr);
     EXPECT_TRUE(window_.findChild<QToolButton*>(QStringLiteral("openButton"))->isEnabled());
-    EXPECT_EQ(StatusLine(window_), QStringLiteral("Unpacked 2 entries into ") + Out());
+    EXPECT_EQ(StatusLine(window_), QStringLiteral("Unpacked 2 entries into ") + Out() +
+                                       QStringLiteral("; the manifest is Tanks.txt, not anything.txt"));
 }
 
 TEST_F(OpenButton, FailedEntriesAreSummedUpInOneBoxWithEveryOneInItsDetails) {

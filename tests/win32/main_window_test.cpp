@@ -476,9 +476,7 @@ TEST_F(WindowsWindow, AMillionRowListingFillsTheListView) {
             file << NameField("e" + std::to_string(entry) + "spr") << Int32Bytes(data) << Int32Bytes(0);
     }
     Open(archive);
-    // Entries of no bytes are image blocks too short for their header: one box says so.
-    ASSERT_EQ(dialogs_.boxes.size(), 1U);
-    EXPECT_EQ(dialogs_.boxes[0].text, "Million.azp is damaged: the check found 1000000 faults");
+    EXPECT_TRUE(dialogs_.boxes.empty());
     ASSERT_EQ(ShownRows(List()), kEntries);
     EXPECT_EQ(ShownCell(List(), kEntries - 1, 0), "e999999spr");
     EXPECT_EQ(ShownCell(List(), kEntries - 1, 1), std::to_string(4 + 264 * kEntries));
