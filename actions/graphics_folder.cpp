@@ -99,12 +99,4 @@ std::string GraphicsFolder() {
     return besideProgram + platform::kPathSeparator;
 }
 
-std::string OpenDialogInitialFolder([[maybe_unused]] const std::string& graphicsFolder) {
-#ifdef _WIN32
-    return "C:\\Quelm\\Graphics";
-#else
-    return graphicsFolder;
-#endif
-}
-
 }  // namespace quelm

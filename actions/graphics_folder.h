@@ -43,8 +43,4 @@ std::string UserGraphicsFolder(const std::string& userDataFolder);
 // executable followed by "graphics", or the user's one for an installed program.
 std::string GraphicsFolder();
 
-// Where the Open dialog starts: the fixed install folder on Windows, the
-// graphics folder elsewhere (the same place for a program in its install folder).
-std::string OpenDialogInitialFolder(const std::string& graphicsFolder);
-
 }  // namespace quelm

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actions/failures.h"
+#include "actions/file_questions.h"
 #include "archive/archive_format.h"
 #include "core/shown_name.h"
 #include "platform/file.h"
@@ -47,8 +48,7 @@ void ReadDirectory(Directory& directory, platform::File& archive, std::size_t co
 }  // namespace
 
 Outcome ListChosenArchive(Workspace& workspace, UserInterface& ui) {
-    PrepareDialog(workspace.openDialog, "", archive::kArchiveExtension, archive::kArchiveFilter);
-    std::optional<std::string> chosen = ui.AskFileToOpen(workspace.openDialog);
+    std::optional<std::string> chosen = AskToOpen(workspace, ui, FileKind::Archive);
     if (!chosen) return Outcome::Cancelled();
     workspace.archivePath = *chosen;
     std::string failedEntry;

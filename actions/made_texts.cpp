@@ -40,6 +40,11 @@ std::string UnpackedText(std::size_t unpacked, std::size_t entries, const std::s
     return "Unpacked " + count + " into " + ShownFolder(folder);
 }
 
+std::string ManifestNameText(const std::string& written, const std::string& typed) {
+    if (typed.empty() || typed == written) return {};
+    return "; the manifest is " + written + ", not " + ShownName(typed);
+}
+
 std::string StoppedUnpackText(std::size_t handled, std::size_t entries, const std::string& manifestName) {
     return "Stopped after " + std::to_string(handled) + " of " + EntryCount(entries) + ": the manifest " +
            manifestName + " was not written";

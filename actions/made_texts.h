@@ -19,6 +19,10 @@ std::string SizeText(std::int64_t bytes);
 // "Unpacked 5 entries into FOLDER", or "Unpacked 3 of 5 entries into FOLDER"
 // when some failed.
 std::string UnpackedText(std::size_t unpacked, std::size_t entries, const std::string& folder);
+// Added to what an unpack made when the user typed another manifest name
+// than the one written: "; the manifest is Tanks.txt, not Mine.txt". Nothing
+// when they are the same or none was typed.
+std::string ManifestNameText(const std::string& written, const std::string& typed);
 // The user stopped the unpack: the entry files so far are written, the new
 // manifest is not (an earlier one stays).
 std::string StoppedUnpackText(std::size_t handled, std::size_t entries, const std::string& manifestName);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actions/failures.h"
+#include "actions/file_questions.h"
 #include "actions/lay_out_directory.h"
 #include "actions/made_texts.h"
 #include "actions/write_archive.h"
@@ -123,8 +124,7 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
 }  // namespace
 
 Outcome RepackFromManifest(Workspace& workspace, UserInterface& ui) {
-    PrepareDialog(workspace.openDialog, "", images::kManifestExtension, images::kManifestFilter);
-    std::optional<std::string> chosen = ui.AskFileToOpen(workspace.openDialog);
+    std::optional<std::string> chosen = AskToOpen(workspace, ui, FileKind::Manifest);
     if (!chosen) return Outcome::Cancelled();
     const std::string manifestPath = *chosen;
     Outcome outcome;

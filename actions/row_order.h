@@ -11,9 +11,7 @@
 namespace quelm::window_rules {
 
 inline constexpr const char* kFilterPlaceholder = "Filter names (Ctrl+F)";
-inline constexpr const char* kReplaceFromPicture = "Replace from picture...";
 inline constexpr const char* kExportPng = "Export PNG...";
-inline constexpr const char* kExportPictures = "Export pictures...";
 
 // The column that the rows are sorted by; Directory keeps the directory's
 // order.

@@ -8,6 +8,7 @@
 
 #include "actions/archive_damage.h"
 #include "actions/failures.h"
+#include "actions/file_questions.h"
 #include "actions/list_archive.h"
 #include "actions/made_texts.h"
 #include "actions/replaced_files.h"
@@ -24,16 +25,15 @@ namespace quelm::actions {
 
 namespace {
 
-constexpr std::size_t kFewestUnpackedEntries = 2;
 constexpr const char* kImageError = "Image error";
 
+// The folder is what the question asks: the manifest is always named after
+// the archive, whatever name is typed.
 std::optional<std::string> AskManifestPath(Workspace& workspace, UserInterface& ui, const std::string& baseName) {
-    workspace.saveDialog.initialFolder = workspace.graphicsFolder;
-    // Only the folder counts; the unpack asks itself before replacing what matters in it.
-    workspace.saveDialog.confirmsReplacing = false;
-    PrepareDialog(workspace.saveDialog, images::ManifestName(baseName), images::kManifestExtension,
-                  images::kManifestFilter);
-    return ui.AskFileToSave(workspace.saveDialog);
+    const std::string manifestName = images::ManifestName(baseName);
+    return AskToSave(workspace, ui, FileKind::Manifest,
+                     {manifestName, UnpackQuestionTitle(FileNamePart(workspace.archivePath)),
+                      UnpackQuestionNote(manifestName)});
 }
 
 // The target folder, held so that nothing below it is reached through a link
@@ -116,9 +116,9 @@ void WriteEntry(platform::File& archive, const platform::Folder& folder, const s
 // the picture was not written; a picture that cannot be opened or created
 // ends it.
 bool WritePicture(UserInterface& ui, Outcome& outcome, const platform::Folder& folder, const std::string& name,
-                  std::span<unsigned char> piece) {
+                  const images::EntryBytes& entry, std::span<unsigned char> piece) {
     try {
-        images::WritePictureOfEntry(folder, name, piece);
+        images::WritePictureOfEntry(folder, name, entry, piece);
         return true;
     } catch (const images::PixelCopyError& failure) {
         ShowAndRecord(ui, outcome, {name, kImageError, failure.what()});
@@ -192,7 +192,7 @@ bool UnpackEntry(platform::File& archive, UserInterface& ui, Outcome& outcome, U
     bool pictureWritten = true;
     if (anchors && !IsSpriteEntry(name) && replaced.WritesPictureOf(name)) {
         try {
-            pictureWritten = WritePicture(ui, outcome, target.folder, name, piece);
+            pictureWritten = WritePicture(ui, outcome, target.folder, name, {archive, offset, size}, piece);
         } catch (const std::exception&) {
             pictureWritten = false;
             stop = std::current_exception();
@@ -278,18 +278,27 @@ void UnpackInto(Workspace& workspace, UserInterface& ui, const std::string& base
 
 }  // namespace
 
+std::string UnpackQuestionTitle(const std::string& archiveName) {
+    return "Unpack " + archiveName + " into...";
+}
+
+std::string UnpackQuestionNote(const std::string& manifestName) {
+    return "The manifest will be " + manifestName + ", beside the entry files and their pictures.";
+}
+
 Outcome OpenAndUnpack(Workspace& workspace, UserInterface& ui) {
     // A failed listing has told the user why; unpacking cannot help. A cancel
-    // offers the archive listed before, while the directory still describes it.
+    // offers the archive listed before, while the directory still describes
+    // it, and nothing when none was.
     Outcome listing = ListChosenArchive(workspace, ui);
-    if (listing.ending == Ending::Failed || workspace.directory.ArchivePath() != workspace.archivePath) return listing;
+    if (listing.ending == Ending::Failed || workspace.directory.ArchivePath().empty() ||
+        workspace.directory.ArchivePath() != workspace.archivePath)
+        return listing;
     if (listing.ending == Ending::Done) ShowDamage(ui, workspace.archivePath);  // before the unpack is asked for
     return UnpackListedArchive(workspace, ui, BaseName(workspace.archivePath));
 }
 
-Outcome UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::string& baseName,
-                            UnpackOptions options) {
-    if (!options.anyEntryCount && workspace.directory.Entries().size() < kFewestUnpackedEntries) return {};
+Outcome UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::string& baseName) {
     std::optional<std::string> chosen = AskManifestPath(workspace, ui, baseName);
     if (!chosen) return Outcome::Cancelled();
     Outcome outcome;
@@ -298,6 +307,8 @@ Outcome UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::
     } catch (const std::exception& failure) {
         ReportUnexpected(ui, outcome, platform::TextWithReason(failure));
     }
+    if (outcome.ending == Ending::Done)
+        outcome.made += ManifestNameText(images::ManifestName(baseName), FileNamePart(*chosen));
     return outcome;
 }
 

@@ -31,11 +31,10 @@
 
 namespace quelm::actions {
 
-struct UnpackOptions {
-    // The window unpacks only directories of two entries or more; the
-    // command line unpacks any.
-    bool anyEntryCount = false;
-};
+// The save question's title and its note, "Unpack Tanks.azp into..." and
+// what the manifest will be named.
+std::string UnpackQuestionTitle(const std::string& archiveName);
+std::string UnpackQuestionNote(const std::string& manifestName);
 
 // The open button: lists an archive, shows what the archive check finds in
 // it, then hands over to the unpack of the archive whose directory the
@@ -44,7 +43,6 @@ Outcome OpenAndUnpack(Workspace& workspace, UserInterface& ui);
 
 // Unpacks the archive at archivePath as the directory lists it into the folder
 // chosen through the save dialog; the manifest is BASENAME.txt.
-Outcome UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::string& baseName,
-                            UnpackOptions options = {});
+Outcome UnpackListedArchive(Workspace& workspace, UserInterface& ui, const std::string& baseName);
 
 }  // namespace quelm::actions

@@ -18,18 +18,23 @@ struct DialogSettings {
     std::string defaultExtension;  // as the caller gives it, e.g. "*.azp"
     std::string filter;            // description|pattern pairs, e.g. "*.azp|*.azp"
     std::string initialFolder;     // empty: the platform's choice
+    std::string title;             // empty: the dialog's own
+    std::string note;              // a line beside the questions' fields; empty: none
     // The Save dialog asks before an existing file is chosen, as the platform
     // does; otherwise the caller asks itself where it matters.
     bool confirmsReplacing = false;
 };
 
 // Sets what every question sets anew before it is asked: the proposed file
-// name, the default extension and the filter. The rest stays as it was.
+// name, the default extension, the filter, the title and the note. The rest
+// stays as it was.
 inline void PrepareDialog(DialogSettings& dialog, std::string fileName, std::string defaultExtension,
-                          std::string filter) {
+                          std::string filter, std::string title = {}, std::string note = {}) {
     dialog.fileName = std::move(fileName);
     dialog.defaultExtension = std::move(defaultExtension);
     dialog.filter = std::move(filter);
+    dialog.title = std::move(title);
+    dialog.note = std::move(note);
 }
 
 // The question before an action replaces files that differ from what it

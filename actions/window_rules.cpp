@@ -95,10 +95,82 @@ std::string ShownDirectoryText(const Directory& directory) {
     return {};
 }
 
-int LastColumnWidth(int viewWidth) {
-    int rest = viewWidth;
-    for (const int width : kColumnWidths) rest -= width;
-    return std::max(rest, 0);
+std::string HintWithKeys(const Command& command) {
+    return std::string(command.hint) + " (" + command.keys + ")";
+}
+
+RecentFiles::RecentFiles(const std::vector<std::string>& paths) {
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path)
+        if (!path->empty()) Add(*path);
+}
+
+void RecentFiles::Add(const std::string& path) {
+    std::erase(paths_, path);
+    paths_.insert(paths_.begin(), path);
+    if (paths_.size() > kKept) paths_.resize(kKept);
+}
+
+std::string RecentFiles::MenuText(std::size_t index, const std::string& path) {
+    std::string text(1, '&');
+    text.append(std::to_string(index + 1)).push_back(' ');
+    for (const char c : path) {
+        if (c == '&') text.push_back('&');
+        text.push_back(c);
+    }
+    return text;
+}
+
+KeptFiles TakeKeptFiles(const Workspace& workspace, const RecentFiles& recent) {
+    return {workspace.lastArchiveFolder, workspace.lastManifestFolder, recent.Paths()};
+}
+
+RecentFiles RestoreKeptFiles(const KeptFiles& kept, Workspace& workspace) {
+    workspace.lastArchiveFolder = kept.lastArchiveFolder;
+    workspace.lastManifestFolder = kept.lastManifestFolder;
+    return RecentFiles(kept.recentFiles);
+}
+
+int NameColumnWidth(int viewWidth, int offsetWidth, int sizeWidth) {
+    return std::max(viewWidth - offsetWidth - sizeWidth, kFewestNamePixels);
+}
+
+MiddleCut CutInTheMiddle(int length, int width, const std::function<int(int front, int back)>& measure) {
+    if (length <= 0 || measure(length, -1) <= width) return {length, 0, false};
+    // The most characters kept, a half at each end, whose cut text still fits.
+    int fits = 0;
+    int over = length;
+    while (over - fits > 1) {
+        const int kept = fits + (over - fits) / 2;
+        (measure(kept - kept / 2, kept / 2) <= width ? fits : over) = kept;
+    }
+    return {fits - fits / 2, fits / 2, true};
+}
+
+std::vector<int> LineBreaks(int length, int width, const std::function<int(int from, int to)>& measure) {
+    std::vector<int> breaks;
+    int from = 0;
+    while (true) {
+        int end = from + 1;  // every line holds a character, however narrow the width
+        while (end < length && measure(from, end + 1) <= width) ++end;
+        if (end >= length) return breaks;
+        breaks.push_back(end);
+        from = end;
+    }
+}
+
+int TooltipWidth(int screenWidth) {
+    return std::max(screenWidth / 2, 1);
+}
+
+Size MinimumSize(Size atStart, Size workArea) {
+    return {std::min(atStart.width, workArea.width), std::min(atStart.height, workArea.height)};
+}
+
+Rect KeepOnScreen(Rect frame, Rect workArea) {
+    const int width = std::min(frame.width, workArea.width);
+    const int height = std::min(frame.height, workArea.height);
+    return {Clamp(frame.left, workArea.left, workArea.left + workArea.width - width),
+            Clamp(frame.top, workArea.top, workArea.top + workArea.height - height), width, height};
 }
 
 void DirectoryRows::DirectoryChanged() {

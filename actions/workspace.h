@@ -1,5 +1,6 @@
 // What the toolbar's actions share for the whole run: the directory, the
-// archive last chosen and the settings of the two file dialogs.
+// archive last chosen, the settings of the two file dialogs and the folders
+// where each kind of file was last chosen.
 #pragma once
 
 #include <string>
@@ -13,9 +14,13 @@ struct Workspace {
     Directory directory;
     // The archive last chosen to be opened or written.
     std::string archivePath;
-    DialogSettings openDialog;  // its initial folder never changes
-    DialogSettings saveDialog;  // the unpack sets its initial folder
+    DialogSettings openDialog;
+    DialogSettings saveDialog;
     std::string graphicsFolder;  // with its trailing separator
+    // Where an archive or a manifest was last chosen, opened or saved; empty
+    // before the first. Each question for such a file starts there.
+    std::string lastArchiveFolder;
+    std::string lastManifestFolder;
 };
 
 }  // namespace quelm

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actions/failures.h"
+#include "actions/file_questions.h"
 #include "actions/made_texts.h"
 #include "archive/archive_format.h"
 #include "core/path_text.h"
@@ -43,9 +44,7 @@ void WriteArchive(const Directory& directory, const std::string& folder, platfor
 }  // namespace
 
 Outcome WriteArchiveAs(Workspace& workspace, UserInterface& ui, const Layout& layout, const std::string& manifestPath) {
-    PrepareDialog(workspace.saveDialog, "", archive::kArchiveExtension, archive::kArchiveFilter);
-    workspace.saveDialog.confirmsReplacing = true;  // an archive may be the game's own
-    std::optional<std::string> chosen = ui.AskFileToSave(workspace.saveDialog);
+    std::optional<std::string> chosen = AskToSave(workspace, ui, FileKind::Archive);
     if (!chosen) return Outcome::Cancelled();
     workspace.archivePath = *chosen;
     try {

@@ -1,13 +1,17 @@
-"""Shared helpers for the benchmarks: a Release build, timed runs with each
-run's peak memory, and archive generation."""
+"""Shared helpers for the benchmarks: a Release build, the floor programs,
+timed runs with each run's CPU time and peak memory, alternated between the
+commands compared, and archive generation. Everything is written under a
+temporary folder, never into the source tree."""
 
 import multiprocessing
 import os
+import random
 import shutil
 import statistics
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -27,6 +31,24 @@ def build(window=False):
     return paths if window else paths[0]
 
 
+def build_floors():
+    """The floor programs (bench/floor_*.cpp), the least an unpack and a repack
+    must do, built with the system's compiler; gives their paths by name."""
+    os.makedirs(BUILD, exist_ok=True)
+    floors = {}
+    for name in ("unpack", "repack"):
+        source, program = os.path.join(ROOT, "bench", f"floor_{name}.cpp"), os.path.join(BUILD, f"floor_{name}")
+        if not os.path.exists(program) or os.path.getmtime(program) < os.path.getmtime(source):
+            subprocess.run(["c++", "-std=c++20", "-O2", "-o", program, source], check=True)
+        floors[name] = program
+    return floors
+
+
+def work_folder():
+    """A temporary folder for a benchmark's files, on the system's disk."""
+    return tempfile.TemporaryDirectory(prefix="quelm-bench-")
+
+
 def in_child(function, *arguments):
     """Runs a generator in a child process, so that this process stays small
     and starting the timed commands costs it nothing."""
@@ -37,9 +59,10 @@ def in_child(function, *arguments):
         sys.exit(f"generator failed: {function.__name__}")
 
 
-def run_once(command, stdout=subprocess.DEVNULL, cwd=None):
+def run_once(command, stdout=subprocess.DEVNULL, cwd=None, allow_failure=False):
     """Seconds of wall time, seconds of CPU time (user and system) and the
-    peak resident memory in bytes of one run. GNU time reports the peak: it
+    peak resident memory in bytes of one run; a failed run ends the benchmark
+    unless allow_failure (a check that finds faults, say). GNU time reports the peak: it
     is small itself, so what its child inherits at fork does not count (a
     child of this Python process would inherit Python's memory in its peak)."""
     if not os.path.exists(GNU_TIME):
@@ -47,7 +70,7 @@ def run_once(command, stdout=subprocess.DEVNULL, cwd=None):
     start = time.perf_counter()
     result = subprocess.run([GNU_TIME, "-f", "%U %S %M", *command], stdout=stdout, stderr=subprocess.PIPE, cwd=cwd)
     seconds = time.perf_counter() - start
-    if result.returncode != 0:
+    if result.returncode != 0 and not allow_failure:
         sys.exit(f"failed: {' '.join(command)}\n{result.stderr.decode(errors='replace')}")
     user, system, peak = result.stderr.split()[-3:]
     return seconds, float(user) + float(system), int(peak) * 1024
@@ -55,10 +78,10 @@ def run_once(command, stdout=subprocess.DEVNULL, cwd=None):
 
 class Timing:
     """The runs of one command: wall seconds, CPU seconds and peak memory of
-    each."""
+    each, and the load average that each met."""
 
     def __init__(self):
-        self.times, self.cpu_times, self.peaks = [], [], []
+        self.times, self.cpu_times, self.peaks, self.loads = [], [], [], []
 
     @property
     def median(self):
@@ -73,20 +96,25 @@ class Timing:
         return max(self.peaks)
 
 
-def measure_pair(first, second, runs, prepare=None):
-    """Times two commands alternately, so that both meet the same state of the
-    disk, its cache and the machine's load; prepare() runs before each,
-    untimed. Gives a Timing for each."""
-    results = Timing(), Timing()
+def measure(commands, runs, prepare=None):
+    """Times the commands alternately, so that all meet the same state of the
+    disk, its cache and the machine's load; prepare(i) runs before the i-th
+    command each time, untimed. Gives a Timing for each."""
+    results = [Timing() for _ in commands]
     for _ in range(runs):
-        for command, timing in zip((first, second), results):
+        for i, (command, timing) in enumerate(zip(commands, results)):
             if prepare:
-                prepare()
+                prepare(i)
+            timing.loads.append(os.getloadavg()[0])
             seconds, cpu, peak = run_once(command)
             timing.times.append(seconds)
             timing.cpu_times.append(cpu)
             timing.peaks.append(peak)
     return results
+
+
+def measure_pair(first, second, runs, prepare=None):
+    return measure([first, second], runs, prepare and (lambda _: prepare()))
 
 
 def report_pair(label, mine, theirs, anchor, target_ratio):
@@ -99,6 +127,28 @@ def report_pair(label, mine, theirs, anchor, target_ratio):
     print(f"ratio {mine.median / theirs.median:.2f} (per run {ratios[0]:.2f} to {ratios[-1]:.2f}, "
           f"{len(ratios)} runs; target <= {target_ratio}); CPU ratio {mine.cpu_median / theirs.cpu_median:.2f}; "
           f"load average {os.getloadavg()[0]:.1f}")
+
+
+def report_against(timings, goal_ratio, largest_entry):
+    """timings: (label, Timing) pairs, Quelm's first and its anchor second,
+    then any other command timed in the same runs. Prints each one's median,
+    spread, CPU time and peak memory, its ratio to the anchor with the spread
+    of the per-run ratios, the goal, the load the runs met, and Quelm's peak
+    against its memory budget."""
+    (_, mine), (anchor_label, anchor) = timings[0], timings[1]
+    for label, timing in timings:
+        print(f"  {label:<30} median {timing.median * 1000:7.0f} ms ({min(timing.times) * 1000:.0f} to "
+              f"{max(timing.times) * 1000:.0f}), CPU {timing.cpu_median * 1000:6.0f} ms, peak {mib(timing.peak)}")
+    for label, timing in timings[:1] + timings[2:]:
+        ratios = sorted(m / t for m, t in zip(timing.times, anchor.times))
+        print(f"  {label:<30} / {anchor_label}: {timing.median / anchor.median:.2f} "
+              f"(per run {ratios[0]:.2f} to {ratios[-1]:.2f}), CPU {timing.cpu_median / anchor.cpu_median:.2f}")
+    loads = mine.loads + anchor.loads
+    print(f"  goal: quelm-cli <= {goal_ratio} x {anchor_label}; {len(mine.times)} runs each; "
+          f"load average {min(loads):.1f} to {max(loads):.1f}")
+    budget = 2 * largest_entry + 16 * (1 << 20)
+    print(f"  peak {mib(mine.peak)} against 2 x largest entry + 16 MiB = {mib(budget)}"
+          f"{'' if mine.peak <= budget else '  OVER'}")
 
 
 def report(label, mine, theirs, target_ratio, largest_entry):
@@ -140,19 +190,73 @@ def write_listing_archive(path, entries):
         out.write(b"\x11" * (8 * entries))
 
 
-def image_block(width, height, anchors, pixels):
-    header = struct.pack("<ii", 0, 484 + len(pixels))
+def image_header(width, height, anchors, pixel_bytes):
+    header = struct.pack("<ii", 0, 484 + pixel_bytes)
     header += struct.pack("<4i", *anchors) * 17
     header += struct.pack("<ii", width, height) * 17
-    header += b"\0" * (17 * 4)
-    return header + pixels
+    return header + b"\0" * (17 * 4)
 
 
-def write_image_archive(path, entries, side):
-    """An archive of image entries of side x side random 16-bit pixels."""
+def image_block(width, height, anchors, pixels):
+    return image_header(width, height, anchors, len(pixels)) + pixels
+
+
+def random_pixels(side):
+    return os.urandom(2 * side * side)
+
+
+def painted_pixels(side):
+    """Pixels more like a painted tank's than noise: rows of runs of one
+    colour, 1 to 40 pixels long, drawn from a few rows made once."""
+    rows = painted_pixels.__dict__.setdefault("rows", {})
+    if side not in rows:
+        def row():
+            words = bytearray()
+            while len(words) < 2 * side:
+                words += os.urandom(2) * random.randint(1, 40)
+            return bytes(words[:2 * side])
+        rows[side] = [row() for _ in range(64)]
+    return b"".join(random.choice(rows[side]) for _ in range(side))
+
+
+def write_image_archive(path, entries, side, pixels=random_pixels):
+    """An archive of image entries of side x side 16-bit pixels, random by
+    default; their names have as many digits as the count needs, four at least."""
+    digits = max(4, len(str(entries - 1)))
     write_archive(path, [
-        (f"hull_{i:04d}".encode(), image_block(side, side, (i, -i, 2 * i, 7), os.urandom(2 * side * side)))
+        (f"hull_{i:0{digits}d}".encode(), image_block(side, side, (i, -i, 2 * i, 7), pixels(side)))
         for i in range(entries)])
+
+
+def write_large_image_archive(path, side):
+    """One image entry of side x side random pixels and a small second one
+    (an archive of one entry is listed, not unpacked, by the window), written
+    without holding the large one in memory twice."""
+    pixels = 2 * side * side
+    small = image_block(4, 4, (1, 2, 3, 4), os.urandom(32))
+    with open(path, "wb") as out:
+        out.write(struct.pack("<i", 2))
+        offset = 4 + 2 * 264
+        out.write(b"hull_large".ljust(256, b"\0") + struct.pack("<ii", offset, 484 + pixels))
+        out.write(b"hull_small".ljust(256, b"\0") + struct.pack("<ii", offset + 484 + pixels, len(small)))
+        out.write(image_header(side, side, (5, 6, 7, 8), pixels))
+        for start in range(0, pixels, 1 << 24):
+            out.write(os.urandom(min(1 << 24, pixels - start)))
+        out.write(small)
+
+
+def pillow_python():
+    """A Python that has Pillow: this one, or the system's."""
+    for python in (sys.executable, "/usr/bin/python3"):
+        if subprocess.run([python, "-c", "import PIL"], stderr=subprocess.DEVNULL).returncode == 0:
+            return python
+    sys.exit("Pillow is missing: apt-get install python3-pil")
+
+
+def save_with_pillow(folder, form):
+    """Every picture in folder saved again by Pillow as 24-bit pixels; form
+    "raw" or "rle" (run-length compressed)."""
+    subprocess.run([pillow_python(), os.path.join(ROOT, "bench", "pillow_save.py"), folder, form], check=True)
 
 
 def mib(size):

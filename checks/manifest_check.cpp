@@ -156,10 +156,9 @@ private:
         try {
             platform::File picture(path, platform::OpenMode::ReadShared);
             const TgaLayout layout = ReadTgaLayout(picture, pictureName);
-            if (PixelsCanBeRefused(layout)) {
-                std::vector<unsigned char> words(static_cast<std::size_t>(PixelByteCount(layout.width, layout.height)));
+            if (PixelsCanBeRefused(layout)) {  // decoded and let go a row at a time: validated, not kept
                 std::vector<unsigned char> fileBytes;
-                ReadTgaPixels(picture, layout, words, fileBytes);
+                DecodeTgaRows(picture, layout, fileBytes, [](std::size_t, std::span<const unsigned char>) {});
             }
             return layout;
         } catch (const PictureError& refusal) {

@@ -183,7 +183,7 @@ int Unpack(const std::string& archivePath, const std::string& folder, TerminalUi
     }
     return Finish(ui, RunAction(ui, [&] {
         platform::CreateFolders(target);
-        return actions::UnpackListedArchive(state, ui, BaseName(state.archivePath), {.anyEntryCount = true});
+        return actions::UnpackListedArchive(state, ui, BaseName(state.archivePath));
     }));
 }
 

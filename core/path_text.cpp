@@ -8,8 +8,12 @@
 
 namespace quelm {
 
+std::string FileNamePart(std::string_view path) {
+    return std::string(path.substr(platform::FolderPart(path).size()));
+}
+
 std::string BaseName(std::string_view path) {
-    std::string name(path.substr(platform::FolderPart(path).size()));
+    std::string name = FileNamePart(path);
     std::size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
 }

@@ -7,8 +7,9 @@
 
 namespace quelm {
 
-// The file-name part (after the folder part) less its extension (from its
-// last "." on).
+// The file-name part (after the folder part), and that less its extension
+// (from its last "." on).
+std::string FileNamePart(std::string_view path);
 std::string BaseName(std::string_view path);
 
 // True for a name that would place a file outside the folder it is joined to:

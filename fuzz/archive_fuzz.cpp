@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     unpackUi.saveAnswers = {manifest};
     RunHandler(unpackUi, [&] {
         actions::ListChosenArchive(state, unpackUi);
-        actions::UnpackListedArchive(state, unpackUi, "Tanks", {.anyEntryCount = true});
+        actions::UnpackListedArchive(state, unpackUi, "Tanks");
     });
     try {
         checks::CheckManifest(manifest, [](const Finding&) {});

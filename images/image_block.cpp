@@ -13,6 +13,7 @@
 #include "core/little_endian.h"
 #include "core/path_text.h"
 #include "core/shown_name.h"
+#include "images/block_writer.h"
 #include "images/tga_reader.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -32,40 +33,21 @@ constexpr unsigned char kTgaPixelDepth = 16;
 // paint programs show the game's background (bit 15 clear) as transparent.
 constexpr unsigned char kTgaOneAttributeBit = 1;
 
-// Bytes that lie beyond the end of the file read as zero.
+// The entry's bytes from position on; those past its size, or past the end
+// of its source, read as zero.
 template <std::size_t Count>
-std::array<unsigned char, Count> ReadBytesAt(File& file, std::int64_t position) {
+std::array<unsigned char, Count> ReadBytesAt(const EntryBytes& entry, std::int64_t position) {
     std::array<unsigned char, Count> bytes{};
-    file.Seek(position);
-    file.Read(bytes.data(), bytes.size());
+    if (position >= entry.size) return bytes;
+    entry.source.Seek(entry.offset + position);
+    entry.source.Read(bytes.data(), static_cast<std::size_t>(std::min<std::int64_t>(Count, entry.size - position)));
     return bytes;
-}
-
-[[noreturn]] void ThrowPixelBufferError(std::uint64_t pixelBytes) {
-    throw PixelBufferError("Cannot obtain memory for " + std::to_string(pixelBytes) + " pixel bytes");
 }
 
 // Pixels that no entry could hold are refused as such, not as memory that ran out.
 void RefusePixelsNoEntryHolds(std::uint64_t pixelBytes) {
     if (pixelBytes >= kPixelByteLimit)
         throw PixelBufferError(std::to_string(pixelBytes) + " pixel bytes, more than an entry can hold (2 GiB)");
-}
-
-// A buffer for a header of `leading` bytes and then the pixel bytes, which
-// the caller fills; one buffer, so that header and pixels go out in one write.
-struct HeaderAndPixels {
-    std::unique_ptr<unsigned char[]> bytes;
-    std::size_t size = 0;
-};
-
-HeaderAndPixels AllocateHeaderAndPixels(std::size_t leading, std::uint64_t pixelBytes) {
-    RefusePixelsNoEntryHolds(pixelBytes);
-    const std::size_t size = leading + static_cast<std::size_t>(pixelBytes);
-    try {
-        return {std::make_unique_for_overwrite<unsigned char[]>(size), size};
-    } catch (const std::bad_alloc&) {
-        ThrowPixelBufferError(pixelBytes);
-    }
 }
 
 // The replaced entry file's block header, or as much of it as there is.
@@ -120,17 +102,40 @@ std::string NoBitsOfItsOwn(const TgaLayout& layout) {
     return layout.pictureName + " has no attribute bits of its own (no alpha channel, or the same alpha everywhere)";
 }
 
+// Rules 3 and 4 for a picture with no attribute bits of its own: the
+// replaced block's where it is one of the picture's size, else set everywhere.
+BitsFrom BorrowedBits(std::span<const unsigned char> replacedStart, const TgaLayout& layout) {
+    return HoldsBlockOfSize(replacedStart, layout.width, layout.height) ? BitsFrom::ReplacedBlock
+                                                                        : BitsFrom::Everywhere;
+}
+
+// What the modder should know of bits that did not come from the picture.
+std::string BitsNote(BitsFrom bits, const TgaLayout& layout) {
+    if (bits == BitsFrom::ReplacedBlock)
+        return NoBitsOfItsOwn(layout) + ": its pixels keep the attribute bits of the block it replaces.";
+    return NoBitsOfItsOwn(layout) + " and replaces no block of its size: every pixel's attribute bit is set, "
+                                    "the whole picture is tank.";
+}
+
 // The picture's header, then the block's pixels copied across, those past
-// the end of the entry file as zeros. Pictures no block could hold are
-// refused as before, although the copy needs no memory of their size.
-void WritePicture(File& block, File& picture, std::uint16_t width, std::uint16_t height,
+// the end of the entry as zeros. Pictures no block could hold are refused as
+// before, although the copy needs no memory of their size.
+void WritePicture(const EntryBytes& entry, File& picture, std::uint16_t width, std::uint16_t height,
                   std::span<unsigned char> piece) {
     const std::uint64_t pixelBytes = PixelByteCount(width, height);
     RefusePixelsNoEntryHolds(pixelBytes);
     const auto header = EncodeTgaHeader(width, height);
     picture.Write(header.data(), header.size());
-    block.Seek(static_cast<std::int64_t>(kBlockHeaderSize));
-    picture.CopyFrom(block, static_cast<std::int64_t>(pixelBytes), piece);
+    const auto held = std::clamp<std::int64_t>(entry.size - static_cast<std::int64_t>(kBlockHeaderSize), 0,
+                                               static_cast<std::int64_t>(pixelBytes));
+    entry.source.Seek(entry.offset + static_cast<std::int64_t>(kBlockHeaderSize));
+    picture.CopyFrom(entry.source, held, piece);
+    std::fill(piece.begin(), piece.end(), 0);
+    for (auto left = static_cast<std::int64_t>(pixelBytes) - held; left > 0;) {
+        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(piece.size())));
+        picture.Write(piece.data(), count);
+        left -= static_cast<std::int64_t>(count);
+    }
 }
 
 // A failure's text that names the picture: the file layer's texts name it
@@ -186,18 +191,16 @@ AnchorRecord DecodeAnchors(const unsigned char* slot) {
     return {GetInt32(slot), GetInt32(slot + 4), GetInt32(slot + 8), GetInt32(slot + 12)};
 }
 
-void WritePictureOfEntry(const platform::Folder& folder, const std::string& name, std::span<unsigned char> piece) {
-    File block(folder, name, OpenMode::ReadExclusive);
+void WritePictureOfEntry(const platform::Folder& folder, const std::string& name, const EntryBytes& entry,
+                         std::span<unsigned char> piece) {
     // Pictures are working copies like entry files; an earlier picture stays
     // as it was until the new one is whole.
     platform::ReplacementFile picture(folder, name + kPictureExtension,
                                       platform::ReplacementFile::Durability::Unsynced);
-    // The low 16 bits of the 32-bit width and height are their first two bytes.
-    const auto sizes = ReadBytesAt<8>(block, static_cast<std::int64_t>(kSizeTableOffset));
-    const std::uint16_t width = GetUint16(&sizes[0]);
-    const std::uint16_t height = GetUint16(&sizes[4]);
     try {
-        WritePicture(block, picture.Stream(), width, height, piece);
+        // The low 16 bits of the 32-bit width and height are their first two bytes.
+        const auto sizes = ReadBytesAt<8>(entry, static_cast<std::int64_t>(kSizeTableOffset));
+        WritePicture(entry, picture.Stream(), GetUint16(&sizes[0]), GetUint16(&sizes[4]), piece);
         picture.Commit();
     } catch (const std::runtime_error& failure) {  // pixels that cannot be held, a failed read or write
         throw PixelCopyError(PictureFailureText(folder.Path() + ShownName(name) + kPictureExtension, failure));
@@ -217,46 +220,76 @@ RebuiltEntry EntryRebuilder::Rebuild(const std::string& folder, const std::strin
     File picture(entryPath + kPictureExtension, OpenMode::ReadWriteExclusive);
     // Entry files are working copies: syncing each one would make a repack of
     // thousands of entries wait on the disk thousands of times.
-    platform::ReplacementFile entry(entryPath, platform::ReplacementFile::Durability::Unsynced);
+    std::optional<platform::ReplacementFile> entry(std::in_place, entryPath,
+                                                   platform::ReplacementFile::Durability::Unsynced);
+    const TgaLayout layout = ReadTgaLayout(picture, ShownName(name) + kPictureExtension);
     ReplacedHeader replaced;
-    replaced.size = entry.ReadTarget(0, replaced.bytes.data(), replaced.bytes.size());
-    BuiltBlock built = Build(picture, ShownName(name) + kPictureExtension, anchors,
-                             {replaced.Start(), [&](std::size_t at, std::span<unsigned char> piece) {
-                                  return entry.ReadTarget(static_cast<std::int64_t>(kBlockHeaderSize + at),
-                                                          piece.data(), piece.size());
-                              }});
-    RebuiltEntry rebuilt{static_cast<std::int64_t>(built.bytes.size()), {}};
+    replaced.size = entry->ReadTarget(0, replaced.bytes.data(), replaced.bytes.size());
+    RebuiltEntry rebuilt{static_cast<std::int64_t>(kBlockHeaderSize + PixelByteCount(layout.width, layout.height)),
+                         {}};
     NoteOtherCase(entryPath, name, OtherCasePictures(platform::FolderPart(entryPath)), rebuilt.notes);
-    rebuilt.notes.insert(rebuilt.notes.end(), built.notes.begin(), built.notes.end());
+    NoteOtherSize(replaced.Start(), layout, rebuilt.notes);
+    const BitsFrom borrowed = BorrowedBits(replaced.Start(), layout);
+    BitsFrom bits = layout.BitSource() == TgaBitSource::None ? borrowed : BitsFrom::Picture;
+    auto [ownBits, changed] = WriteBlock(*entry, picture, layout, anchors, bits);
+    if (bits == BitsFrom::Picture && !ownBits) {
+        // An alpha channel of one value everywhere tells nothing: the block is
+        // made again, its bits borrowed, over a fresh replacement.
+        entry.reset();
+        entry.emplace(entryPath, platform::ReplacementFile::Durability::Unsynced);
+        bits = borrowed;
+        changed = WriteBlock(*entry, picture, layout, anchors, bits).changed;
+    }
+    if (bits == BitsFrom::Everywhere) rebuilt.notes.push_back(BitsNote(bits, layout));
     // An entry whose picture was not edited comes out as it was: its file is
     // left in place, which spares a repack rewriting every untouched entry,
     // and there is nothing new to tell of its bits.
-    if (entry.TargetHolds(built.bytes.data(), built.bytes.size(), piece_)) return rebuilt;
-    entry.Stream().Write(built.bytes.data(), built.bytes.size());
-    entry.Commit();
-    if (built.keptBitsNote) rebuilt.notes.push_back(std::move(*built.keptBitsNote));
+    if (!changed) return rebuilt;
+    entry->Commit();
+    if (bits == BitsFrom::ReplacedBlock) rebuilt.notes.push_back(BitsNote(bits, layout));
     return rebuilt;
 }
 
 BuiltBlock EntryRebuilder::Build(File& picture, const std::string& pictureName, const AnchorRecord& anchors,
                                  const ReplacedBlock& replaced) {
     const TgaLayout layout = ReadTgaLayout(picture, pictureName);
-    const std::span<unsigned char> block = Block(PixelByteCount(layout.width, layout.height));
+    const std::uint64_t pixelBytes = PixelByteCount(layout.width, layout.height);
+    RefusePixelsNoEntryHolds(pixelBytes);
+    block_.resize(kBlockHeaderSize + static_cast<std::size_t>(pixelBytes));
     const auto header = EncodeBlockHeader(anchors, layout.width, layout.height);
-    std::copy(header.begin(), header.end(), block.begin());
-    const std::span<unsigned char> words = block.subspan(kBlockHeaderSize);
+    std::copy(header.begin(), header.end(), block_.begin());
+    const std::span<unsigned char> words = std::span(block_).subspan(kBlockHeaderSize);
     const bool ownBits = ReadTgaPixels(picture, layout, words, pictureBytes_);
-    BuiltBlock built{block, {}, {}};
+    BuiltBlock built{block_, {}, {}};
     NoteOtherSize(replaced.start, layout, built.notes);
-    // Rules 3 and 4, through the entry that the new block replaces.
-    const bool bitsFromReplaced =
-        !ownBits && TakeAttributeBits(replaced.start, layout.width, layout.height, words, piece_, replaced.readWords);
-    if (!ownBits && !bitsFromReplaced)
-        built.notes.push_back(NoBitsOfItsOwn(layout) + " and replaces no block of its size: every pixel's "
-                              "attribute bit is set, the whole picture is tank.");
-    if (bitsFromReplaced)
-        built.keptBitsNote = NoBitsOfItsOwn(layout) + ": its pixels keep the attribute bits of the block it replaces.";
+    const BitsFrom bits = ownBits ? BitsFrom::Picture : BorrowedBits(replaced.start, layout);
+    if (bits == BitsFrom::Everywhere) {
+        SetAttributeBits(words);
+        built.notes.push_back(BitsNote(bits, layout));
+    } else if (bits == BitsFrom::ReplacedBlock) {
+        // The replaced block's words, a piece at a time; those it lacks give a clear bit.
+        old_.resize(platform::kPieceSize);
+        for (std::size_t done = 0; done < words.size(); done += old_.size()) {
+            const std::size_t wanted = std::min(old_.size(), words.size() - done);
+            const std::size_t got = replaced.readWords(done, std::span(old_).first(wanted));
+            TakeAttributeBitsOf(std::span(old_).first(got),
+                                got < wanted ? words.subspan(done) : words.subspan(done, wanted));
+            if (got < wanted) break;
+        }
+        built.keptBitsNote = BitsNote(bits, layout);
+    }
     return built;
+}
+
+EntryRebuilder::Written EntryRebuilder::WriteBlock(platform::ReplacementFile& entry, File& picture,
+                                                   const TgaLayout& layout, const AnchorRecord& anchors,
+                                                   BitsFrom bits) {
+    const auto header = EncodeBlockHeader(anchors, layout.width, layout.height);
+    BandedBlockWriter writer(entry, header, 2 * std::size_t{layout.width}, layout.height, layout.topFirst, bits, band_,
+                             old_);
+    const bool ownBits = DecodeTgaRows(picture, layout, pictureBytes_,
+                                       [&](std::size_t row, std::span<const unsigned char> words) { writer.Row(row, words); });
+    return {ownBits, writer.Finish()};
 }
 
 const std::unordered_set<std::string>& EntryRebuilder::OtherCasePictures(const std::string& folder) {
@@ -271,19 +304,6 @@ const std::unordered_set<std::string>& EntryRebuilder::OtherCasePictures(const s
         if (ending != extension && SameIgnoringCase(ending, extension)) otherCasePictures_.insert(std::move(name));
     }
     return otherCasePictures_;
-}
-
-std::span<unsigned char> EntryRebuilder::Block(std::uint64_t pixelBytes) {
-    const std::uint64_t size = kBlockHeaderSize + pixelBytes;
-    if (size > blockCapacity_) {
-        // The smaller buffer goes first, so that the two are never held at once.
-        block_.reset();
-        blockCapacity_ = 0;
-        HeaderAndPixels grown = AllocateHeaderAndPixels(kBlockHeaderSize, pixelBytes);
-        block_ = std::move(grown.bytes);
-        blockCapacity_ = grown.size;
-    }
-    return {block_.get(), static_cast<std::size_t>(size)};
 }
 
 }  // namespace quelm::images

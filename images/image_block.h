@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "images/block_writer.h"
 #include "images/tga_reader.h"
 #include "platform/file.h"
 
@@ -67,13 +69,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Writes the picture NAME.tga in FOLDER from the image block in the entry
-// file NAME, replacing an earlier picture only once the new one is whole.
-// Failures to open or create either file throw FileError; a failure while
-// the pixels are copied throws PixelCopyError, whose text names the picture.
-// The system copies the pixels itself where it can; piece (kPieceSize bytes,
-// say) carries the rest.
-void WritePictureOfEntry(const platform::Folder& folder, const std::string& name, std::span<unsigned char> piece);
+// An entry's bytes: size bytes of source from offset on, those past the end
+// of source read as zeros (as the unpack writes the entry file).
+struct EntryBytes {
+    platform::File& source;
+    std::int64_t offset = 0;
+    std::int64_t size = 0;
+};
+
+// Writes the picture NAME.tga in FOLDER from the image block that the entry's
+// bytes hold, those past its size read as zeros, replacing an earlier picture
+// only once the new one is whole. The unpack gives the archive's range, so
+// that the entry file it has just written is not read again. Failures to
+// create the picture throw FileError; a failure while the pixels are copied
+// throws PixelCopyError, whose text names the picture. The system copies the
+// pixels itself where it can; piece (kPieceSize bytes, say) carries the rest.
+void WritePictureOfEntry(const platform::Folder& folder, const std::string& name, const EntryBytes& entry,
+                         std::span<unsigned char> piece);
 
 // "the picture's W x H pixels differ from the W x H of the block it replaces"
 std::string SizeDiffersText(std::uint16_t pictureWidth, std::uint16_t pictureHeight, std::uint32_t blockWidth,
@@ -97,10 +109,12 @@ RebuiltEntry RebuildEntryFromPicture(const std::string& folder, const std::strin
 
 // The entry that a picture's new block replaces: its first bytes, up to a
 // block header's worth (fewer where it is shorter, none where there is no
-// such entry), and a reader of the pixel words behind them.
+// such entry), and a reader of the pixel words behind them: it reads from
+// byte `at` of the words into piece, as many as there are up to the block's
+// size, and gives how many bytes arrived.
 struct ReplacedBlock {
     std::span<const unsigned char> start;
-    OldWordsReader readWords;
+    std::function<std::size_t(std::size_t at, std::span<unsigned char> piece)> readWords;
 };
 
 // An image block built from a picture, held by the rebuilder until its next
@@ -116,7 +130,8 @@ struct BuiltBlock {
 
 // Rebuilds entry files as RebuildEntryFromPicture does, one after another,
 // through memory that it keeps from one to the next: a repack of thousands
-// of entries takes its memory once, not once for every entry.
+// of entries takes its memory once, not once for every entry, and a large
+// block takes a band of rows at a time, never its whole size.
 class EntryRebuilder {
 public:
     RebuiltEntry Rebuild(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
@@ -134,14 +149,20 @@ private:
     // asked for seven spellings of every picture.
     const std::unordered_set<std::string>& OtherCasePictures(const std::string& folder);
 
-    // The first kBlockHeaderSize + pixelBytes bytes of the block buffer,
-    // which grows to hold them; throws PixelBufferError.
-    std::span<unsigned char> Block(std::uint64_t pixelBytes);
+    struct Written {
+        bool ownBits;  // the words carry attribute bits of the picture's own
+        bool changed;  // the block differs from the entry file's, whose replacement waits for Commit()
+    };
+    // The entry's new block from the picture, its bits from where bits says.
+    Written WriteBlock(platform::ReplacementFile& entry, platform::File& picture, const TgaLayout& layout,
+                       const AnchorRecord& anchors, BitsFrom bits);
 
-    std::unique_ptr<unsigned char[]> block_;
-    std::size_t blockCapacity_ = 0;
-    std::vector<unsigned char> pictureBytes_;  // a piece of a picture that needs decoding
-    std::vector<unsigned char> piece_ = std::vector<unsigned char>(platform::kPieceSize);  // of the replaced file
+    // Kept from one entry to the next: a piece of a picture, a band of the
+    // new block's rows and the replaced block's bytes at the same place.
+    std::vector<unsigned char> pictureBytes_;
+    std::vector<unsigned char> band_;
+    std::vector<unsigned char> old_;
+    std::vector<unsigned char> block_;  // the last block that Build built, whole
     std::optional<std::string> listedFolder_;  // the folder that otherCasePictures_ is of
     std::unordered_set<std::string> otherCasePictures_;
 };

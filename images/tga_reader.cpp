@@ -142,10 +142,36 @@ void CheckDepths(const TgaLayout& layout) {
 
 // An 8-bit channel as 5 bits: the rounding gives back v from any of the common
 // 8-bit expansions of a 5-bit v (v << 3 | v >> 2, v x 255 / 31 rounded).
-std::uint16_t FiveBits(unsigned channel) { return static_cast<std::uint16_t>((channel * 31 + 127) / 255); }
+constexpr std::uint16_t FiveBits(unsigned channel) { return static_cast<std::uint16_t>((channel * 31 + 127) / 255); }
 
-std::uint16_t ColourWord(std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
+constexpr std::uint16_t ColourWord(std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
     return static_cast<std::uint16_t>(red << 10 | green << 5 | blue);
+}
+
+// What an 8-bit value becomes in a block word, looked up rather than worked
+// out for every pixel.
+struct ChannelTables {
+    std::array<std::uint16_t, 256> red{}, green{}, blue{}, grey{}, alphaBit{};
+};
+
+constexpr ChannelTables MakeChannelTables() {
+    ChannelTables tables;
+    for (unsigned value = 0; value < 256; ++value) {
+        const std::uint16_t five = FiveBits(value);
+        tables.red[value] = ColourWord(five, 0, 0);
+        tables.green[value] = ColourWord(0, five, 0);
+        tables.blue[value] = five;
+        tables.grey[value] = ColourWord(five, five, five);
+        tables.alphaBit[value] = value >= kHalfAlpha ? kAttributeBit : 0;
+    }
+    return tables;
+}
+
+constexpr ChannelTables kChannels = MakeChannelTables();
+
+// The block word of a stored colour of 24 or 32 bits: blue, green, red, alpha.
+std::uint16_t DeepColourWord(const unsigned char* at) {
+    return static_cast<std::uint16_t>(kChannels.red[at[2]] | kChannels.green[at[1]] | kChannels.blue[at[0]]);
 }
 
 // The block word of a stored colour of 15, 16, 24 or 32 bits.
@@ -153,21 +179,22 @@ std::uint16_t TrueColourWord(const unsigned char* at, unsigned bits) {
     switch (bits) {
         case 15: return static_cast<std::uint16_t>(GetUint16(at) & kColourBits);
         case 16: return GetUint16(at);
-        default: return ColourWord(FiveBits(at[2]), FiveBits(at[1]), FiveBits(at[0]));  // blue, green, red, alpha
+        default: return DeepColourWord(at);
     }
 }
 
 // A picture's bytes from its start on, as the decoding takes them: all of
 // them in memory, or read from the file a piece at a time, so that a large
-// picture never needs memory of its size besides the block's.
+// picture never needs memory of its size.
 class PictureBytes {
 public:
     explicit PictureBytes(std::span<const unsigned char> all) : window_(all), end_(all.size()) {}
     // The file's first `end` bytes through buffer, which is made large enough
-    // for the first `leading` of them at once.
-    PictureBytes(platform::File& file, std::uint64_t end, std::size_t leading, std::vector<unsigned char>& buffer)
+    // for the first `leading` of them, and for `span` bytes anywhere, at once.
+    PictureBytes(platform::File& file, std::uint64_t end, std::size_t leading, std::size_t span,
+                 std::vector<unsigned char>& buffer)
         : file_(&file), buffer_(&buffer), end_(end) {
-        buffer.resize(std::max(platform::kPieceSize, leading));
+        buffer.resize(std::max({platform::kPieceSize, leading, span}));
         Fill(0);
     }
 
@@ -197,29 +224,44 @@ private:
     std::uint64_t end_;
 };
 
-// Turns the stored pixels of one picture into block words, an alpha channel
-// into their attribute bits, and keeps the lowest and highest alpha seen.
+// Turns a row of stored pixels into block words, an alpha channel into their
+// attribute bits, and keeps the lowest and highest alpha seen: one loop for
+// each kind of pixel, chosen once a row, each pixel a table lookup or two.
 class WordMaker {
 public:
     WordMaker(const TgaLayout& layout, PictureBytes& picture) : layout_(layout) {
         if (layout.colours == TgaColours::Mapped) ReadMap(picture);
     }
 
-    std::uint16_t Word(const unsigned char* pixel) {
+    // The words (2 bytes each, little-endian) of the whole pixels in stored.
+    void Convert(std::span<const unsigned char> stored, unsigned char* words) {
+        const unsigned char* pixel = stored.data();
+        const std::size_t count = stored.size() / BytesPer(layout_.pixelBits);
         switch (layout_.colours) {
-            case TgaColours::Mapped:
-                if (layout_.mapEntryBits == 32) SeeAlpha(mapAlphas_[*pixel]);
-                return MapWord(*pixel);
-            case TgaColours::TrueColour:
-                if (layout_.pixelBits == 32) return WithAlphaBit(TrueColourWord(pixel, 32), pixel[3]);
-                return TrueColourWord(pixel, layout_.pixelBits);
-            case TgaColours::Grey: {  // grey, then any alpha
-                const std::uint16_t grey = FiveBits(*pixel);
-                const std::uint16_t word = ColourWord(grey, grey, grey);
-                return layout_.pixelBits == 16 ? WithAlphaBit(word, pixel[1]) : word;
-            }
+            case TgaColours::Mapped: return ConvertIndices(pixel, count, words);
+            case TgaColours::Grey:
+                if (layout_.pixelBits == 8) {
+                    for (std::size_t i = 0; i < count; ++i) PutUint16(words + 2 * i, kChannels.grey[pixel[i]]);
+                    return;
+                }
+                for (std::size_t i = 0; i < count; ++i, pixel += 2)  // grey, then alpha
+                    PutUint16(words + 2 * i, WithAlphaBit(kChannels.grey[pixel[0]], pixel[1]));
+                return;
+            case TgaColours::TrueColour: break;
         }
-        return 0;
+        switch (layout_.pixelBits) {
+            case 15:
+                for (std::size_t i = 0; i < count; ++i)
+                    PutUint16(words + 2 * i, static_cast<std::uint16_t>(GetUint16(pixel + 2 * i) & kColourBits));
+                return;
+            case 16: std::copy_n(pixel, 2 * count, words); return;
+            case 24:
+                for (std::size_t i = 0; i < count; ++i, pixel += 3) PutUint16(words + 2 * i, DeepColourWord(pixel));
+                return;
+            default:
+                for (std::size_t i = 0; i < count; ++i, pixel += 4)
+                    PutUint16(words + 2 * i, WithAlphaBit(DeepColourWord(pixel), pixel[3]));
+        }
     }
 
     // The words came out with attribute bits of the picture's own.
@@ -233,85 +275,145 @@ public:
     }
 
 private:
-    static std::uint16_t AlphaBit(unsigned alpha) { return alpha >= kHalfAlpha ? kAttributeBit : 0; }
-
-    void SeeAlpha(unsigned char alpha) {
+    std::uint16_t WithAlphaBit(std::uint16_t word, unsigned char alpha) {
         lowestAlpha_ = std::min(lowestAlpha_, alpha);
         highestAlpha_ = std::max(highestAlpha_, alpha);
+        return static_cast<std::uint16_t>(word | kChannels.alphaBit[alpha]);
     }
 
-    std::uint16_t WithAlphaBit(std::uint16_t word, unsigned char alpha) {
-        SeeAlpha(alpha);
-        return static_cast<std::uint16_t>(word | AlphaBit(alpha));
+    // Indices outside the map are looked up like the others, and refused
+    // once the row is done.
+    void ConvertIndices(const unsigned char* indices, std::size_t count, unsigned char* words) {
+        bool outside = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            const unsigned char index = indices[i];
+            outside |= !inMap_[index];
+            lowestAlpha_ = std::min(lowestAlpha_, mapAlphas_[index]);
+            highestAlpha_ = std::max(highestAlpha_, mapAlphas_[index]);
+            PutUint16(words + 2 * i, mapWords_[index]);
+        }
+        if (outside) RefuseIndex(*std::find_if(indices, indices + count, [&](unsigned char i) { return !inMap_[i]; }));
     }
 
     // The words of the map's entries for the indices 0 to 255 that it covers;
-    // 32-bit entries give their alpha to the word and keep it for SeeAlpha.
+    // 32-bit entries give their alpha to the word and keep it for the alpha
+    // seen, the others an alpha that tells nothing.
     void ReadMap(PictureBytes& picture) {
         const std::uint64_t entryBytes = BytesPer(layout_.mapEntryBits);
         const unsigned char* lead = picture.At(0, layout_.pixelDataOffset);
         if (lead == nullptr) RefuseEndedFile(layout_);
         for (unsigned index = layout_.mapFirstIndex; index < MapEnd() && index < mapWords_.size(); ++index) {
             const unsigned char* entry = lead + layout_.mapOffset + (index - layout_.mapFirstIndex) * entryBytes;
+            inMap_[index] = true;
             mapWords_[index] = TrueColourWord(entry, layout_.mapEntryBits);
             if (layout_.mapEntryBits != 32) continue;
             mapAlphas_[index] = entry[3];
-            mapWords_[index] = static_cast<std::uint16_t>(mapWords_[index] | AlphaBit(entry[3]));
+            mapWords_[index] = static_cast<std::uint16_t>(mapWords_[index] | kChannels.alphaBit[entry[3]]);
         }
     }
 
     unsigned MapEnd() const { return unsigned{layout_.mapFirstIndex} + layout_.mapLength; }
 
-    std::uint16_t MapWord(unsigned index) const {
-        if (index < layout_.mapFirstIndex || index >= MapEnd()) {
-            Refuse(layout_.pictureName,
-                   "colour index " + std::to_string(index) + " outside the colour map (entries " +
-                       std::to_string(layout_.mapFirstIndex) + " to " + std::to_string(MapEnd() - 1) + ")",
-                   kSaveAs24Bit);
-        }
-        return mapWords_[index];
+    [[noreturn]] void RefuseIndex(unsigned index) const {
+        Refuse(layout_.pictureName,
+               "colour index " + std::to_string(index) + " outside the colour map (entries " +
+                   std::to_string(layout_.mapFirstIndex) + " to " + std::to_string(MapEnd() - 1) + ")",
+               kSaveAs24Bit);
     }
 
     const TgaLayout& layout_;
     std::array<std::uint16_t, 256> mapWords_{};
     std::array<unsigned char, 256> mapAlphas_{};
+    std::array<bool, 256> inMap_{};
     unsigned char lowestAlpha_ = 255;
     unsigned char highestAlpha_ = 0;
 };
 
-// The stored pixels one by one in the order of the file, through the
+// The stored pixels a row at a time in the order of the file, through the
 // run-length packets where there are any; packets may run on into the next row.
-class PixelStream {
+class StoredRows {
 public:
-    PixelStream(const TgaLayout& layout, PictureBytes& picture)
-        : layout_(layout), picture_(picture), at_(layout.pixelDataOffset), pixelBytes_(BytesPer(layout.pixelBits)) {}
+    StoredRows(const TgaLayout& layout, PictureBytes& picture)
+        : layout_(layout),
+          picture_(picture),
+          at_(layout.pixelDataOffset),
+          pixelBytes_(static_cast<std::size_t>(BytesPer(layout.pixelBits))),
+          rowBytes_(layout.width * pixelBytes_),
+          row_(rowBytes_) {}
 
-    // The bytes of the next pixel, until the next call.
-    const unsigned char* Next() {
-        if (!layout_.runLength) return Take(pixelBytes_);
-        if (left_ == 0) {
-            const unsigned packet = *Take(1);
-            left_ = (packet & kPacketCountBits) + 1;
-            repeats_ = packet & kRepeatPacket;
-            // Kept, as the picture's bytes may move on before the packet ends.
-            if (repeats_) std::copy_n(Take(pixelBytes_), pixelBytes_, repeated_.begin());
+    std::size_t RowBytes() const { return rowBytes_; }
+
+    // The next row's stored pixels, until the next call; only those that are
+    // there where the data end within the row.
+    std::span<const unsigned char> Next() {
+        if (!layout_.runLength) {
+            if (const unsigned char* bytes = picture_.At(at_, rowBytes_)) {
+                at_ += rowBytes_;
+                return {bytes, rowBytes_};
+            }
+            return {row_.data(), CopyWhatIsThere(layout_.width, row_.data())};
         }
-        --left_;
-        return repeats_ ? repeated_.data() : Take(pixelBytes_);
-    }
-
-private:
-    const unsigned char* Take(std::uint64_t count) {
-        const unsigned char* bytes = picture_.At(at_, count);
-        if (bytes == nullptr) RefuseEndedPixels();
-        at_ += count;
-        return bytes;
+        std::size_t filled = 0;
+        while (filled < rowBytes_ && (left_ > 0 || StartPacket())) {
+            const std::size_t count = std::min<std::size_t>(left_, (rowBytes_ - filled) / pixelBytes_);
+            unsigned char* to = row_.data() + filled;
+            left_ -= static_cast<unsigned>(count);
+            if (repeats_) {
+                RepeatPixel(count, to);
+            } else if (const unsigned char* bytes = picture_.At(at_, count * pixelBytes_)) {
+                std::copy_n(bytes, count * pixelBytes_, to);
+                at_ += count * pixelBytes_;
+            } else {
+                return {row_.data(), filled + CopyWhatIsThere(count, to)};
+            }
+            filled += count * pixelBytes_;
+        }
+        return {row_.data(), filled};
     }
 
     [[noreturn]] void RefuseEndedPixels() {
         if (HasDeeperTrueColourHeader(layout_) && layout_.runLength && PacketsHoldSixteenBitPixels())
             RefuseSixteenBitPixelsUnderDeeperHeader(layout_);
         RefuseEndedFile(layout_);
+    }
+
+private:
+    // The repeated pixel count times from to on, copied in doubling stretches.
+    void RepeatPixel(std::size_t count, unsigned char* to) const {
+        if (count == 0) return;
+        std::copy_n(repeated_.begin(), pixelBytes_, to);
+        for (std::size_t done = pixelBytes_, all = count * pixelBytes_; done < all; done *= 2)
+            std::copy_n(to, std::min(done, all - done), to + done);
+    }
+
+    // Up to count pixels, one at a time, as far as the data reach; gives the
+    // bytes copied.
+    std::size_t CopyWhatIsThere(std::size_t count, unsigned char* to) {
+        std::size_t copied = 0;
+        for (; copied < count * pixelBytes_; copied += pixelBytes_, at_ += pixelBytes_) {
+            const unsigned char* pixel = picture_.At(at_, pixelBytes_);
+            if (pixel == nullptr) break;
+            std::copy_n(pixel, pixelBytes_, to + copied);
+        }
+        return copied;
+    }
+
+    // Reads the next packet's count byte, and its pixel if it repeats one;
+    // false where the data end first.
+    bool StartPacket() {
+        const unsigned char* packet = picture_.At(at_, 1);
+        if (packet == nullptr) return false;
+        ++at_;
+        const unsigned count = (*packet & kPacketCountBits) + 1;
+        repeats_ = *packet & kRepeatPacket;
+        if (repeats_) {
+            const unsigned char* pixel = picture_.At(at_, pixelBytes_);
+            if (pixel == nullptr) return false;
+            std::copy_n(pixel, pixelBytes_, repeated_.begin());
+            at_ += pixelBytes_;
+        }
+        left_ = count;
+        return true;
     }
 
     // The run-length packets, read as packets of 16-bit pixels, hold all the
@@ -334,50 +436,44 @@ private:
     const TgaLayout& layout_;
     PictureBytes& picture_;
     std::uint64_t at_;
-    std::uint64_t pixelBytes_;
+    std::size_t pixelBytes_;
+    std::size_t rowBytes_;
+    std::vector<unsigned char> row_;  // a row gathered from packets, or cut short
     unsigned left_ = 0;  // pixels of the current packet still to come
     bool repeats_ = false;  // the current packet repeats one pixel
     std::array<unsigned char, 4> repeated_{};  // that pixel
 };
 
-// Decodes the picture whose bytes come from picture into words; gives
-// whether they carry attribute bits of its own.
-bool Decode(const TgaLayout& layout, PictureBytes& picture, std::span<unsigned char> words) {
+// A sink that puts each row in its place among words (2 x width x height bytes).
+TgaRowSink RowsInto(const TgaLayout& layout, std::span<unsigned char> words) {
+    return [words, rowBytes = 2 * std::size_t{layout.width}](std::size_t row, std::span<const unsigned char> rowWords) {
+        std::copy(rowWords.begin(), rowWords.end(), words.begin() + static_cast<std::ptrdiff_t>(row * rowBytes));
+    };
+}
+
+// A row's words turned around, for pictures stored right to left.
+void TurnRow(std::span<unsigned char> words) {
+    const std::size_t count = words.size() / 2;
+    for (std::size_t i = 0; i < count / 2; ++i) {
+        std::swap(words[2 * i], words[2 * (count - 1 - i)]);
+        std::swap(words[2 * i + 1], words[2 * (count - 1 - i) + 1]);
+    }
+}
+
+// Decodes the picture whose bytes come from picture a row at a time into
+// sink; gives whether the words carry attribute bits of its own.
+bool Decode(const TgaLayout& layout, PictureBytes& picture, const TgaRowSink& sink) {
     WordMaker maker(layout, picture);
-    PixelStream stream(layout, picture);
-    const std::size_t width = layout.width, height = layout.height;
-    for (std::size_t row = 0; row < height; ++row) {
-        const std::size_t blockRow = layout.topFirst ? height - 1 - row : row;
-        for (std::size_t column = 0; column < width; ++column) {
-            const std::size_t blockColumn = layout.rightToLeft ? width - 1 - column : column;
-            PutUint16(&words[2 * (blockRow * width + blockColumn)], maker.Word(stream.Next()));
-        }
+    StoredRows rows(layout, picture);
+    std::vector<unsigned char> words(2 * std::size_t{layout.width});
+    for (std::size_t row = 0; row < layout.height; ++row) {
+        const std::span<const unsigned char> stored = rows.Next();
+        maker.Convert(stored, words.data());
+        if (stored.size() < rows.RowBytes()) rows.RefuseEndedPixels();
+        if (layout.rightToLeft) TurnRow(words);
+        sink(layout.topFirst ? layout.height - 1 - row : row, words);
     }
     return maker.GaveOwnBits();
-}
-
-// An image block of width x height begins with blockStart (the block header,
-// or as much of the file as there is).
-bool HoldsBlockOfSize(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height) {
-    return blockStart.size() >= kBlockHeaderSize &&
-           static_cast<std::uint32_t>(GetInt32(&blockStart[kSizeTableOffset])) == width &&
-           static_cast<std::uint32_t>(GetInt32(&blockStart[kSizeTableOffset + 4])) == height;
-}
-
-// Each word that oldWords reach takes the attribute bit of the old word.
-void TakeAttributeBitsOfWords(std::span<const unsigned char> oldWords, std::span<unsigned char> words) {
-    const std::size_t reach = std::min(words.size(), oldWords.size() / 2 * 2);
-    for (std::size_t high = 1; high < reach; high += 2) {
-        words[high] = static_cast<unsigned char>((words[high] & ~kAttributeBitOfHighByte) |
-                                                 (oldWords[high] & kAttributeBitOfHighByte));
-    }
-}
-
-void SetAttributeBits(std::span<unsigned char> words, bool set) {
-    for (std::size_t high = 1; high < words.size(); high += 2) {
-        words[high] = static_cast<unsigned char>(set ? words[high] | kAttributeBitOfHighByte
-                                                     : words[high] & ~kAttributeBitOfHighByte);
-    }
 }
 
 }  // namespace
@@ -456,7 +552,16 @@ TgaLayout ReadTgaLayout(platform::File& picture, const std::string& pictureName)
 bool DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> picture,
                      std::span<unsigned char> words) {
     PictureBytes bytes(picture);
-    return Decode(layout, bytes, words);
+    return Decode(layout, bytes, RowsInto(layout, words));
+}
+
+bool DecodeTgaRows(platform::File& picture, const TgaLayout& layout, std::vector<unsigned char>& buffer,
+                   const TgaRowSink& sink) {
+    const auto fileSize = static_cast<std::uint64_t>(picture.Size());
+    PictureBytes bytes(picture, std::min(fileSize, layout.LargestUsefulSize()),
+                       static_cast<std::size_t>(layout.pixelDataOffset),
+                       layout.width * static_cast<std::size_t>(BytesPer(layout.pixelBits)), buffer);
+    return Decode(layout, bytes, sink);
 }
 
 bool ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<unsigned char> words,
@@ -466,43 +571,38 @@ bool ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<u
         if (picture.Read(words.data(), words.size()) < words.size()) RefuseEndedFile(layout);
         return layout.BitSource() == TgaBitSource::Declared;
     }
-    const auto fileSize = static_cast<std::uint64_t>(picture.Size());
-    PictureBytes bytes(picture, std::min(fileSize, layout.LargestUsefulSize()),
-                       static_cast<std::size_t>(layout.pixelDataOffset), buffer);
-    return Decode(layout, bytes, words);
+    return DecodeTgaRows(picture, layout, buffer, RowsInto(layout, words));
 }
 
-bool TakeAttributeBits(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height,
-                       std::span<unsigned char> words, std::span<unsigned char> piece,
-                       const OldWordsReader& readOldWords) {
-    if (!HoldsBlockOfSize(blockStart, width, height)) {
-        SetAttributeBits(words, true);
-        return false;
+bool HoldsBlockOfSize(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height) {
+    return blockStart.size() >= kBlockHeaderSize &&
+           static_cast<std::uint32_t>(GetInt32(&blockStart[kSizeTableOffset])) == width &&
+           static_cast<std::uint32_t>(GetInt32(&blockStart[kSizeTableOffset + 4])) == height;
+}
+
+void TakeAttributeBitsOf(std::span<const unsigned char> oldWords, std::span<unsigned char> words) {
+    const std::size_t reach = std::min(words.size(), oldWords.size() / 2 * 2);
+    for (std::size_t high = 1; high < reach; high += 2) {
+        words[high] = static_cast<unsigned char>((words[high] & ~kAttributeBitOfHighByte) |
+                                                 (oldWords[high] & kAttributeBitOfHighByte));
     }
-    for (std::size_t done = 0; done < words.size();) {
-        const std::size_t wanted = std::min(piece.size(), words.size() - done);
-        const std::size_t read = readOldWords(done, piece.first(wanted));
-        TakeAttributeBitsOfWords(piece.first(read), words.subspan(done));
-        if (read < wanted) {
-            SetAttributeBits(words.subspan(done + read / 2 * 2), false);
-            break;
-        }
-        done += read;
-    }
-    return true;
+    for (std::size_t high = reach + 1; high < words.size(); high += 2)
+        words[high] = static_cast<unsigned char>(words[high] & ~kAttributeBitOfHighByte);
+}
+
+void SetAttributeBits(std::span<unsigned char> words) {
+    for (std::size_t high = 1; high < words.size(); high += 2)
+        words[high] = static_cast<unsigned char>(words[high] | kAttributeBitOfHighByte);
 }
 
 bool TakeAttributeBits(std::span<const unsigned char> oldBlock, std::uint16_t width, std::uint16_t height,
                        std::span<unsigned char> words) {
-    const std::span<const unsigned char> oldWords = oldBlock.subspan(std::min(oldBlock.size(), kBlockHeaderSize));
-    std::array<unsigned char, 4096> piece{};
-    return TakeAttributeBits(oldBlock.first(oldBlock.size() - oldWords.size()), width, height, words, piece,
-                             [&](std::size_t at, std::span<unsigned char> into) {
-                                 const auto from = oldWords.subspan(std::min(at, oldWords.size()));
-                                 const std::size_t count = std::min(into.size(), from.size());
-                                 std::copy_n(from.begin(), count, into.begin());
-                                 return count;
-                             });
+    if (!HoldsBlockOfSize(oldBlock.first(std::min(oldBlock.size(), kBlockHeaderSize)), width, height)) {
+        SetAttributeBits(words);
+        return false;
+    }
+    TakeAttributeBitsOf(oldBlock.subspan(kBlockHeaderSize), words);
+    return true;
 }
 
 }  // namespace quelm::images

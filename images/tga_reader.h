@@ -17,7 +17,7 @@
 // 2. an alpha channel whose values are not all the same (32-bit pixels or map
 //    entries, 16-bit grey and alpha): set where alpha is at least half;
 // 3. otherwise the bit at the same place in the block that the picture
-//    replaces, when that is of the same width and height (TakeAttributeBits);
+//    replaces, when that is of the same width and height (HoldsBlockOfSize);
 // 4. otherwise set everywhere: the whole picture is tank.
 // The decoding does 1 and 2; the rebuilder of the entry does 3 and 4.
 #pragma once
@@ -97,6 +97,17 @@ TgaLayout ReadTgaLayout(platform::File& picture, const std::string& pictureName)
 bool DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> picture,
                      std::span<unsigned char> words);
 
+// Takes the words of one row of the block, counted from its bottom row (0).
+using TgaRowSink = std::function<void(std::size_t row, std::span<const unsigned char> words)>;
+
+// Decodes the open picture a row at a time, in the order the file stores its
+// rows, handing each row's words to sink; gives and throws what
+// DecodeTgaPixels does. Needs memory for a row and buffer (a piece of the
+// file, or the header and colour map where they are larger), which the
+// caller keeps for the next picture: never memory of the picture's size.
+bool DecodeTgaRows(platform::File& picture, const TgaLayout& layout, std::vector<unsigned char>& buffer,
+                   const TgaRowSink& sink);
+
 // Reads the pixels of the open picture into words (2 x width x height bytes)
 // and gives what DecodeTgaPixels gives: a picture that holds block words in
 // one read straight into them, any other decoded as DecodeTgaPixels does, its
@@ -105,20 +116,22 @@ bool DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> pic
 bool ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<unsigned char> words,
                    std::vector<unsigned char>& buffer);
 
-// Reads the replaced block's pixel words from byte `at` of them into piece,
-// as many as there are up to its size; gives how many bytes arrived.
-using OldWordsReader = std::function<std::size_t(std::size_t at, std::span<unsigned char> piece)>;
+// True when blockStart (the first kBlockHeaderSize bytes of the entry file
+// that the picture replaces, or as many as it has) is the start of an image
+// block of width x height: rule 3 applies.
+bool HoldsBlockOfSize(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height);
 
-// Rules 3 and 4: when blockStart (the first kBlockHeaderSize bytes of the
-// entry file that the picture replaces, or as many as it has) is that of an
-// image block of width x height, gives each word the attribute bit of the
-// old word at the same place, read piece by piece through readOldWords (and
-// a clear bit to the words past the old block's end), and gives true;
-// otherwise sets every word's bit and gives false.
-bool TakeAttributeBits(std::span<const unsigned char> blockStart, std::uint16_t width, std::uint16_t height,
-                       std::span<unsigned char> words, std::span<unsigned char> piece,
-                       const OldWordsReader& readOldWords);
-// The same for an old block held whole in memory.
+// Rule 3 for a stretch of a block's words: each takes the attribute bit of
+// the old word at the same place, given in oldWords (the replaced block's
+// words there, as many as it has), those past their end a clear bit.
+void TakeAttributeBitsOf(std::span<const unsigned char> oldWords, std::span<unsigned char> words);
+
+// Rule 4 for a stretch of words: every attribute bit set.
+void SetAttributeBits(std::span<unsigned char> words);
+
+// Rules 3 and 4 for a whole block's words and an old block held whole in
+// memory (oldBlock: its header and words, or as much of it as there is):
+// gives true where rule 3 applied.
 bool TakeAttributeBits(std::span<const unsigned char> oldBlock, std::uint16_t width, std::uint16_t height,
                        std::span<unsigned char> words);
 

@@ -246,10 +246,10 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // True when the file being replaced already holds exactly these bytes,
-    // so that there is nothing to replace. Its bytes are read for the
-    // comparison through buffer (not empty), one piece at a time.
-    bool TargetHolds(const void* data, std::size_t size, std::span<unsigned char> buffer);
+    // The path as failure texts name it.
+    const std::string& Path() const { return path_; }
+    // The size of the file being replaced; -1 when there is no such file.
+    std::int64_t TargetSize() const { return target_.IsOpen() ? target_.Size() : -1; }
     // Reads up to count bytes of the file being replaced from position on;
     // fewer where it ends, none when there is no such file.
     std::size_t ReadTarget(std::int64_t position, void* buffer, std::size_t count);

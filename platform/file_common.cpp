@@ -224,19 +224,6 @@ File& ReplacementFile::Stream() {
     return temporary_;
 }
 
-bool ReplacementFile::TargetHolds(const void* data, std::size_t size, std::span<unsigned char> buffer) {
-    if (!target_.IsOpen() || target_.Size() != static_cast<std::int64_t>(size)) return false;
-    target_.Seek(0);
-    const auto* expected = static_cast<const unsigned char*>(data);
-    for (std::size_t done = 0; done < size;) {
-        const std::size_t piece = std::min(buffer.size(), size - done);
-        if (target_.Read(buffer.data(), piece) != piece || std::memcmp(buffer.data(), expected + done, piece) != 0)
-            return false;
-        done += piece;
-    }
-    return true;
-}
-
 std::size_t ReplacementFile::ReadTarget(std::int64_t position, void* buffer, std::size_t count) {
     if (!target_.IsOpen()) return 0;
     target_.Seek(position);

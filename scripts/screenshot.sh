@@ -12,6 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 unset QT_QPA_PLATFORM  # the virtual display, not the offscreen platform of the tests
 export XDG_RUNTIME_DIR="$work/runtime"
+export XDG_CONFIG_HOME="$work/config"  # a first start: no window kept from the user's runs
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$build/graphics" "$root/docs"  # the program starts only beside its graphics folder
 "$build/quelm-demo" "$work/Tanks.azp"

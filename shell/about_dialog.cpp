@@ -124,10 +124,10 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+// The window has no button of its own: Enter closes it as Esc does.
 void AboutDialog::keyPressEvent(QKeyEvent* event) {
-    // The window has no button of its own: Esc leaves it open.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        close();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -1,6 +1,8 @@
 #include "shell/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <memory>
 
 #include "shell/program_cursor.h"
@@ -33,7 +35,21 @@ std::unique_ptr<QFileDialog> CreateDialog(QWidget& owner, FileQuestion question,
     return dialog;
 }
 
+// Qt's own dialog lays out its fields in a grid: the note goes in a row of its
+// own below them.
+void AddNote(QFileDialog& dialog, const std::string& note) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (note.empty() || grid == nullptr) return;
+    auto* label = new QLabel(QString::fromLocal8Bit(note), &dialog);
+    label->setObjectName(QStringLiteral("questionNote"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 void ShowSettings(QFileDialog& dialog, const DialogSettings& settings) {
+    if (!settings.title.empty()) dialog.setWindowTitle(QString::fromLocal8Bit(settings.title));
+    AddNote(dialog, settings.note);
     dialog.setNameFilters(NameFilters(settings.filter));
     dialog.setDefaultSuffix(DefaultSuffix(settings.defaultExtension));
     if (!settings.initialFolder.empty()) dialog.setDirectory(DecodePath(settings.initialFolder));

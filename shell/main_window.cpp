@@ -7,12 +7,14 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -27,17 +29,26 @@
 #include "actions/window_rules.h"
 #include "shell/about_dialog.h"
 #include "shell/centring.h"
+#include "shell/name_cell_delegate.h"
 #include "shell/pictures.h"
 #include "shell/preview_window.h"
 #include "shell/program_cursor.h"
 #include "shell/progress_dialog.h"
 #include "shell/tool_bar_panel.h"
 #include "shell/window_font.h"
+#include "shell/window_settings.h"
 
 namespace quelm::shell {
 namespace {
 
 using window_rules::kRowHeight;
+using window_rules::NameColumn;
+
+constexpr QSize kSizeAtStart(window_rules::kMainWidth, window_rules::kMainHeight);
+
+window_rules::Rect ToRect(const QRect& rect) {
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
+}
 
 // A dropped file's local path, or an empty text.
 QString DroppedFile(const QMimeData* data) {
@@ -46,9 +57,10 @@ QString DroppedFile(const QMimeData* data) {
 }
 
 // The directory table in ruled cells: whole rows selected, several with
-// Shift and Ctrl, nothing edited, resized or moved, rows of one fixed height,
-// no row numbers; a header click sorts. Tab enters and leaves it; the arrow
-// keys move within it.
+// Shift and Ctrl, nothing edited or moved, rows of one fixed height, no row
+// numbers; a header click sorts. The Offset and Size columns may be widened;
+// the Name column takes what they leave. Tab enters and leaves the table; the
+// arrow keys move within it.
 void ConfigureTableView(QTableView& view) {
     view.setSelectionMode(QAbstractItemView::ExtendedSelection);
     view.setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -65,7 +77,7 @@ void ConfigureTableView(QTableView& view) {
     rows->setDefaultSectionSize(kRowHeight);
     QHeaderView* header = view.horizontalHeader();
     header->setFixedHeight(kRowHeight);
-    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionsMovable(false);
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
@@ -76,37 +88,62 @@ void ConfigureTableView(QTableView& view) {
 }  // namespace
 
 MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, Qt::Window),
       model_(workspace_.directory),
       actions_(std::move(actions)),
       ui_(*this),
       toolbarPictures_(ToolbarPictures()) {
     workspace_.graphicsFolder = graphicsFolder;
-    workspace_.openDialog.initialFolder = OpenDialogInitialFolder(graphicsFolder);
 
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QString::fromUtf8(window_rules::kMainTitle));
     setWindowIcon(ApplicationIcon());
     setFont(WindowFont());
-    setFixedSize(window_rules::kMainWidth, window_rules::kMainHeight);
-    CentreOnScreen(*this);
-
-    // A main menu without items, which takes no room: kept because the
-    // window has always owned one, and tests look for it by name.
-    auto* menu = new QMenuBar(this);
-    menu->setObjectName(QStringLiteral("mainMenu"));
-    menu->hide();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    CreateMenus();
     CreateToolBar();
     CreateFilterBox();
     CreateTableView();
     CreateStatusLine();
-    CreateShortcuts();
+    CreateEscapeKey();
     setAcceptDrops(true);
+    RestoreSettings();
+}
+
+// The menus hold every command with its keys, which work in every window of
+// the program, picture windows included.
+void MainWindow::CreateMenus() {
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("mainMenu"));
+    layout()->setMenuBar(menuBar);
+    fileMenu_ = menuBar->addMenu(QString::fromUtf8(window_rules::kFileMenu));
+    fileMenu_->setObjectName(QStringLiteral("fileMenu"));
+    AddCommand(*fileMenu_, window_rules::kOpenButton, &MainWindow::OnOpen);
+    AddCommand(*fileMenu_, window_rules::kRepackButton, &MainWindow::OnRepack);
+    fileMenu_->addSeparator();
+    recentFilesEnd_ = fileMenu_->addSeparator();
+    AddCommand(*fileMenu_, window_rules::kQuitCommand, &MainWindow::OnQuit);
+    QMenu* entries = menuBar->addMenu(QString::fromUtf8(window_rules::kEntriesMenu));
+    entries->setObjectName(QStringLiteral("entriesMenu"));
+    AddCommand(*entries, window_rules::kFilterCommand, &MainWindow::FocusFilterBox);
+    replaceAction_ = AddCommand(*entries, window_rules::kReplaceCommand, &MainWindow::ReplaceCurrentEntry);
+    exportPicturesAction_ =
+        AddCommand(*entries, window_rules::kExportPicturesCommand, &MainWindow::ExportSelectedPictures);
+    QMenu* help = menuBar->addMenu(QString::fromUtf8(window_rules::kHelpMenu));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    AddCommand(*help, window_rules::kKeysCommand, &MainWindow::OnKeys);
+    AddCommand(*help, window_rules::kAboutButton, &MainWindow::OnAbout);
+}
+
+QAction* MainWindow::AddCommand(QMenu& menu, const window_rules::Command& command, void (MainWindow::*handler)()) {
+    QAction* action = menu.addAction(QString::fromUtf8(command.menuText));
+    action->setShortcut(QKeySequence(QString::fromLatin1(command.keys)));
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
 }
 
 void MainWindow::CreateToolBar() {
@@ -132,15 +169,14 @@ void MainWindow::CreateToolBar() {
     toolBar->Append(aboutButton);
 }
 
-QToolButton* MainWindow::AddToolButton(const char* name, const window_rules::ToolbarButton& kind) {
-    const QPixmap& picture = toolbarPictures_[static_cast<std::size_t>(kind.picture)];
-    const char* hint = kind.hint;
+QToolButton* MainWindow::AddToolButton(const char* name, const window_rules::Command& command) {
+    const QPixmap& picture = toolbarPictures_[static_cast<std::size_t>(command.picture)];
     auto* button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(picture);
     button->setIconSize(picture.size());
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setToolTip(QString::fromLatin1(hint));
+    button->setToolTip(QString::fromUtf8(window_rules::HintWithKeys(command)));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(23, 22);
@@ -156,20 +192,33 @@ void MainWindow::CreateFilterBox() {
     layout()->addWidget(filterBox_);
 }
 
+void MainWindow::FocusFilterBox() {
+    filterBox_->setFocus(Qt::ShortcutFocusReason);
+    filterBox_->selectAll();
+}
+
 void MainWindow::CreateTableView() {
     tableView_ = new QTableView(this);
     tableView_->setObjectName(QStringLiteral("directoryTable"));
     ConfigureTableView(*tableView_);
     tableView_->setModel(&model_);
+    tableView_->setItemDelegate(new NameCellDelegate(tableView_));
+    for (int column = 0; column < window_rules::kColumnCount; ++column)
+        tableView_->setColumnWidth(column, window_rules::kColumnWidths[static_cast<std::size_t>(column)]);
+    CreateEmptyTableHint();
     // Every new listing or layout starts at its first row.
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
         tableView_->horizontalHeader()->setVisible(model_.HasHeader());
         tableView_->scrollToTop();
+        emptyTableHint_->setVisible(workspace_.directory.Entries().empty());
     });
     connect(tableView_, &QAbstractItemView::activated, this, &MainWindow::ShowEntry);
     connect(tableView_->horizontalHeader(), &QHeaderView::sectionClicked, this, &MainWindow::SortByColumn);
     tableView_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tableView_, &QWidget::customContextMenuRequested, this, &MainWindow::ShowTableMenu);
+    // A widened Offset or Size column narrows the Name column; the Name
+    // column's own edge goes back to where the others leave it.
+    connect(tableView_->horizontalHeader(), &QHeaderView::sectionResized, this, &MainWindow::ApplyColumnLayout);
     // The viewport narrows when the vertical scroll bar appears.
     tableView_->viewport()->installEventFilter(this);
     layout()->addWidget(tableView_);
@@ -183,27 +232,10 @@ void MainWindow::CreateStatusLine() {
     layout()->addWidget(statusLine_);
 }
 
-void MainWindow::FitLastColumn() {
-    tableView_->setColumnWidth(window_rules::kColumnCount - 1,
-                               window_rules::LastColumnWidth(tableView_->viewport()->width()));
-}
-
-void MainWindow::CreateShortcuts() {
-    const auto add = [this](QKeySequence keys, auto handler) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
-    };
-    add(QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::OnOpen);
-    add(QKeySequence(Qt::CTRL | Qt::Key_R), &MainWindow::OnRepack);
-    add(QKeySequence(Qt::Key_F1), &MainWindow::OnAbout);
-    add(QKeySequence(Qt::CTRL | Qt::Key_Q), &QWidget::close);
-    add(QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::ReplaceCurrentEntry);
-    add(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
-        filterBox_->setFocus(Qt::ShortcutFocusReason);
-        filterBox_->selectAll();
-    });
-    // Esc stops a running operation also while its progress window has not
-    // the focus; otherwise it empties the filter box, so that every row shows.
-    add(QKeySequence(Qt::Key_Escape), [this] {
+// Esc stops a running operation also while its progress window has not the
+// focus; otherwise it empties the filter box, so that every row shows.
+void MainWindow::CreateEscapeKey() {
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
         if (ProgressDialog* progress = ProgressDialog::Shown())
             progress->OnCancel();
         else
@@ -213,14 +245,77 @@ void MainWindow::CreateShortcuts() {
 
 void MainWindow::ShowTableMenu(const QPoint& at) {
     QMenu menu(this);
-    const bool listed = !workspace_.directory.ArchivePath().empty();
-    QAction* replace = menu.addAction(QString::fromUtf8(window_rules::kReplaceFromPicture), this,
-                                      &MainWindow::ReplaceCurrentEntry);
-    replace->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    replace->setEnabled(listed);
-    menu.addAction(QString::fromUtf8(window_rules::kExportPictures), this, &MainWindow::ExportSelectedPictures)
-        ->setEnabled(listed);
+    menu.addAction(replaceAction_);
+    menu.addAction(exportPicturesAction_);
     menu.exec(tableView_->viewport()->mapToGlobal(at));
+}
+
+// Over the table's rows, below the first, so that the empty row stays.
+void MainWindow::CreateEmptyTableHint() {
+    emptyTableHint_ = new QLabel(QString::fromUtf8(window_rules::kEmptyTableHint), tableView_->viewport());
+    emptyTableHint_->setObjectName(QStringLiteral("emptyTableHint"));
+    emptyTableHint_->setAlignment(Qt::AlignCenter);
+    emptyTableHint_->setWordWrap(true);
+    emptyTableHint_->setEnabled(false);  // drawn greyed, as a hint is
+    emptyTableHint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void MainWindow::RestoreSettings() {
+    const KeptWindow kept = ReadKeptWindow();
+    recentFiles_ = window_rules::RestoreKeptFiles(kept.files, workspace_);
+    ShowRecentFiles();
+    for (int column = 0; column < kept.columnWidths.size() && column < window_rules::kColumnCount; ++column)
+        if (column != NameColumn && kept.columnWidths[column] > 0)
+            tableView_->setColumnWidth(column, kept.columnWidths[column]);
+    resize(kSizeAtStart.width(), kSizeAtStart.height() + layout()->menuBar()->sizeHint().height());
+    if (kept.normal) setGeometry(*kept.normal);
+    FitOnScreen(screen()->availableGeometry());
+    if (!kept.normal) CentreOnScreen(*this);
+    if (kept.maximised) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::FitOnScreen(const QRect& available) {
+    const QSize frameExtra = frameGeometry().size() - size();
+    const QSize atStart(kSizeAtStart.width(), kSizeAtStart.height() + layout()->menuBar()->sizeHint().height());
+    const window_rules::Size least = window_rules::MinimumSize(
+        {atStart.width() + frameExtra.width(), atStart.height() + frameExtra.height()},
+        {available.width(), available.height()});
+    setMinimumSize(least.width - frameExtra.width(), least.height - frameExtra.height());
+    const window_rules::Rect was = ToRect(frameGeometry());
+    const window_rules::Rect frame = window_rules::KeepOnScreen(was, ToRect(available));
+    if (frame == was) return;
+    resize(frame.width - frameExtra.width(), frame.height - frameExtra.height());
+    move(frame.left, frame.top);
+}
+
+void MainWindow::KeepSettings() {
+    KeptWindow kept;
+    kept.normal = isMaximized() ? normalGeometry() : geometry();
+    kept.maximised = isMaximized();
+    for (int column = 0; column < window_rules::kColumnCount; ++column)
+        kept.columnWidths.append(tableView_->columnWidth(column));
+    kept.files = window_rules::TakeKeptFiles(workspace_, recentFiles_);
+    WriteKeptWindow(kept);
+}
+
+void MainWindow::ShowRecentFiles() {
+    qDeleteAll(recentFileActions_);
+    recentFileActions_.clear();
+    const std::vector<std::string>& paths = recentFiles_.Paths();
+    for (std::size_t at = 0; at < paths.size(); ++at) {
+        auto* action = new QAction(QString::fromLocal8Bit(window_rules::RecentFiles::MenuText(at, paths[at])),
+                                   fileMenu_);
+        const QString path = QFile::decodeName(QByteArray::fromStdString(paths[at]));
+        connect(action, &QAction::triggered, this, [this, path] { OpenFile(path); });
+        fileMenu_->insertAction(recentFilesEnd_, action);
+        recentFileActions_.append(action);
+    }
+    if (paths.empty()) {
+        auto* none = new QAction(QString::fromUtf8(window_rules::kNoRecentFiles), fileMenu_);
+        none->setEnabled(false);
+        fileMenu_->insertAction(recentFilesEnd_, none);
+        recentFileActions_.append(none);
+    }
 }
 
 bool MainWindow::CheckGraphicsFolder() {
@@ -235,11 +330,11 @@ bool MainWindow::CheckGraphicsFolder() {
 }
 
 void MainWindow::ApplyColumnLayout() {
-    RunHandler(ui_, [this] {
-        for (std::size_t column = 0; column < window_rules::kColumnWidths.size(); ++column)
-            tableView_->setColumnWidth(static_cast<int>(column), window_rules::kColumnWidths[column]);
-        FitLastColumn();
-    });
+    tableView_->setColumnWidth(NameColumn, window_rules::NameColumnWidth(tableView_->viewport()->width(),
+                                                                         tableView_->columnWidth(1),
+                                                                         tableView_->columnWidth(2)));
+    const QRect rows = tableView_->viewport()->rect().adjusted(0, kRowHeight, 0, 0);
+    emptyTableHint_->setGeometry(rows);
 }
 
 void MainWindow::OnOpen() {
@@ -256,6 +351,14 @@ void MainWindow::OnAbout() {
         const ModalCursorPause pause;
         about->exec();
     });
+}
+
+void MainWindow::OnQuit() {
+    close();
+}
+
+void MainWindow::OnKeys() {
+    RunHandler(ui_, [this] { ui_.ShowMessage(window_rules::kKeysText); });
 }
 
 void MainWindow::OpenFile(const QString& path) {
@@ -323,6 +426,11 @@ void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     SetOperationRunning(false);
     statusLine_->showMessage(QString::fromLocal8Bit(window_rules::StatusText(outcome, workspace_.directory)));
     window_rules::ShowFailureSummary(ui_, outcome);
+    // The file that the open question was answered with, if it was.
+    if (!workspace_.openDialog.fileName.empty()) {
+        recentFiles_.Add(workspace_.openDialog.fileName);
+        ShowRecentFiles();
+    }
     window_rules::ShowNotes(ui_, outcome.notes);
     // Qt ends the program when its last window goes; quitting here makes sure.
     if (closeRequested_) QCoreApplication::quit();
@@ -340,6 +448,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    KeepSettings();
     if (operationRunning_) {
         // The window goes, the operation runs on to its end and the program
         // ends after it.
@@ -350,7 +459,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == tableView_->viewport() && event->type() == QEvent::Resize) FitLastColumn();
+    if (watched == tableView_->viewport() && event->type() == QEvent::Resize) ApplyColumnLayout();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,7 +1,8 @@
-// The main window: the toolbar with the open, repack and about buttons above
-// the directory table, the owner of the Open and Save dialogs while a file
-// question is shown and of the entries' picture windows, and the state that
-// the toolbar's actions share for the whole run.
+// The main window: the menu bar and the toolbar with the open, repack and
+// about commands above the directory table, the owner of the Open and Save
+// dialogs while a file question is shown and of the entries' picture windows,
+// and the state that the toolbar's actions share for the whole run. It keeps
+// its frame, its columns, its last folders and its recent files between runs.
 #pragma once
 
 #include <QPixmap>
@@ -17,7 +18,10 @@
 #include "shell/directory_table_model.h"
 #include "shell/qt_user_interface.h"
 
+class QAction;
+class QLabel;
 class QLineEdit;
+class QMenu;
 class QModelIndex;
 class QStatusBar;
 class QTableView;
@@ -37,12 +41,19 @@ public:
     // The graphics-folder check; false when the program is to end. Reports a
     // missing folder itself and offers to create it.
     bool CheckGraphicsFolder();
-    // Applies the table view's column widths.
+    // Fits the Name column into the width the other columns leave.
     void ApplyColumnLayout();
+    // Sizes and places the window on a screen of the given available area:
+    // never smaller than at start unless the area is, its frame inside it.
+    void FitOnScreen(const QRect& available);
+    // Writes what the window keeps between runs.
+    void KeepSettings();
 
     void OnOpen();
     void OnRepack();
     void OnAbout();
+    void OnKeys();
+    void OnQuit();
     // Runs the open button's action with the file as the archive chosen, or
     // the repack button's with it as the manifest chosen when its extension
     // is ".txt". Nothing happens while an operation runs.
@@ -70,14 +81,19 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void CreateMenus();
     void CreateToolBar();
     void CreateFilterBox();
     void CreateTableView();
+    void FocusFilterBox();
     void ShowTableMenu(const QPoint& at);
-    void CreateShortcuts();
+    void CreateEscapeKey();
     void CreateStatusLine();
-    void FitLastColumn();
-    QToolButton* AddToolButton(const char* name, const window_rules::ToolbarButton& kind);
+    void CreateEmptyTableHint();
+    void RestoreSettings();
+    void ShowRecentFiles();
+    QAction* AddCommand(QMenu& menu, const window_rules::Command& command, void (MainWindow::*handler)());
+    QToolButton* AddToolButton(const char* name, const window_rules::Command& command);
     void RunOperation(const ToolbarActions::Action& action);
     void SetOperationRunning(bool running);
 
@@ -91,6 +107,13 @@ private:
     QTableView* tableView_ = nullptr;
     QLineEdit* filterBox_ = nullptr;
     QStatusBar* statusLine_ = nullptr;
+    QLabel* emptyTableHint_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QAction* recentFilesEnd_ = nullptr;  // the separator below the recent files
+    QAction* replaceAction_ = nullptr;
+    QAction* exportPicturesAction_ = nullptr;
+    QList<QAction*> recentFileActions_;
+    window_rules::RecentFiles recentFiles_;
     bool operationRunning_ = false;
     bool closeRequested_ = false;
 };

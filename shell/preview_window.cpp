@@ -113,6 +113,8 @@ QWidget* PreviewWindow::CreateFacts(const window_rules::EntryFacts& facts) {
 void PreviewWindow::ShowInsteadOfPicture(const std::string& text) {
     message_->setText(Local(text));
     message_->show();
+    // The labels keep together at the top; the room below stays empty.
+    if (!area_->isHidden()) static_cast<QBoxLayout*>(layout())->addStretch(1);
     area_->hide();
     zoom_->setEnabled(false);
     showAttribute_->setEnabled(false);

@@ -25,17 +25,6 @@ RECT InPanel(RECT place) {
     return {place.left + kPanel.x, place.top + kPanel.y, place.right, place.bottom};
 }
 
-// A text's size in the window's font.
-SIZE TextSize(HWND label, const std::wstring& text) {
-    HDC device = GetDC(label);
-    const HGDIOBJ was = SelectObject(device, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32W(device, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(device, was);
-    ReleaseDC(label, device);
-    return size;
-}
-
 }  // namespace
 
 AboutWindow::AboutWindow(HWND owner) : owner_(owner) {
@@ -76,7 +65,7 @@ HWND AboutWindow::AddLabel(const char* text, RECT place, DWORD style, HFONT font
     HWND label = AddControl(Handle(), L"STATIC", wide, style, InPanel(place));
     if (font != nullptr) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     const int dpi = DpiOf(Handle());
-    const SIZE size = TextSize(label, wide);
+    const SIZE size = TextMeasure(label).Size(wide);
     const int given = Scaled(place.right, dpi);
     const int width = std::max(given, static_cast<int>(size.cx) + Scaled(2, dpi));
     const int left = Scaled(InPanel(place).left, dpi) - ((style & SS_RIGHT) != 0 ? width - given : 0);
@@ -120,7 +109,9 @@ LRESULT AboutWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (const auto label = reinterpret_cast<HWND>(lParam);
                 HIWORD(wParam) == STN_CLICKED && (label == webAddress_ || label == supportAddress_))
                 OpenAddress(label);
-            // The window has no button of its own: Esc (IDCANCEL) leaves it open.
+            // The window has no button of its own: Esc (IDCANCEL) and Enter
+            // (IDOK) close it.
+            if (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) PostMessageW(Handle(), WM_CLOSE, 0, 0);
             return 0;
         case WM_CTLCOLORSTATIC: {
             const auto label = reinterpret_cast<HWND>(lParam);

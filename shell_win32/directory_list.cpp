@@ -9,9 +9,10 @@ namespace quelm::win32 {
 
 DirectoryList::DirectoryList(HWND parent, Directory& directory, int id) : directory_(directory), rows_(directory) {
     view_ = AddControl(parent, WC_LISTVIEWW, L"",
-                       WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
+                       WS_TABSTOP | WS_VSCROLL | WS_CLIPCHILDREN | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS |
+                           LVS_SHAREIMAGELISTS,
                        {}, id, WS_EX_CLIENTEDGE);
-    ListView_SetExtendedListViewStyle(view_, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP |
+    ListView_SetExtendedListViewStyle(view_, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP |
                                                  LVS_EX_DOUBLEBUFFER);
     // A list view's rows are as high as its small pictures: an empty list of
     // pictures one pixel wide and a row high sets the height. The list is
@@ -20,9 +21,12 @@ DirectoryList::DirectoryList(HWND parent, Directory& directory, int id) : direct
     rowHeight_ = ImageList_Create(1, Scaled(window_rules::kRowHeight, dpi), ILC_COLOR, 0, 1);
     ListView_SetImageList(view_, rowHeight_, LVSIL_SMALL);
     for (int column = 0; column < window_rules::kColumnCount; ++column) {
-        LVCOLUMNW format{.mask = LVCF_FMT | LVCF_WIDTH, .fmt = LVCFMT_LEFT, .cx = 0};
+        LVCOLUMNW format{.mask = LVCF_FMT | LVCF_WIDTH, .fmt = LVCFMT_LEFT,
+                         .cx = Scaled(window_rules::kColumnWidths[static_cast<std::size_t>(column)], dpi)};
         ListView_InsertColumn(view_, column, &format);
     }
+    // Over the rows below the first, so that the empty row stays.
+    hint_ = AddControl(view_, L"STATIC", FromUtf8(window_rules::kEmptyTableHint), SS_CENTER, {});
     directory_.SetChangeListener([this] {
         rows_.DirectoryChanged();
         Refresh();
@@ -38,24 +42,31 @@ DirectoryList::~DirectoryList() {
 void DirectoryList::Place(RECT area) {
     SetWindowPos(view_, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_NOZORDER);
     ApplyColumnLayout();
+    RECT client{};
+    GetClientRect(view_, &client);
+    RECT header{};
+    GetWindowRect(ListView_GetHeader(view_), &header);
+    const int dpi = DpiOf(view_);
+    const int top = static_cast<int>(header.bottom - header.top) + 2 * Scaled(window_rules::kRowHeight, dpi);
+    SetWindowPos(hint_, nullptr, 0, top, client.right, 3 * Scaled(window_rules::kRowHeight, dpi), SWP_NOZORDER);
 }
 
 void DirectoryList::ApplyColumnLayout() {
-    const int dpi = DpiOf(view_);
     std::wstring title;
     for (int column = 0; column < window_rules::kColumnCount; ++column) {
         title = FromUtf8(window_rules::kColumnTitles[static_cast<std::size_t>(column)]);
         LVCOLUMNW header{.mask = LVCF_TEXT, .pszText = title.data()};
         ListView_SetColumn(view_, column, &header);
-        const auto at = static_cast<std::size_t>(column);
-        if (at < window_rules::kColumnWidths.size())
-            ListView_SetColumnWidth(view_, column, Scaled(window_rules::kColumnWidths[at], dpi));
     }
+    FitNameColumn();
+}
+
+void DirectoryList::FitNameColumn() {
     RECT client{};
     GetClientRect(view_, &client);
-    ListView_SetColumnWidth(view_, window_rules::kColumnCount - 1,
-                            Scaled(window_rules::LastColumnWidth(MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi)),
-                                   dpi));
+    ListView_SetColumnWidth(view_, window_rules::NameColumn,
+                            window_rules::NameColumnWidth(client.right, ListView_GetColumnWidth(view_, 1),
+                                                          ListView_GetColumnWidth(view_, 2)));
 }
 
 void DirectoryList::Refresh() {
@@ -69,12 +80,48 @@ void DirectoryList::Refresh() {
         ListView_SetItemState(view_, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         ListView_EnsureVisible(view_, 0, FALSE);
     }
+    ShowWindow(hint_, directory_.Entries().empty() ? SW_SHOW : SW_HIDE);
     ApplyColumnLayout();
     InvalidateRect(view_, nullptr, TRUE);
 }
 
 std::wstring DirectoryList::CellText(int column, int row) const {
-    return FromProgramText(rows_.CellText(column, row));
+    const std::wstring text = FromProgramText(rows_.CellText(column, row));
+    return column == window_rules::NameColumn && EntryAt(row) != nullptr ? ShownName(text) : text;
+}
+
+std::wstring DirectoryList::ShownName(const std::wstring& name) const {
+    constexpr int kTextPadding = 12;  // the view's room around a cell's text
+    const int room = ListView_GetColumnWidth(view_, window_rules::NameColumn) - Scaled(kTextPadding, DpiOf(view_));
+    const std::wstring ellipsis = FromUtf8(window_rules::kEllipsis);
+    const auto cut = [&](int front, int back) {
+        return name.substr(0, static_cast<std::size_t>(front)) + ellipsis +
+               name.substr(name.size() - static_cast<std::size_t>(back));
+    };
+    const TextMeasure measure(view_);
+    const window_rules::MiddleCut kept =
+        window_rules::CutInTheMiddle(static_cast<int>(name.size()), room, [&](int front, int back) {
+            return measure.Width(back < 0 ? name : cut(front, back));
+        });
+    return kept.cut ? cut(kept.front, kept.back) : name;
+}
+
+void DirectoryList::AnswerTipRequest(NMLVGETINFOTIPW& request) const {
+    const DirectoryEntry* entry = EntryAt(request.iItem);
+    if (entry == nullptr || request.cchTextMax <= 0) return;
+    std::wstring tip = FromProgramText(entry->name);
+    MONITORINFO screen{.cbSize = sizeof(MONITORINFO)};
+    GetMonitorInfoW(MonitorFromWindow(view_, MONITOR_DEFAULTTONEAREST), &screen);
+    const int width = window_rules::TooltipWidth(screen.rcWork.right - screen.rcWork.left);
+    SendMessageW(ListView_GetToolTips(view_), TTM_SETMAXTIPWIDTH, 0, width);
+    const TextMeasure measure(view_);
+    const std::vector<int> breaks =
+        window_rules::LineBreaks(static_cast<int>(tip.size()), width, [&](int from, int to) {
+            return measure.Width(std::wstring_view(tip).substr(static_cast<std::size_t>(from),
+                                                              static_cast<std::size_t>(to - from)));
+        });
+    for (auto at = breaks.rbegin(); at != breaks.rend(); ++at) tip.insert(static_cast<std::size_t>(*at), L"\r\n");
+    lstrcpynW(request.pszText, tip.c_str(), request.cchTextMax);
 }
 
 void DirectoryList::AnswerTextRequest(NMLVDISPINFOW& request) const {

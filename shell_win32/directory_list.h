@@ -1,6 +1,8 @@
 // The directory as a virtual list view (LVS_OWNERDATA), by the rows both
 // windows show (window_rules::DirectoryRows): the view asks for the texts of
-// the rows it draws, so that even a million rows cost no items.
+// the rows it draws, so that even a million rows cost no items. A name too long
+// for its column is cut in the middle, its tooltip showing it whole; an empty
+// table says how to begin.
 #pragma once
 
 #include <string>
@@ -22,12 +24,18 @@ public:
 
     HWND Handle() const { return view_; }
     void Place(RECT area);
-    // The column widths and header texts, the last column fitted to the view.
+    // The header texts, and the Name column fitted to the view.
     void ApplyColumnLayout();
+    // The Name column takes the width that the Offset and Size columns leave.
+    void FitNameColumn();
     // Takes the directory's shape and repaints.
     void Refresh();
     // Fills a view's request for a cell's text.
     void AnswerTextRequest(NMLVDISPINFOW& request) const;
+    // Fills a view's request for a row's tooltip: the whole name, in lines
+    // that fit on the screen.
+    void AnswerTipRequest(NMLVGETINFOTIPW& request) const;
+    HWND EmptyTableHint() const { return hint_; }
     // The row that has the focus, or -1.
     int CurrentRow() const;
     std::wstring CellText(int column, int row) const;
@@ -45,7 +53,11 @@ private:
 
     Directory& directory_;
     window_rules::DirectoryRows rows_;
+    // The name as its column shows it.
+    std::wstring ShownName(const std::wstring& name) const;
+
     HWND view_;
+    HWND hint_ = nullptr;
     HIMAGELIST rowHeight_ = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "shell_win32/progress_window.h"
 #include "shell_win32/resource_ids.h"
 #include "shell_win32/text.h"
+#include "shell_win32/window_settings.h"
 
 namespace quelm::win32 {
 namespace {
@@ -31,18 +32,35 @@ constexpr int kSeparatorWidth = 8;
 // Opens a file dropped on the window once the drop is over, so that the
 // program it came from need not wait for the questions that follow.
 constexpr UINT kOpenDroppedFile = WM_APP + 1;
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 struct ToolbarCommand {
     int command;
-    const window_rules::ToolbarButton* button;  // none: a separator
+    const window_rules::Command* button;  // none: a separator
 };
 constexpr std::array<ToolbarCommand, 4> kToolbar = {{{QUELM_COMMAND_OPEN, &window_rules::kOpenButton},
                                                      {QUELM_COMMAND_REPACK, &window_rules::kRepackButton},
                                                      {0, nullptr},
                                                      {QUELM_COMMAND_ABOUT, &window_rules::kAboutButton}}};
 
-const window_rules::ToolbarButton* ButtonOf(UINT_PTR command) {
+// A menu entry and its keys, as the menus show them: "&Open...<TAB>Ctrl+O".
+void AppendCommand(HMENU menu, const window_rules::Command& command, int id, UINT state = MF_ENABLED) {
+    std::wstring text = FromUtf8(command.menuText);
+    if (*command.keys != '\0') text += L"\t" + FromUtf8(command.keys);
+    AppendMenuW(menu, MF_STRING | state, static_cast<UINT_PTR>(id), text.c_str());
+}
+
+window_rules::Rect ToRect(const RECT& rect) {
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+RECT WorkAreaOf(HWND window) {
+    MONITORINFO screen{.cbSize = sizeof(MONITORINFO)};
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &screen);
+    return screen.rcWork;
+}
+
+const window_rules::Command* ButtonOf(UINT_PTR command) {
     for (const ToolbarCommand& item : kToolbar)
         if (item.button != nullptr && static_cast<UINT_PTR>(item.command) == command) return item.button;
     return nullptr;
@@ -63,12 +81,12 @@ HIMAGELIST LoadToolbarPictures() {
 MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions)
     : actions_(std::move(actions)) {
     workspace_.graphicsFolder = graphicsFolder;
-    workspace_.openDialog.initialFolder = OpenDialogInitialFolder(graphicsFolder);
     Create(L"QuelmMain", FromUtf8(window_rules::kMainTitle), kStyle, 0,
            {window_rules::kMainWidth, window_rules::kMainHeight}, nullptr);
     ui_.SetOwner(Handle());
     font_ = FormFont(8, DpiOf(Handle()));
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    CreateMenus();
     CreateToolBar();
     filterBox_ = AddControl(Handle(), WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL, {}, kFilterId, WS_EX_CLIENTEDGE);
     SendMessageW(filterBox_, EM_SETCUEBANNER, TRUE,
@@ -78,8 +96,90 @@ MainWindow::MainWindow(const std::string& graphicsFolder, ToolbarActions actions
     accelerators_ = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUELM_ACCELERATORS));
     SetAcceleratorTarget(Handle(), accelerators_);
     DragAcceptFiles(Handle(), TRUE);
+    RestoreSettings();
     Layout();
-    CentreOnScreen(Handle());
+}
+
+// The menus hold every command with its keys; the keys work in every window
+// of the program (the message loops hand them to this window).
+void MainWindow::CreateMenus() {
+    HMENU bar = CreateMenu();
+    fileMenu_ = CreatePopupMenu();
+    AppendCommand(fileMenu_, window_rules::kOpenButton, QUELM_COMMAND_OPEN);
+    AppendCommand(fileMenu_, window_rules::kRepackButton, QUELM_COMMAND_REPACK);
+    AppendMenuW(fileMenu_, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(fileMenu_, MF_SEPARATOR, 0, nullptr);
+    AppendCommand(fileMenu_, window_rules::kQuitCommand, QUELM_COMMAND_QUIT);
+    HMENU entries = CreatePopupMenu();
+    AppendCommand(entries, window_rules::kFilterCommand, QUELM_COMMAND_FIND);
+    AppendCommand(entries, window_rules::kReplaceCommand, QUELM_COMMAND_REPLACE);
+    AppendCommand(entries, window_rules::kExportPicturesCommand, QUELM_COMMAND_EXPORT_PICTURES);
+    HMENU help = CreatePopupMenu();
+    AppendCommand(help, window_rules::kKeysCommand, QUELM_COMMAND_KEYS);
+    AppendCommand(help, window_rules::kAboutButton, QUELM_COMMAND_ABOUT);
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu_), FromUtf8(window_rules::kFileMenu).c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(entries), FromUtf8(window_rules::kEntriesMenu).c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), FromUtf8(window_rules::kHelpMenu).c_str());
+    SetMenu(Handle(), bar);  // destroyed with the window
+    // The client area keeps its size at start below the menu bar.
+    const int dpi = DpiOf(Handle());
+    RECT frame{0, 0, Scaled(window_rules::kMainWidth, dpi), Scaled(window_rules::kMainHeight, dpi)};
+    AdjustWindowRectExForDpi(&frame, kStyle, TRUE, 0, static_cast<UINT>(dpi));
+    frameAtStart_ = {frame.right - frame.left, frame.bottom - frame.top};
+    SetWindowPos(Handle(), nullptr, 0, 0, frameAtStart_.cx, frameAtStart_.cy, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+void MainWindow::ShowRecentFiles() {
+    for (int id = QUELM_COMMAND_NO_RECENT; id < QUELM_COMMAND_RECENT + static_cast<int>(window_rules::RecentFiles::kKept);
+         ++id)
+        DeleteMenu(fileMenu_, static_cast<UINT>(id), MF_BYCOMMAND);
+    constexpr UINT kFirstPlace = 3;  // below Open, Convert and a separator
+    const std::vector<std::string>& paths = recentFiles_.Paths();
+    for (std::size_t at = 0; at < paths.size(); ++at)
+        InsertMenuW(fileMenu_, kFirstPlace + static_cast<UINT>(at), MF_BYPOSITION | MF_STRING,
+                    QUELM_COMMAND_RECENT + at,
+                    FromProgramText(window_rules::RecentFiles::MenuText(at, paths[at])).c_str());
+    if (paths.empty())
+        InsertMenuW(fileMenu_, kFirstPlace, MF_BYPOSITION | MF_STRING | MF_GRAYED, QUELM_COMMAND_NO_RECENT,
+                    FromUtf8(window_rules::kNoRecentFiles).c_str());
+}
+
+void MainWindow::RestoreSettings() {
+    const KeptWindow kept = ReadKeptWindow();
+    recentFiles_ = window_rules::RestoreKeptFiles(kept.files, workspace_);
+    ShowRecentFiles();
+    for (std::size_t column = 1; column < kept.columnWidths.size() && column < window_rules::kColumnCount; ++column)
+        if (kept.columnWidths[column] > 0)
+            ListView_SetColumnWidth(list_->Handle(), static_cast<int>(column), kept.columnWidths[column]);
+    maximiseOnShow_ = kept.maximised;
+    if (kept.normal) {
+        WINDOWPLACEMENT place{.length = sizeof(WINDOWPLACEMENT), .showCmd = SW_HIDE, .rcNormalPosition = *kept.normal};
+        SetWindowPlacement(Handle(), &place);
+    } else {
+        CentreOnScreen(Handle());
+    }
+    FitOnScreen(WorkAreaOf(Handle()));
+}
+
+void MainWindow::FitOnScreen(RECT workArea) {
+    fittedArea_ = window_rules::MinimumSize(fittedArea_, {workArea.right - workArea.left, workArea.bottom - workArea.top});
+    RECT frame{};
+    GetWindowRect(Handle(), &frame);
+    const window_rules::Rect was = ToRect(frame);
+    const window_rules::Rect kept = window_rules::KeepOnScreen(was, ToRect(workArea));
+    if (kept == was) return;
+    SetWindowPos(Handle(), nullptr, kept.left, kept.top, kept.width, kept.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::KeepSettings() {
+    KeptWindow kept;
+    WINDOWPLACEMENT place{.length = sizeof(WINDOWPLACEMENT)};
+    if (GetWindowPlacement(Handle(), &place) != FALSE) kept.normal = place.rcNormalPosition;
+    kept.maximised = IsZoomed(Handle()) != FALSE;
+    for (int column = 0; column < window_rules::kColumnCount; ++column)
+        kept.columnWidths.push_back(ListView_GetColumnWidth(list_->Handle(), column));
+    kept.files = window_rules::TakeKeptFiles(workspace_, recentFiles_);
+    WriteKeptWindow(kept);
 }
 
 MainWindow::~MainWindow() {
@@ -125,7 +225,7 @@ void MainWindow::Layout() {
 }
 
 void MainWindow::Show() {
-    ShowWindow(Handle(), SW_SHOW);
+    ShowWindow(Handle(), maximiseOnShow_ ? SW_SHOWMAXIMIZED : SW_SHOW);
     SetFocus(list_->Handle());
 }
 
@@ -150,6 +250,10 @@ void MainWindow::OnRepack() {
 
 void MainWindow::OnAbout() {
     RunHandler(ui_, [this] { AboutWindow(Handle()).RunModal(); });
+}
+
+void MainWindow::OnKeys() {
+    RunHandler(ui_, [this] { ui_.ShowMessage(window_rules::kKeysText); });
 }
 
 void MainWindow::OpenFile(const std::string& path) {
@@ -200,10 +304,8 @@ void MainWindow::ExportSelectedPictures() {
 void MainWindow::ShowTableMenu(POINT at) {
     HMENU menu = CreatePopupMenu();
     const UINT listed = workspace_.directory.ArchivePath().empty() ? MF_GRAYED : MF_ENABLED;
-    const std::wstring replace = FromUtf8(window_rules::kReplaceFromPicture) + L"\tCtrl+E";
-    AppendMenuW(menu, MF_STRING | listed, QUELM_COMMAND_REPLACE, replace.c_str());
-    AppendMenuW(menu, MF_STRING | listed, QUELM_COMMAND_EXPORT_PICTURES,
-                FromUtf8(window_rules::kExportPictures).c_str());
+    AppendCommand(menu, window_rules::kReplaceCommand, QUELM_COMMAND_REPLACE, listed);
+    AppendCommand(menu, window_rules::kExportPicturesCommand, QUELM_COMMAND_EXPORT_PICTURES, listed);
     if (at.x == -1 && at.y == -1) {  // from the keyboard: at the focused row
         RECT row{};
         ListView_GetItemRect(list_->Handle(), std::max(0, list_->CurrentRow()), &row, LVIR_LABEL);
@@ -227,6 +329,11 @@ void MainWindow::RunOperation(const ToolbarActions::Action& action) {
     SetOperationRunning(true);
     const actions::Outcome outcome = RunAction(ui_, [&] { return action(workspace_, ui_); });
     SetOperationRunning(false);
+    // The file that the open question was answered with, if it was.
+    if (!workspace_.openDialog.fileName.empty()) {
+        recentFiles_.Add(workspace_.openDialog.fileName);
+        ShowRecentFiles();
+    }
     list_->Refresh();
     SetWindowTextW(statusLine_, FromProgramText(window_rules::StatusText(outcome, workspace_.directory)).c_str());
     window_rules::ShowFailureSummary(ui_, outcome);
@@ -245,6 +352,7 @@ void MainWindow::OnCommand(int command) {
         case QUELM_COMMAND_OPEN: OnOpen(); break;
         case QUELM_COMMAND_REPACK: OnRepack(); break;
         case QUELM_COMMAND_ABOUT: OnAbout(); break;
+        case QUELM_COMMAND_KEYS: OnKeys(); break;
         case QUELM_COMMAND_QUIT: PostMessageW(Handle(), WM_CLOSE, 0, 0); break;
         case QUELM_COMMAND_REPLACE: ReplaceCurrentEntry(); break;
         case QUELM_COMMAND_EXPORT_PICTURES: ExportSelectedPictures(); break;
@@ -261,7 +369,11 @@ void MainWindow::OnCommand(int command) {
             else
                 SetWindowTextW(filterBox_, L"");
             break;
-        default: break;
+        default:
+            if (const auto recent = static_cast<std::size_t>(command - QUELM_COMMAND_RECENT);
+                command >= QUELM_COMMAND_RECENT && recent < recentFiles_.Paths().size())
+                OpenFile(std::string(recentFiles_.Paths()[recent]));
+            break;
     }
 }
 
@@ -270,12 +382,19 @@ LRESULT MainWindow::OnNotify(NMHDR& notice) {
         if (notice.code == LVN_GETDISPINFOW) list_->AnswerTextRequest(reinterpret_cast<NMLVDISPINFOW&>(notice));
         if (notice.code == LVN_ITEMACTIVATE) ShowEntry(reinterpret_cast<NMITEMACTIVATE&>(notice).iItem);
         if (notice.code == LVN_COLUMNCLICK) list_->SortByColumn(reinterpret_cast<NMLISTVIEW&>(notice).iSubItem);
+        if (notice.code == LVN_GETINFOTIPW) list_->AnswerTipRequest(reinterpret_cast<NMLVGETINFOTIPW&>(notice));
+        return 0;
+    }
+    // A widened Offset or Size column narrows the Name column.
+    if (list_ != nullptr && notice.hwndFrom == ListView_GetHeader(list_->Handle()) &&
+        (notice.code == HDN_ITEMCHANGEDW || notice.code == HDN_ITEMCHANGEDA || notice.code == HDN_ENDTRACKW)) {
+        list_->FitNameColumn();
         return 0;
     }
     if (notice.code == TBN_GETINFOTIPW) {
         auto& tip = reinterpret_cast<NMTBGETINFOTIPW&>(notice);
-        if (const window_rules::ToolbarButton* button = ButtonOf(static_cast<UINT_PTR>(tip.iItem)))
-            lstrcpynW(tip.pszText, FromUtf8(button->hint).c_str(), tip.cchTextMax);
+        if (const window_rules::Command* button = ButtonOf(static_cast<UINT_PTR>(tip.iItem)))
+            lstrcpynW(tip.pszText, FromUtf8(window_rules::HintWithKeys(*button)).c_str(), tip.cchTextMax);
     }
     return 0;
 }
@@ -309,6 +428,15 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             if (list_ != nullptr) Layout();
             return 0;
+        case WM_GETMINMAXINFO: {
+            if (frameAtStart_.cx == 0) return Window::OnMessage(message, wParam, lParam);  // still being created
+            const RECT area = WorkAreaOf(Handle());
+            const window_rules::Size least = window_rules::MinimumSize(
+                window_rules::MinimumSize({frameAtStart_.cx, frameAtStart_.cy}, fittedArea_),
+                {area.right - area.left, area.bottom - area.top});
+            reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {least.width, least.height};
+            return 0;
+        }
         case WM_DPICHANGED: {
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
             SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
@@ -316,6 +444,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_CLOSE:
+            KeepSettings();
             if (operationRunning_) {
                 // The window goes once the operation has run to its end.
                 closeRequested_ = true;

@@ -1,9 +1,11 @@
-// The main window: the toolbar with the open, repack and about buttons above
-// the directory table, the owner of the file dialogs, the boxes and the
-// entries' picture windows, and the state that the toolbar's actions share for
-// the whole run.
+// The main window: the menu bar and the toolbar with the open, repack and
+// about commands above the directory table, the owner of the file dialogs, the
+// boxes and the entries' picture windows, and the state that the toolbar's
+// actions share for the whole run. It keeps its place, its columns, its last
+// folders and its recent files between runs.
 #pragma once
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,11 +30,18 @@ public:
     // The graphics-folder check; false when the program is to end. Reports a
     // missing folder itself and offers to create it.
     bool CheckGraphicsFolder();
+    // Shows the window, maximised when it was so when last closed.
     void Show();
+    // Sizes and places the window inside the work area: never smaller than at
+    // start unless the area is, its frame inside it.
+    void FitOnScreen(RECT workArea);
+    // Writes what the window keeps between runs.
+    void KeepSettings();
 
     void OnOpen();
     void OnRepack();
     void OnAbout();
+    void OnKeys();
     // Runs the open button's action with the file as the archive chosen, or
     // the repack button's with it as the manifest chosen when its extension
     // is ".txt". Nothing happens while an operation runs.
@@ -52,6 +61,7 @@ public:
     HWND FilterBox() const { return filterBox_; }
     // What the last operation did, or the directory shown, at the bottom.
     HWND StatusLine() const { return statusLine_; }
+    HMENU FileMenu() const { return fileMenu_; }
     // The picture windows still open, oldest first.
     std::vector<PreviewWindowWin32*> OpenPreviews();
 
@@ -59,7 +69,10 @@ protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void CreateMenus();
     void CreateToolBar();
+    void RestoreSettings();
+    void ShowRecentFiles();
     void Layout();
     void OnCommand(int command);
     void ShowTableMenu(POINT at);
@@ -77,6 +90,12 @@ private:
     HWND toolBar_ = nullptr;
     HWND filterBox_ = nullptr;
     HWND statusLine_ = nullptr;
+    HMENU fileMenu_ = nullptr;
+    window_rules::RecentFiles recentFiles_;
+    SIZE frameAtStart_{};
+    // The smallest work area the window was fitted into: it may shrink to it.
+    window_rules::Size fittedArea_{INT_MAX, INT_MAX};
+    bool maximiseOnShow_ = false;
     std::unique_ptr<DirectoryList> list_;
     std::vector<std::unique_ptr<PreviewWindowWin32>> previews_;
     std::string droppedFile_;

@@ -25,12 +25,16 @@ std::optional<std::string> AskSystemFile(HWND owner, FileQuestion question, cons
     const std::wstring filter = DialogFilter(settings.filter);
     const std::wstring extension = DefaultExtension(settings.defaultExtension);
     const std::wstring folder = platform::internal::WidePath(settings.initialFolder);
+    // The system's dialog has no room for a note of its own: it follows the title.
+    const std::wstring title =
+        FromProgramText(settings.note.empty() ? settings.title : settings.title + " " + settings.note);
     std::wstring answer = platform::internal::WidePath(settings.fileName);
     answer.resize(kAnswerLength, L'\0');
     OPENFILENAMEW dialog{.lStructSize = sizeof(OPENFILENAMEW), .hwndOwner = owner,
                          .lpstrFilter = filter.c_str(), .lpstrFile = answer.data(),
                          .nMaxFile = static_cast<DWORD>(answer.size()),
                          .lpstrInitialDir = folder.empty() ? nullptr : folder.c_str(),
+                         .lpstrTitle = title.empty() ? nullptr : title.c_str(),
                          .lpstrDefExt = extension.empty() ? nullptr : extension.c_str()};
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     const OtherWindowsDisabled modal(owner);  // the dialog disables its owner itself

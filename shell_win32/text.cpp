@@ -36,4 +36,20 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
+TextMeasure::TextMeasure(HWND window)
+    : window_(window),
+      device_(GetDC(window)),
+      was_(SelectObject(device_, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)))) {}
+
+TextMeasure::~TextMeasure() {
+    SelectObject(device_, was_);
+    ReleaseDC(window_, device_);
+}
+
+SIZE TextMeasure::Size(std::wstring_view text) const {
+    SIZE size{};
+    GetTextExtentPoint32W(device_, text.data(), static_cast<int>(text.size()), &size);
+    return size;
+}
+
 }  // namespace quelm::win32

@@ -17,4 +17,21 @@ std::string ToProgramText(std::wstring_view text);
 // A text of a window or control.
 std::wstring WindowText(HWND window);
 
+// Measures texts in a window's font while it lives.
+class TextMeasure {
+public:
+    explicit TextMeasure(HWND window);
+    ~TextMeasure();
+    TextMeasure(const TextMeasure&) = delete;
+    TextMeasure& operator=(const TextMeasure&) = delete;
+
+    SIZE Size(std::wstring_view text) const;
+    int Width(std::wstring_view text) const { return static_cast<int>(Size(text).cx); }
+
+private:
+    HWND window_;
+    HDC device_;
+    HGDIOBJ was_;
+};
+
 }  // namespace quelm::win32

@@ -95,9 +95,10 @@ TEST(CliUnpackNames, NamesThatDifferOnlyInCaseNeverShareAFile) {
     const std::string manifest = ReadWholeFile(folder / "out/Tanks.txt");
     if (ignoresCase) {
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.err, "Error saving image block hull_spr2: The file hull_spr2 was already written for the "
-                              "entry HULL_SPR2 in this unpack\n");
-        EXPECT_EQ(manifest.find("hull_spr2"), std::string::npos) << manifest;
+        EXPECT_EQ(WithoutNotes(result.err), "Error saving image block hull_spr2: The file hull_spr2 was already "
+                                            "written for the entry HULL_SPR2 in this unpack\n");
+        EXPECT_NE(manifest.find("\r\nhull_spr2,0,0,0,0,failed\r\n"), std::string::npos)
+            << "a line that the repack refuses: " << manifest;
     } else {
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(ReadWholeFile(folder / "out/hull_spr2"), "sprite bytes");

@@ -85,20 +85,22 @@ TEST_P(DamagedArchives, GiveTheirFindingsInDirectoryOrder) {
 const std::string kTen(10, 's');
 const std::string kFullName = "spr" + std::string(253, 's');
 
+// Findings of bytes past the end are marked so (false, true): the unpack
+// writes them as zeros.
 INSTANTIATE_TEST_SUITE_P(
     Places, DamagedArchives,
     ::testing::Values(
         DamagedArchive{"past the end", DirectoryBytes(1, {{"a_spr", 1000, 10}}) + kTen,
                        {{"a_spr", "its 10 bytes at offset 1000 lie past the end of the file (278 bytes): the unpack "
-                                  "would write them as zeros"}}},
+                                  "would write them as zeros", false, true}}},
         DamagedArchive{"at the end", DirectoryBytes(1, {{"a_spr", 278, 10}}) + kTen,
                        {{"a_spr", "its 10 bytes at offset 278 lie past the end of the file (278 bytes): the unpack "
-                                  "would write them as zeros"}}},
+                                  "would write them as zeros", false, true}}},
         DamagedArchive{"running past the end", DirectoryBytes(1, {{"a_spr", 268, 14}}) + kTen,
                        {{"a_spr", "its 14 bytes at offset 268 run 4 bytes past the end of the file (278 bytes): the "
-                                  "unpack would write those as zeros"}}},
+                                  "unpack would write those as zeros", false, true}}},
         DamagedArchive{"empty, past the end", DirectoryBytes(1, {{"a_spr", 300, 0}}) + kTen,
-                       {{"a_spr", "its offset 300 lies past the end of the file (278 bytes)"}}},
+                       {{"a_spr", "its offset 300 lies past the end of the file (278 bytes)", false, true}}},
         DamagedArchive{"negative", DirectoryBytes(2, {{"a_spr", -1, 10}, {"b_spr", 532, -2147483647 - 1}}) + kTen,
                        {{"a_spr", "a negative offset, -1: the unpack refuses the entry"},
                         {"b_spr", "a negative size, -2147483648: the unpack refuses the entry"}}},
@@ -169,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedArchive{"not checked where the entry leaves the file",
                        DirectoryBytes(1, {{"hull", 268, 492}}) + std::string(100, 'b'),
                        {{"hull", "its 492 bytes at offset 268 run 392 bytes past the end of the file (368 bytes): "
-                                 "the unpack would write those as zeros"}}}));
+                                 "the unpack would write those as zeros", false, true}}}));
 
 TEST_F(ArchiveCheck, OnlyReadsAndReportsAFileThatCannotBeOpened) {
     const std::string bytes = PackedArchive({{"hull", kBlock}});

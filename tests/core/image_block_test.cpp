@@ -80,6 +80,14 @@ protected:
         }
     }
 
+    // Writes hull.tga from the entry's bytes in the file at path (the entry
+    // file itself by default): size bytes from offset, or all of it.
+    void ExtractPicture(const std::string& path = "", std::int64_t offset = 0, std::int64_t size = -1) {
+        platform::File source(path.empty() ? EntryPath() : path, platform::OpenMode::ReadShared);
+        WritePictureOfEntry(platform::Folder(Folder()), "hull", {source, offset, size < 0 ? source.Size() : size},
+                            piece_);
+    }
+
     testing::TempFolder folder_;
     const AnchorRecord anchors_{INT32_MIN, -1, 0, INT32_MAX};
     std::vector<unsigned char> piece_ = std::vector<unsigned char>(platform::kPieceSize);
@@ -112,15 +120,21 @@ TEST_F(ImageBlockTest, ExtractWritesHeaderAndPixelsOfSlotZeroSize) {
         {"ends inside the width: the height reads as zero", GameBlockHeader(3, 2).substr(0, 282), TgaHeader(3, 0)},
         {"empty entry file", "", TgaHeader(0, 0)},
     };
+    const std::string archivePath = folder_ / "archive";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         WriteWholeFile(EntryPath(), c.block);
         WriteWholeFile(PicturePath(), Pattern(300000, 9));  // an older, longer picture is replaced
 
-        WritePictureOfEntry(platform::Folder(Folder()), "hull", piece_);
+        ExtractPicture();
 
         EXPECT_EQ(ReadWholeFile(PicturePath()), c.picture);
         EXPECT_EQ(ReadWholeFile(EntryPath()), c.block);
+
+        // The same entry amid other bytes of an archive: the bytes behind it are not its own.
+        WriteWholeFile(archivePath, "LEAD" + c.block + Pattern(300000, 5));
+        ExtractPicture(archivePath, 4, static_cast<std::int64_t>(c.block.size()));
+        EXPECT_EQ(ReadWholeFile(PicturePath()), c.picture) << "from an archive";
     }
 }
 
@@ -130,7 +144,7 @@ TEST_F(ImageBlockTest, ExtractThrowsPixelCopyErrorNamingThePictureWhenThePixelsC
         SCOPED_TRACE(height);
         WriteWholeFile(EntryPath(), GameBlockHeader(65535, height) + Pattern(64));
 
-        ExpectFailure([&] { WritePictureOfEntry(platform::Folder(Folder()), "hull", piece_); },
+        ExpectFailure([&] { ExtractPicture(); },
                       PicturePath() + ": " +
                           std::to_string(PixelByteCount(65535, static_cast<std::uint16_t>(height))) +
                           " pixel bytes, more than an entry can hold (2 GiB)");
@@ -139,14 +153,11 @@ TEST_F(ImageBlockTest, ExtractThrowsPixelCopyErrorNamingThePictureWhenThePixelsC
     }
 }
 
-TEST_F(ImageBlockTest, ExtractLetsOpenAndCreateFailuresThrough) {
-    ExpectFailure([&] { WritePictureOfEntry(platform::Folder(Folder()), "hull", piece_); }, "Cannot open file " + EntryPath());
-    EXPECT_FALSE(fs::exists(PicturePath()));
-
+TEST_F(ImageBlockTest, ExtractLetsCreateFailuresThrough) {
     WriteWholeFile(EntryPath(), GameBlockHeader(1, 1) + "px");
     WriteWholeFile(PicturePath(), "old picture");
     MakeReadOnly(PicturePath());
-    ExpectFailure([&] { WritePictureOfEntry(platform::Folder(Folder()), "hull", piece_); },
+    ExpectFailure([&] { ExtractPicture(); },
                   "Cannot create file " + PicturePath());
     EXPECT_EQ(ReadWholeFile(PicturePath()), "old picture");
 }
@@ -185,7 +196,7 @@ TEST_F(ImageBlockTest, BlockToPictureAndBackKeepsSlotZeroAndPixels) {
     const AnchorRecord slot0{5, -6, 7, -8};
     WriteWholeFile(EntryPath(), GameBlockHeader(3, 2, slot0) + Pattern(12) + "TAIL");
 
-    WritePictureOfEntry(platform::Folder(Folder()), "hull", piece_);
+    ExtractPicture();
     RebuildEntryFromPicture(Folder(), "hull", slot0);
 
     EXPECT_EQ(ReadWholeFile(EntryPath()), RebuiltBlock(slot0, 3, 2, Pattern(12)));
@@ -261,7 +272,7 @@ TEST_F(ImageBlockTest, AFailedWriteIsNoticed) {
     WriteWholeFile(EntryPath(), GameBlockHeader(100, 100) + Pattern(20000));
     {
         FileSizeLimit fullDisk(1000);
-        EXPECT_THROW(WritePictureOfEntry(platform::Folder(Folder()), "hull", piece_), PixelCopyError);
+        EXPECT_THROW(ExtractPicture(), PixelCopyError);
         EXPECT_FALSE(fs::exists(PicturePath())) << "a cut picture is never put in place";
     }
     WriteWholeFile(PicturePath(), TgaHeader(100, 100) + Pattern(20000, 3));

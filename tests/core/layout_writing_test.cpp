@@ -149,7 +149,8 @@ TEST_F(LayoutWriting, TheRunningOffsetStopsTheLayoutBeforeItPasses32Bits) {
 TEST_F(LayoutWriting, ACancelledSaveDialogWritesNothing) {
     LayOut({"a", "bb"});
     state_.archivePath = folder_ / "Tanks.azp";
-    state_.saveDialog = {"stale.txt", "*.txt", "*.txt|*.txt", folder_ / "graphics/"};
+    state_.saveDialog = {"stale.txt", "*.txt", "*.txt|*.txt", folder_ / "graphics/", "Unpack", "note"};
+    state_.lastArchiveFolder = folder_ / "archives/";
     EXPECT_TRUE(Write(std::nullopt).empty());
     EXPECT_EQ(FilesIn(folder_.Path()), std::set<std::string>{"work"});
     EXPECT_EQ(state_.archivePath, folder_ / "Tanks.azp");
@@ -159,7 +160,10 @@ TEST_F(LayoutWriting, ACancelledSaveDialogWritesNothing) {
     EXPECT_EQ(asked.fileName, "");
     EXPECT_EQ(asked.defaultExtension, "*.azp");
     EXPECT_EQ(asked.filter, "*.azp|*.azp");
-    EXPECT_EQ(asked.initialFolder, folder_ / "graphics/") << "left as the unpack set it";
+    EXPECT_EQ(asked.initialFolder, folder_ / "archives/") << "where an archive was last chosen";
+    EXPECT_EQ(asked.title, "");
+    EXPECT_EQ(asked.note, "");
+    EXPECT_EQ(state_.lastArchiveFolder, folder_ / "archives/") << "a cancel moves nothing";
     EXPECT_TRUE(asked.confirmsReplacing) << "an existing archive is replaced only when the user says so";
 }
 

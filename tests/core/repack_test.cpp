@@ -207,8 +207,11 @@ TEST_F(Repacking, AManifestOfFewerThan128BytesHoldsNoImageData) {
         ASSERT_EQ(c.bytes.size(), c.length);
         Repack(c.bytes);
         const std::string max = "max " + std::to_string(c.lines + 2);
-        EXPECT_EQ(ui_.messages, std::vector<std::string>{c.passes ? "Error Building Azp file. " + manifest_
-                                                                  : "No image data found in text file."})
+        EXPECT_EQ(ui_.messages,
+                  std::vector<std::string>{c.passes ? "Error Building Azp file. " + manifest_ +
+                                                          ": The manifest lists no entries: it holds no line after "
+                                                          "its header"
+                                                    : "No image data found in text file."})
             << c.length;
         EXPECT_EQ(Names(state_.directory), kMarked) << c.length;
         EXPECT_TRUE(ui_.saveQuestions.empty()) << c.length;

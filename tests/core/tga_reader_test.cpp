@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -241,6 +242,47 @@ TEST_F(TgaReading, TheAttributeBitComesFromThePictureThenTheReplacedBlockElseIsS
         {"4: alpha the same everywhere, no entry file", alphas(std::string(4, '\0')), std::nullopt, everyBit},
     };
     for (const Case& c : cases) EXPECT_EQ(ImportedWords(c.picture, c.entry), c.words) << c.label;
+}
+
+// A block of about 2 MB takes several bands of rows, which arrive upwards or,
+// top row first, downwards: the block comes out as decoded whole in memory,
+// an entry file that already holds it is left untouched, and one that
+// differs in a single row of its first or last band is written whole.
+TEST_F(TgaReading, ALargeBlockIsComparedAndWrittenBandByBand) {
+    constexpr std::uint16_t kWidth = 1024, kHeight = 1000;
+    std::string stored(3 * std::size_t{kWidth} * kHeight, '\0');
+    for (std::size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<char>(i * 7 % 251);
+    std::string oldWords(2 * std::size_t{kWidth} * kHeight, '\0');
+    for (std::size_t i = 1; i < oldWords.size(); i += 6) oldWords[i] = '\x80';  // every third word's bit
+    std::string oldBlock = ImageBlock({}, kWidth, kHeight, oldWords);
+    const std::size_t rowBytes = 2 * std::size_t{kWidth};
+    const auto bytes = [](std::string& text) {
+        return std::span(reinterpret_cast<unsigned char*>(text.data()), text.size());
+    };
+    for (const unsigned descriptor : {0x00U, 0x20U}) {  // bottom row first, top row first
+        const Tga picture{.pixelBits = 24, .descriptor = static_cast<unsigned char>(descriptor), .width = kWidth, .height = kHeight,
+                          .pixels = stored};
+        std::string pictureBytes = picture.Bytes();
+        std::string words(oldWords.size(), '\0');
+        const TgaLayout layout = CheckTgaHeader("hull.tga", bytes(pictureBytes).first(18), pictureBytes.size());
+        DecodeTgaPixels(layout, bytes(pictureBytes), bytes(words));
+        TakeAttributeBits(bytes(oldBlock), kWidth, kHeight, bytes(words));
+        const std::string expected = ImageBlock(anchors_, kWidth, kHeight, words);
+        WriteWholeFile(picturePath_, pictureBytes);
+        for (const int differingRow : {-1, 0, kHeight - 1}) {  // none, in the bottom band, in the top band
+            const std::string label = "descriptor " + std::to_string(descriptor) + ", row " + std::to_string(differingRow);
+            std::string entry = expected;
+            if (differingRow >= 0) entry[kBlockHeaderSize + static_cast<std::size_t>(differingRow) * rowBytes + 2] ^= 0x01;
+            WriteWholeFile(entryPath_, entry);
+            const auto longAgo =
+                std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24));
+            fs::last_write_time(entryPath_, longAgo);
+
+            RebuildEntryFromPicture(folder_.WithSeparator(), "hull", anchors_);
+            EXPECT_TRUE(ReadWholeFile(entryPath_) == expected) << label;
+            EXPECT_EQ(fs::last_write_time(entryPath_) == longAgo, differingRow < 0) << label;
+        }
+    }
 }
 
 TEST_F(TgaReading, TheRebuildNotesSizesBitsNotTakenFromThePictureAndOtherCases) {

@@ -101,7 +101,10 @@ TEST_F(Unpack, WritesEntryFilesPicturesAndTheManifestNamedAfterTheArchive) {
                                                             "step", "remove"}));
     ASSERT_EQ(ui_.saveQuestions.size(), 1u);
     const DialogSettings& asked = ui_.saveQuestions[0];
-    EXPECT_EQ(asked.initialFolder, folder_ / "graphics/");
+    EXPECT_EQ(asked.initialFolder, folder_ / "graphics/") << "the first time";
+    EXPECT_EQ(asked.title, "Unpack Tanks.azp into...");
+    EXPECT_EQ(asked.note, "The manifest will be Tanks.txt, beside the entry files and their pictures.");
+    EXPECT_EQ(state_.lastManifestFolder, out_);
     EXPECT_EQ(asked.fileName, "Tanks.txt");
     EXPECT_EQ(asked.defaultExtension, "*.txt");
     EXPECT_EQ(asked.filter, "*.txt|*.txt");
@@ -110,7 +113,9 @@ TEST_F(Unpack, WritesEntryFilesPicturesAndTheManifestNamedAfterTheArchive) {
     EXPECT_TRUE(CanOpenExclusively(archive_)) << "the archive is closed";
     EXPECT_TRUE(CanOpenExclusively(out_ + "Tanks.txt")) << "the manifest is closed";
     EXPECT_TRUE(outcome_.Succeeded());
-    EXPECT_EQ(outcome_.made, "Unpacked 3 entries into " + (folder_ / "out"));
+    EXPECT_EQ(outcome_.made, "Unpacked 3 entries into " + (folder_ / "out") +
+                                 "; the manifest is Tanks.txt, not Chosen name.txt")
+        << "the name typed is not the one written";
     EXPECT_TRUE(fs::equivalent(fs::current_path(), keptFolder_.Kept())) << "the current folder stays";
 }
 
@@ -287,27 +292,31 @@ TEST_F(Unpack, AnArchiveThatCannotBeOpenedEndsTheUnpackInTheGeneralErrorReport) 
     EXPECT_EQ(ui_.progress.calls, (std::vector<std::string>{"create", "show Unpacking Azp", "max 3", "remove"}));
 }
 
-TEST_F(Unpack, OneEntryOrACancelledSaveDialogWritesNothing) {
-    struct Case {
-        const char* what;
-        std::string archive;
-        std::size_t questions;
-        actions::Ending ending;
-    };
-    const Case cases[] = {
-        {"one entry: a table of 2 rows", DirectoryBytes(1, {{"hull", 268, 4}}) + "data", 0, actions::Ending::Done},
-        {"the Save dialog cancelled", DirectoryBytes(2, {{"hull", 532, 4}, {"turret", 532, 4}}) + "data", 1,
-         actions::Ending::Cancelled},
-    };
-    for (const Case& c : cases) {
-        ui_ = ScriptedUi{};
-        OpenAndUnpack(c.archive, std::nullopt);
-        EXPECT_EQ(ui_.saveQuestions.size(), c.questions) << c.what;
-        EXPECT_EQ(outcome_.ending, c.ending) << c.what;
-        EXPECT_TRUE(ui_.progress.calls.empty()) << c.what;
-        EXPECT_TRUE(ui_.messages.empty()) << c.what;
-        EXPECT_TRUE(FilesIn(out_).empty()) << c.what;
-    }
+TEST_F(Unpack, ACancelledSaveDialogWritesNothing) {
+    OpenAndUnpack(DirectoryBytes(2, {{"hull", 532, 4}, {"turret", 532, 4}}) + "data", std::nullopt);
+    EXPECT_EQ(ui_.saveQuestions.size(), 1U);
+    EXPECT_EQ(outcome_.ending, actions::Ending::Cancelled);
+    EXPECT_TRUE(ui_.progress.calls.empty());
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_TRUE(FilesIn(out_).empty());
+    EXPECT_EQ(state_.lastManifestFolder, "");
+}
+
+TEST_F(Unpack, AOneEntryArchiveIsUnpackedLikeAnyOther) {
+    OpenAndUnpack(DirectoryBytes(1, {{"hull_spr", 268, 4}}) + "data", out_ + "Tanks.txt");
+    EXPECT_TRUE(outcome_.Succeeded());
+    EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Tanks.txt", "hull_spr"}));
+    EXPECT_EQ(Manifest(), kManifestHeaderLine + "hull_spr,0,0,0,0,1\r\n");
+}
+
+TEST_F(Unpack, EachQuestionStartsWhereAFileOfItsKindWasLastChosen) {
+    OpenAndUnpack(DirectoryBytes(1, {{"hull_spr", 268, 4}}) + "data", out_ + "Tanks.txt");
+    ClickOpen(std::nullopt);
+    ASSERT_EQ(ui_.openQuestions.size(), 2U);
+    EXPECT_EQ(ui_.openQuestions[0].initialFolder, folder_ / "graphics/") << "the first time";
+    EXPECT_EQ(ui_.openQuestions[1].initialFolder, platform::FolderPart(archive_)) << "the archive's folder";
+    ASSERT_EQ(ui_.saveQuestions.size(), 2U);
+    EXPECT_EQ(ui_.saveQuestions[1].initialFolder, out_) << "the manifest's folder";
 }
 
 TEST_F(Unpack, ACancelledOpenDialogOffersTheListedArchiveAgain) {

@@ -1,6 +1,7 @@
-// What both windows compute alike: the column rule, the table's rows, the
-// files opened by a drop or at start, the picture's zoom and where a picture
-// window opens, the summary of failures and the status line.
+// What both windows compute alike: the column rule, names cut and wrapped,
+// the table's rows, the files opened by a drop or at start and those opened
+// last, the picture's zoom and where windows open, the summary of failures
+// and the status line.
 #include <gtest/gtest.h>
 
 #include "actions/made_texts.h"
@@ -17,10 +18,69 @@ namespace {
 
 using namespace window_rules;
 
-TEST(WindowRules, TheLastColumnTakesTheRestOfTheView) {
-    EXPECT_EQ(LastColumnWidth(356), 86);
-    EXPECT_EQ(LastColumnWidth(270), 0);
-    EXPECT_EQ(LastColumnWidth(100), 0) << "never negative";
+TEST(WindowRules, TheNameColumnTakesTheRestOfTheView) {
+    EXPECT_EQ(NameColumnWidth(356, 80, 80), 196);
+    EXPECT_EQ(NameColumnWidth(1000, 80, 120), 800);
+    EXPECT_EQ(NameColumnWidth(100, 80, 80), kFewestNamePixels) << "never too narrow to read";
+}
+
+// One pixel per character, the ellipsis three.
+int Measured(int length, int front, int back) {
+    return back < 0 ? length : front + 3 + back;
+}
+
+TEST(WindowRules, ANameThatDoesNotFitIsCutInTheMiddle) {
+    struct Case {
+        int length;
+        int width;
+        MiddleCut expected;
+    };
+    const Case cases[] = {
+        {20, 20, {20, 0, false}},  // fits exactly
+        {21, 20, {9, 8, true}},    // 17 kept: the front takes the odd one
+        {21, 4, {1, 0, true}},     // "x..."
+        {21, 2, {0, 0, true}},     // not even the ellipsis fits
+        {0, 0, {0, 0, false}},
+    };
+    for (const Case& c : cases) {
+        const MiddleCut cut =
+            CutInTheMiddle(c.length, c.width, [&](int front, int back) { return Measured(c.length, front, back); });
+        EXPECT_EQ(cut.front, c.expected.front) << c.length << " in " << c.width;
+        EXPECT_EQ(cut.back, c.expected.back) << c.length << " in " << c.width;
+        EXPECT_EQ(cut.cut, c.expected.cut) << c.length << " in " << c.width;
+    }
+}
+
+TEST(WindowRules, ALongTooltipBreaksWhereItsLinesAreFull) {
+    const auto width = [](int from, int to) { return to - from; };
+    EXPECT_EQ(LineBreaks(255, 100, width), (std::vector<int>{100, 200}));
+    EXPECT_TRUE(LineBreaks(100, 100, width).empty());
+    EXPECT_EQ(LineBreaks(3, 0, width), (std::vector<int>{1, 2})) << "a character a line at least";
+    EXPECT_EQ(TooltipWidth(1024), 512);
+}
+
+TEST(WindowRules, RecentFilesKeepTheLastFiveNewestFirstWithoutRepeats) {
+    RecentFiles recent({"/a.azp", "", "/b.txt", "/a.azp"});
+    EXPECT_EQ(recent.Paths(), (std::vector<std::string>{"/a.azp", "/b.txt"}));
+    for (const char* path : {"/c.azp", "/d.azp", "/e.azp", "/b.txt", "/f.azp"}) recent.Add(path);
+    EXPECT_EQ(recent.Paths(), (std::vector<std::string>{"/f.azp", "/b.txt", "/e.azp", "/d.azp", "/c.azp"}));
+    EXPECT_EQ(RecentFiles::MenuText(1, "/R&D/Tanks.azp"), "&2 /R&&D/Tanks.azp");
+}
+
+TEST(WindowRules, CommandsTellTheirKeys) {
+    EXPECT_EQ(HintWithKeys(kOpenButton), "Open an archive (Ctrl+O)");
+    EXPECT_EQ(HintWithKeys(kRepackButton), "Convert a manifest's Tga's to a CC4 azp (Ctrl+R)");
+    EXPECT_EQ(HintWithKeys(kAboutButton), "About Quelm (F1)");
+}
+
+TEST(WindowRules, AWindowIsKeptOnItsScreenAndShrinksOnlyWithIt) {
+    // 1024 x 768 at scale 2, a panel of 20 at the top.
+    const Rect small{0, 10, 512, 374};
+    EXPECT_EQ(MinimumSize({372, 500}, {small.width, small.height}), (Size{372, 374}));
+    EXPECT_EQ(MinimumSize({372, 500}, {1280, 1000}), (Size{372, 500}));
+    EXPECT_EQ(KeepOnScreen({-40, -46, 712, 902}, small), (Rect{0, 10, 512, 374}));
+    EXPECT_EQ(KeepOnScreen({400, 300, 372, 300}, small), (Rect{140, 84, 372, 300}));
+    EXPECT_EQ(KeepOnScreen({100, 20, 372, 300}, small), (Rect{100, 20, 372, 300})) << "inside: left where it is";
 }
 
 TEST(WindowRules, AManifestIsAFileEndingInTxtInAnyCase) {

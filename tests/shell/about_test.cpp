@@ -2,6 +2,8 @@
 // and the two addresses handed to the desktop exactly as shown.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -143,13 +145,21 @@ TEST_F(AboutWindow, ClickedAddressesGoToOpenObjectExactlyAsShownAndTheWindowStay
     EXPECT_TRUE(ui_.errorReports.empty());
 }
 
-TEST_F(AboutWindow, EscLeavesItOpenAndTheCloseBoxDisposesOfIt) {
-    about_->show();
-    QTest::keyClick(about_, Qt::Key_Escape);
-    EXPECT_TRUE(about_->isVisible());
-    about_->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(about_.isNull());
+TEST(AboutWindowKeys, EscEnterAndTheCloseBoxEachCloseAndDisposeOfIt) {
+    ScriptedUi ui;
+    const std::function<void(QWidget&)> closings[] = {
+        [](QWidget& window) { QTest::keyClick(&window, Qt::Key_Escape); },
+        [](QWidget& window) { QTest::keyClick(&window, Qt::Key_Return); },
+        [](QWidget& window) { QTest::keyClick(&window, Qt::Key_Enter, Qt::KeypadModifier); },
+        [](QWidget& window) { window.close(); },
+    };
+    for (const auto& closing : closings) {
+        const QPointer<AboutDialog> about = new AboutDialog(ui);
+        about->show();
+        closing(*about);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(about.isNull());
+    }
 }
 
 TEST(OpenObjectUrl, MailAddressesBecomeMailtoAndTheRestAsTyped) {

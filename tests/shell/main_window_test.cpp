@@ -5,7 +5,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTableView>
@@ -18,6 +25,7 @@
 #include "quelm_version.h"
 #include "actions/failures.h"
 #include "shell/main_window.h"
+#include "shell/name_cell_delegate.h"
 #include "shell/pictures.h"
 #include "shell/program_cursor.h"
 #include "shell_test_support.h"
@@ -57,32 +65,151 @@ protected:
     std::unique_ptr<MainWindow> window_;
 };
 
-TEST_F(MainWindowTest, HasItsFixedSettings) {
+TEST_F(MainWindowTest, OpensAtItsFormerSizeBelowItsMenusAndMayGrowButNotShrink) {
     MainWindow& window = Show();
+    auto* menu = Find<QMenuBar>("mainMenu");
+    ASSERT_TRUE(menu->isVisible());
+    const int menuHeight = menu->height();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quelm"));
-    EXPECT_EQ(window.size(), QSize(356, 451));
+    EXPECT_EQ(window.size(), QSize(356, 451 + menuHeight));
     EXPECT_TRUE(IsCentredOnScreen(window));
-    EXPECT_EQ(window.minimumSize(), window.maximumSize());
-    const Qt::WindowFlags flags = window.windowFlags();
-    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
-    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window.minimumSize(), window.size());
+    EXPECT_GT(window.maximumWidth(), 10'000);
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(window.font().family(), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(window.font().pointSize(), 8);
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_EQ(shell::ApplicationIcon().size(), QSize(32, 32));
 
-    auto* menu = Find<QMenuBar>("mainMenu");
-    EXPECT_TRUE(menu->actions().isEmpty());
-    EXPECT_FALSE(menu->isVisible());
-    EXPECT_EQ(Find<QWidget>("toolBar")->geometry(), QRect(0, 0, 356, 28));
+    QStringList entries;
+    for (const QAction* title : menu->actions()) {
+        entries.append(title->text());
+        for (const QAction* entry : title->menu()->actions())
+            if (!entry->isSeparator()) entries.append(entry->text() + " " + entry->shortcut().toString());
+    }
+    EXPECT_EQ(entries, QStringList({"&File", "&Open... Ctrl+O", "&Convert... Ctrl+R", "No recent files ",
+                                    "&Quit Ctrl+Q", "&Entries", "&Filter names Ctrl+F",
+                                    "&Replace from picture... Ctrl+E", "&Export pictures... ", "&Help", "&Keys ",
+                                    "&About F1"}));
+    EXPECT_EQ(Find<QWidget>("toolBar")->geometry(), QRect(0, menuHeight, 356, 28));
     const QRect status = Find<QWidget>("statusLine")->geometry();
-    EXPECT_EQ(status.bottom(), 450);
+    EXPECT_EQ(status.bottom(), menuHeight + 450);
     EXPECT_EQ(status.width(), 356);
     const QRect filter = Find<QWidget>("filterBox")->geometry();
-    EXPECT_EQ(filter.top(), 28);
+    EXPECT_EQ(filter.top(), menuHeight + 28);
     EXPECT_EQ(Grid()->geometry(), QRect(0, filter.bottom() + 1, 356, status.top() - filter.bottom() - 1));
+}
+
+TEST_F(MainWindowTest, TheNameColumnTakesTheWidthTheWindowGains) {
+    MainWindow& window = Show();
+    QTableView* grid = Grid();
+    EXPECT_EQ(grid->columnWidth(0), grid->viewport()->width() - 160);
+    window.resize(800, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(0), grid->viewport()->width() - 160);
+    EXPECT_EQ(grid->columnWidth(1), 80);
+    grid->horizontalHeader()->resizeSection(2, 120);  // the user widens Size
+    EXPECT_EQ(grid->columnWidth(0), grid->viewport()->width() - 200);
+}
+
+TEST_F(MainWindowTest, ALongNameIsCutInTheMiddleAndItsTooltipWrapsOnTheScreen) {
+    Show();
+    const std::string front = "desert_camo_panzer_heavy_";
+    const std::string name = front + std::string(200, 'x') + "_variant_3";
+    Listed().Replace({{name, 268, 12}, {front + std::string(200, 'x') + "_variant_4", 280, 12}});
+    QTableView* grid = Grid();
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    const auto shown = [&](int row) {
+        return shell::NameCellDelegate::ShownText(grid->model()->index(row, 0).data().toString(), option,
+                                                  grid->columnWidth(0));
+    };
+    EXPECT_TRUE(shown(0).startsWith(QString::fromStdString(front.substr(0, 10)))) << shown(0).toStdString();
+    EXPECT_TRUE(shown(0).contains(QStringLiteral("...")));
+    EXPECT_TRUE(shown(0).endsWith(QStringLiteral("_variant_3"))) << shown(0).toStdString();
+    EXPECT_TRUE(shown(1).endsWith(QStringLiteral("_variant_4")));
+    EXPECT_LE(grid->fontMetrics().horizontalAdvance(shown(0)), grid->columnWidth(0));
+
+    const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid->viewport(), &help);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    QTextDocument tip;
+    tip.setHtml(QToolTip::text());
+    const QStringList lines = tip.toPlainText().split(QRegularExpression(QStringLiteral("[\\n\\x{2028}]")));
+    EXPECT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(QString()), FromLocal(name));
+    const int room = window_rules::TooltipWidth(grid->screen()->availableGeometry().width());
+    for (const QString& line : lines) EXPECT_LE(QFontMetrics(QToolTip::font()).horizontalAdvance(line), room);
+    QToolTip::hideText();
+}
+
+TEST_F(MainWindowTest, ItsPlaceColumnsFoldersAndRecentFilesAreKeptBetweenRuns) {
+    MainWindow& first = Show({[](Workspace& state, UserInterface&) {
+                                 state.openDialog.fileName = "/archives/Tanks.azp";
+                                 return actions::Outcome{};
+                             },
+                             {}});
+    first.setGeometry(40, 50, 700, 500);
+    Grid()->horizontalHeader()->resizeSection(1, 120);
+    first.State().lastArchiveFolder = "/archives/";
+    first.State().lastManifestFolder = "/manifests/";
+    first.OnOpen();
+    first.close();
+
+    MainWindow& second = Show();
+    EXPECT_EQ(second.geometry(), QRect(40, 50, 700, 500));
+    EXPECT_EQ(Grid()->columnWidth(1), 120);
+    EXPECT_EQ(second.State().lastArchiveFolder, "/archives/");
+    EXPECT_EQ(second.State().lastManifestFolder, "/manifests/");
+    const QMenu* file = Find<QMenu>("fileMenu");
+    EXPECT_EQ(file->actions()[3]->text(), QStringLiteral("&1 /archives/Tanks.azp"));
+
+    second.showMaximized();
+    second.close();
+    EXPECT_TRUE(Show().isMaximized());
+}
+
+TEST_F(MainWindowTest, ARecentFileIsOpenedAgainFromTheFileMenu) {
+    std::vector<std::string> answers;
+    Show({[&](Workspace& state, UserInterface& ui) {
+              answers.push_back(ui.AskFileToOpen(state.openDialog).value_or("(cancelled)"));
+              return actions::Outcome{};
+          },
+          {}});
+    const QString archive = QDir(folder_.path()).filePath(QStringLiteral("Tanks.azp"));
+    window_->OpenFile(archive);
+    QAction* recent = Find<QMenu>("fileMenu")->actions()[3];
+    EXPECT_EQ(recent->text(), QStringLiteral("&1 ") + archive);
+    recent->trigger();
+    EXPECT_EQ(answers, (std::vector<std::string>(2, QFile::encodeName(archive).toStdString())));
+}
+
+// On a 1024 x 768 screen at scale 2 the window's frame stays inside the
+// area: smaller than at start, its title bar and toolbar within reach.
+TEST_F(MainWindowTest, AWindowKeptOffTheScreenComesBackWithinIt) {
+    const QRect small(0, 0, 512, 384);
+    MainWindow& window = Show();
+    window.FitOnScreen(small);
+    EXPECT_TRUE(small.contains(window.frameGeometry())) << window.frameGeometry().height();
+    EXPECT_LE(window.minimumHeight(), small.height());
+    window.move(-40, -46);
+    window.close();
+
+    const QRect screen = Show().screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window_->frameGeometry()));
+}
+
+TEST_F(MainWindowTest, AnEmptyTableSaysHowToBegin) {
+    Show();
+    auto* hint = Find<QLabel>("emptyTableHint");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("Open an archive with Ctrl+O or drop one here"));
+    EXPECT_GE(hint->y(), 20) << "below the empty row";
+    Listed().Replace(Entries(3));
+    EXPECT_FALSE(hint->isVisible());
+    Listed().Replace({});
+    EXPECT_TRUE(hint->isVisible());
 }
 
 TEST_F(MainWindowTest, ToolbarShowsThreePicturedButtonsAndASeparatorInOrder) {
@@ -92,14 +219,14 @@ TEST_F(MainWindowTest, ToolbarShowsThreePicturedButtonsAndASeparatorInOrder) {
         const char* hint;
         int picture;
     };
-    const Expected buttons[] = {{"openButton", "Open Tanks.azp", 0},
-                                {"repackButton", "Convert Tga's to CC4 azp", 1},
-                                {"aboutButton", "About", 2}};
+    const Expected buttons[] = {{"openButton", "Open an archive (Ctrl+O)", 0},
+                                {"repackButton", "Convert a manifest's Tga's to a CC4 azp (Ctrl+R)", 1},
+                                {"aboutButton", "About Quelm (F1)", 2}};
     const auto pictures = shell::ToolbarPictures();
     for (const Expected& expected : buttons) {
         QToolButton* button = Button(expected.name);
         EXPECT_EQ(button->size(), QSize(23, 22)) << expected.name;
-        EXPECT_EQ(button->toolTip(), QString::fromLatin1(expected.hint));
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(expected.hint));
         EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
         EXPECT_TRUE(button->text().isEmpty());
         EXPECT_EQ(button->icon().pixmap(16, 16).toImage(),
@@ -145,10 +272,11 @@ TEST_F(MainWindowTest, GridStartsWithTheHeaderRowAndOneEmptyRow) {
     ASSERT_EQ(model->columnCount(), 3);
     for (int column = 0; column < 3; ++column) {
         EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(), titles[column]);
-        EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::Fixed);
+        EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::Interactive);
     }
-    EXPECT_EQ(grid->columnWidth(0), 190);
+    EXPECT_EQ(grid->columnWidth(0), grid->viewport()->width() - 160);
     EXPECT_EQ(grid->columnWidth(1), 80);
+    EXPECT_EQ(grid->columnWidth(2), 80);
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QString());
     EXPECT_EQ(grid->rowHeight(0), 20);
@@ -450,7 +578,6 @@ TEST_F(MainWindowTest, ActionsWorkOnTheWindowsStateAndTheGridShowsTheirResult) {
         return actions::Outcome{};
     };
     Show({list, {}});
-    EXPECT_FALSE(window_->State().openDialog.initialFolder.empty());
     EXPECT_EQ(window_->State().graphicsFolder, graphics_);
 
     QTest::mouseClick(Button("openButton"), Qt::LeftButton);

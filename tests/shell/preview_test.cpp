@@ -181,6 +181,10 @@ TEST_F(Preview, AnEntryWithoutAPictureSaysWhyInTheWindow) {
         EXPECT_EQ(Text(*preview, "message"), c.message) << c.row;
         EXPECT_TRUE(preview->findChild<QScrollArea*>(QStringLiteral("pictureArea"))->isHidden()) << c.row;
         EXPECT_FALSE(preview->findChild<QComboBox*>(QStringLiteral("zoom"))->isEnabled()) << c.row;
+        // The labels keep together at the top, whatever room is left below.
+        preview->resize(preview->width(), 800);
+        QCoreApplication::processEvents();
+        EXPECT_LT(preview->findChild<QLabel*>(QStringLiteral("message"))->geometry().bottom(), 200) << c.row;
         preview->close();
     }
 
@@ -188,6 +192,30 @@ TEST_F(Preview, AnEntryWithoutAPictureSaysWhyInTheWindow) {
     EXPECT_EQ(Text(*PressEnterOn(4), "message"),
               QStringLiteral("This entry cannot be read: Cannot open file ") + FromLocal(archive_) +
                   QString::fromStdString(": " + MissingFileReason()));
+}
+
+TEST_F(Preview, TheProgramsKeysWorkFromAPictureWindow) {
+    ListDemo();
+    PreviewWindow* preview = PressEnterOn(0);
+    ASSERT_NE(preview, nullptr);
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        preview->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+        QTest::keyClick(preview, key, modifiers);
+    };
+    QStringList shown;
+    {
+        const ModalAnswerer answerer([&](QWidget* modal) {
+            shown.append(modal->objectName());
+            modal->close();
+        });
+        press(Qt::Key_O, Qt::ControlModifier);  // cancelled: the listed archive is offered for the unpack
+        press(Qt::Key_R, Qt::ControlModifier);
+        press(Qt::Key_F1, Qt::NoModifier);
+    }
+    EXPECT_EQ(shown, QStringList({"openDialog", "saveDialog", "openDialog", "aboutWindow"}));
+    press(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window_.isVisible());
 }
 
 TEST_F(Preview, OpensOnlyForTheEntriesOfAListedArchive) {

@@ -80,13 +80,14 @@ TEST_F(RepackButton, RebuildsTheUnpackedArchiveByteForByteAndListsItsDirectory) 
     EXPECT_EQ(open.filters, QStringList({"*.txt"}));
     EXPECT_EQ(open.suffix, QStringLiteral("txt"));
     EXPECT_EQ(open.name, QString());
+    EXPECT_EQ(QDir(open.folder), QDir(Path("out"))) << "where the unpack wrote the manifest";
     EXPECT_FALSE(open.buttonsEnabled);
     const QuestionSeen& save = user.Questions()[1];
     EXPECT_EQ(save.dialog, QStringLiteral("saveDialog"));
     EXPECT_EQ(save.filters, QStringList({"*.azp"}));
     EXPECT_EQ(save.suffix, QStringLiteral("azp"));
     EXPECT_EQ(save.name, QString());
-    EXPECT_EQ(save.folder, Path("graphics"));
+    EXPECT_EQ(QDir(save.folder), QDir(Path(""))) << "where the archive was opened";
     EXPECT_FALSE(save.buttonsEnabled);
 
     ASSERT_EQ(Listing().rowCount(), 2);

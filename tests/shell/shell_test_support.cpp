@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -74,9 +75,11 @@ void ScriptedUser::AnswerQuestion(QFileDialog& dialog) {
         const auto* button = window->findChild<QToolButton*>(QString::fromLatin1(name));
         return button != nullptr && button->isEnabled();
     };
+    const auto* note = dialog.findChild<QLabel*>(QStringLiteral("questionNote"));
     questions_.push_back({dialog.objectName(), dialog.nameFilters(), dialog.defaultSuffix(),
                           dialog.directory().absolutePath(), nameField->text(),
-                          enabled("openButton") && enabled("repackButton")});
+                          enabled("openButton") && enabled("repackButton"), dialog.windowTitle(),
+                          note != nullptr ? note->text() : QString()});
     const QString typed = answers_.value(static_cast<qsizetype>(questions_.size()) - 1);
     if (typed.isEmpty()) {
         dialog.reject();

@@ -72,6 +72,8 @@ struct QuestionSeen {
     QString folder;
     QString name;
     bool buttonsEnabled = true;
+    QString title;
+    QString note;  // the line below the dialog's fields, if any
 };
 
 // A user in front of the main window: answers its file questions in turn by

@@ -95,6 +95,9 @@ TEST_F(OpenButton, AsksForAnArchiveThenOffersTheUnpackIntoTheGraphicsFolder) {
     EXPECT_EQ(save.suffix, QStringLiteral("txt"));
     EXPECT_EQ(save.folder, Graphics());
     EXPECT_EQ(save.name, QStringLiteral("Tanks.txt"));
+    EXPECT_EQ(save.title, QStringLiteral("Unpack Tanks.azp into..."));
+    EXPECT_EQ(save.note, QStringLiteral("The manifest will be Tanks.txt, beside the entry files and their pictures."));
+    EXPECT_TRUE(open.note.isEmpty());
 
     QAbstractItemModel* listing = DirectoryTableView(window_)->model();
     ASSERT_EQ(listing->rowCount(), 2);
@@ -118,7 +121,8 @@ TEST_F(OpenButton, UnpacksIntoTheChosenFolderAndLeavesTheArrowCursor) {
     EXPECT_EQ(shell::ProgramCursor(), Qt::ArrowCursor);
     EXPECT_EQ(FindTopLevel(QStringLiteral("progressWindow")), nullptr);
     EXPECT_TRUE(window_.findChild<QToolButton*>(QStringLiteral("openButton"))->isEnabled());
-    EXPECT_EQ(StatusLine(window_), QStringLiteral("Unpacked 2 entries into ") + Out());
+    EXPECT_EQ(StatusLine(window_), QStringLiteral("Unpacked 2 entries into ") + Out() +
+                                       QStringLiteral("; the manifest is Tanks.txt, not anything.txt"));
 }
 
 TEST_F(OpenButton, FailedEntriesAreSummedUpInOneBoxWithEveryOneInItsDetails) {

@@ -219,7 +219,7 @@ protected:
 };
 
 TEST_F(FileQuestions, OpenAcceptsATypedMissingFileAndKeepsItsSettings) {
-    DialogSettings settings{"", "*.azp", "*.azp|*.azp", Folder()};
+    DialogSettings settings{"", "*.azp", "*.azp|*.azp", Folder(), "", ""};
     Answer(QStringLiteral("Missing.azp"));
 
     const auto answer = ui_.AskFileToOpen(settings);
@@ -241,7 +241,7 @@ TEST_F(FileQuestions, OpenAcceptsATypedMissingFileAndKeepsItsSettings) {
 }
 
 TEST_F(FileQuestions, OpenAddsTheDefaultExtensionAndClearsTheLastAnswerForAnEmptyName) {
-    DialogSettings settings{"", "*.txt", "*.txt|*.txt", Folder()};
+    DialogSettings settings{"", "*.txt", "*.txt|*.txt", Folder(), "", ""};
     Answer(QStringLiteral("Tanks"));
     EXPECT_EQ(ui_.AskFileToOpen(settings), Path("Tanks.txt"));
 
@@ -257,7 +257,7 @@ TEST_F(FileQuestions, EachQuestionAnswersTheNameTypedInIt) {
     Touch("Tanks.azp");
     ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("out")));
     Touch("out/Tanks.txt");
-    DialogSettings settings{"", "*.azp", "*.azp|*.azp", Folder()};
+    DialogSettings settings{"", "*.azp", "*.azp|*.azp", Folder(), "", ""};
     Answer(QFile::decodeName(Path("Tanks.azp").c_str()));
     ASSERT_EQ(ui_.AskFileToOpen(settings), Path("Tanks.azp"));
 
@@ -267,7 +267,7 @@ TEST_F(FileQuestions, EachQuestionAnswersTheNameTypedInIt) {
 }
 
 TEST_F(FileQuestions, CancelAnswersNothingAndChangesNothing) {
-    DialogSettings settings{"Tanks.txt", "*.txt", "*.txt|*.txt", Folder()};
+    DialogSettings settings{"Tanks.txt", "*.txt", "*.txt|*.txt", Folder(), "", ""};
     Answer(QString());
     EXPECT_EQ(ui_.AskFileToSave(settings), std::nullopt);
     EXPECT_EQ(settings.fileName, "Tanks.txt");
@@ -277,7 +277,7 @@ TEST_F(FileQuestions, CancelAnswersNothingAndChangesNothing) {
 
 TEST_F(FileQuestions, SaveReplacesAnExistingFileWithoutAQuestion) {
     Touch("Tanks.azp");
-    DialogSettings settings{"Tanks.azp", "*.azp", "*.azp|*.azp", Folder()};
+    DialogSettings settings{"Tanks.azp", "*.azp", "*.azp|*.azp", Folder(), "", ""};
     Answer(QStringLiteral("Tanks.azp"));
 
     EXPECT_EQ(ui_.AskFileToSave(settings), Path("Tanks.azp"));
@@ -293,7 +293,7 @@ TEST_F(FileQuestions, SaveReplacesAnExistingFileWithoutAQuestion) {
 
 TEST_F(FileQuestions, SaveAsksBeforeReplacingAnExistingFileWhenTold) {
     Touch("Tanks.azp");
-    DialogSettings settings{"", "*.azp", "*.azp|*.azp", Folder()};
+    DialogSettings settings{"", "*.azp", "*.azp|*.azp", Folder(), {}, {}};
     settings.confirmsReplacing = true;
     Answer(QStringLiteral("Tanks.azp"));
 
@@ -306,7 +306,7 @@ TEST_F(FileQuestions, SaveRefusesAWriteProtectedFile) {
     Touch("Tanks.azp");
     QFile existing(QFile::decodeName(Path("Tanks.azp").c_str()));
     ASSERT_TRUE(existing.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    DialogSettings settings{"", "*.azp", "*.azp|*.azp", Folder()};
+    DialogSettings settings{"", "*.azp", "*.azp|*.azp", Folder(), "", ""};
     Answer(QStringLiteral("Tanks.azp"));
 
     EXPECT_EQ(ui_.AskFileToSave(settings), std::nullopt);
@@ -316,7 +316,7 @@ TEST_F(FileQuestions, SaveRefusesAWriteProtectedFile) {
 }
 
 TEST_F(FileQuestions, SaveAcceptsAFileInAMissingFolder) {
-    DialogSettings settings{"", "*.txt", "*.txt|*.txt", Folder()};
+    DialogSettings settings{"", "*.txt", "*.txt|*.txt", Folder(), "", ""};
     Answer(QFile::decodeName(Path("new/Tanks.txt").c_str()));
     EXPECT_EQ(ui_.AskFileToSave(settings), Path("new/Tanks.txt"));
 }

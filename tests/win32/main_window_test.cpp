@@ -87,10 +87,166 @@ protected:
         return open.size() == before + 1 ? open.back() : nullptr;
     }
 
+    std::wstring FileMenuText(int command) const {
+        wchar_t text[300] = {};
+        GetMenuStringW(window_.FileMenu(), static_cast<UINT>(command), text, 300, MF_BYCOMMAND);
+        return text;
+    }
+    int ColumnWidth(int column) const { return ListView_GetColumnWidth(List(), column); }
+    int ViewWidth() const {
+        RECT view{};
+        GetClientRect(List(), &view);
+        return view.right;
+    }
+
     TempFolder folder_;
     ScriptedDialogs dialogs_;
+    TemporarySettings settings_;
     MainWindow window_{folder_.WithSeparator()};
 };
+
+TEST_F(WindowsWindow, ShowsItsMenusWithTheirKeysAndTheEmptyTablesHint) {
+    HMENU bar = GetMenu(Window().Handle());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(GetMenuItemCount(bar), 3);
+    wchar_t replace[100] = {};
+    GetMenuStringW(bar, QUELM_COMMAND_REPLACE, replace, 100, MF_BYCOMMAND);  // in the Entries menu
+    EXPECT_STREQ(replace, L"&Replace from picture...\tCtrl+E");
+    EXPECT_EQ(FileMenuText(QUELM_COMMAND_OPEN), L"&Open...\tCtrl+O");
+    EXPECT_EQ(FileMenuText(QUELM_COMMAND_REPACK), L"&Convert...\tCtrl+R");
+    EXPECT_EQ(FileMenuText(QUELM_COMMAND_NO_RECENT), L"No recent files");
+    EXPECT_EQ(FileMenuText(QUELM_COMMAND_QUIT), L"&Quit\tCtrl+Q");
+    NMTBGETINFOTIPW tip{.hdr = {.hwndFrom = Window().ToolBar(), .code = TBN_GETINFOTIPW}};
+    wchar_t text[100] = {};
+    tip.pszText = text;
+    tip.cchTextMax = 100;
+    tip.iItem = QUELM_COMMAND_OPEN;
+    SendMessageW(Window().Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+    EXPECT_STREQ(text, L"Open an archive (Ctrl+O)");
+
+    HWND hint = Window().List().EmptyTableHint();
+    EXPECT_EQ(win32::ToProgramText(win32::WindowText(hint)), "Open an archive with Ctrl+O or drop one here");
+    const auto shown = [hint] { return (GetWindowLongPtrW(hint, GWL_STYLE) & WS_VISIBLE) != 0; };
+    EXPECT_TRUE(shown());
+    Open(WriteArchive(SmallArchive()));
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(WindowsWindow, GrowsButNeverShrinksAndTheNameColumnTakesTheWidth) {
+    RECT frame{};
+    GetWindowRect(Window().Handle(), &frame);
+    MINMAXINFO limits{};
+    SendMessageW(Window().Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, frame.right - frame.left);
+    EXPECT_EQ(limits.ptMinTrackSize.y, frame.bottom - frame.top);
+    EXPECT_NE(GetWindowLongPtrW(Window().Handle(), GWL_STYLE) & WS_MAXIMIZEBOX, 0);
+
+    SetWindowPos(Window().Handle(), nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(ColumnWidth(0), ViewWidth() - ColumnWidth(1) - ColumnWidth(2));
+    EXPECT_GT(ColumnWidth(0), win32::Scaled(500, win32::DpiOf(List())));
+    // The user widens Size; the list view passes the header's notice on.
+    ListView_SetColumnWidth(List(), 2, ColumnWidth(2) + 40);
+    NMHEADERW changed{.hdr = {.hwndFrom = ListView_GetHeader(List()), .code = HDN_ITEMCHANGEDW}, .iItem = 2};
+    SendMessageW(Window().Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&changed));
+    EXPECT_EQ(ColumnWidth(0), ViewWidth() - ColumnWidth(1) - ColumnWidth(2));
+}
+
+TEST_F(WindowsWindow, ALongNameIsCutInTheMiddleAndItsTooltipWrapsOnTheScreen) {
+    const std::string name = "desert_camo_panzer_heavy_" + std::string(200, 'x') + "_variant_3";
+    Open(WriteArchive(PackedArchive({{name, "sprite"}})));
+    const std::string shown = ShownCell(List(), 0, 0);
+    EXPECT_EQ(shown.substr(0, 10), "desert_cam") << shown;
+    EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+    EXPECT_TRUE(shown.ends_with("_variant_3")) << shown;
+    EXPECT_LT(shown.size(), name.size());
+
+    wchar_t text[INFOTIPSIZE] = {};
+    NMLVGETINFOTIPW tip{.hdr = {.hwndFrom = List(), .code = LVN_GETINFOTIPW}, .pszText = text,
+                        .cchTextMax = INFOTIPSIZE, .iItem = 0};
+    SendMessageW(Window().Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+    std::string whole = win32::ToProgramText(text);
+    EXPECT_NE(whole.find("\r\n"), std::string::npos) << "wrapped";
+    std::erase(whole, '\r');
+    std::erase(whole, '\n');
+    EXPECT_EQ(whole, name);
+}
+
+TEST_F(WindowsWindow, ItsPlaceColumnsFoldersAndRecentFilesAreKeptBetweenRuns) {
+    const std::string archive = WriteArchive(SmallArchive());
+    Open(archive);
+    SetWindowPos(Window().Handle(), nullptr, 30, 40, 800, 500, SWP_NOZORDER);
+    ListView_SetColumnWidth(List(), 1, win32::Scaled(120, win32::DpiOf(List())));
+    Window().KeepSettings();
+    RECT frame{};
+    GetWindowRect(Window().Handle(), &frame);
+
+    MainWindow second(folder_.WithSeparator());
+    RECT kept{};
+    GetWindowRect(second.Handle(), &kept);
+    EXPECT_EQ(kept.left, frame.left);
+    EXPECT_EQ(kept.top, frame.top);
+    EXPECT_EQ(kept.right - kept.left, 800);
+    EXPECT_EQ(kept.bottom - kept.top, 500);
+    EXPECT_EQ(ListView_GetColumnWidth(second.List().Handle(), 1), win32::Scaled(120, win32::DpiOf(List())));
+    EXPECT_EQ(second.State().lastArchiveFolder, folder_.WithSeparator());
+    wchar_t text[300] = {};
+    GetMenuStringW(second.FileMenu(), QUELM_COMMAND_RECENT, text, 300, MF_BYCOMMAND);
+    EXPECT_EQ(win32::ToProgramText(text), "&1 " + archive);
+}
+
+TEST_F(WindowsWindow, ARecentFileIsOpenedAgainFromTheFileMenu) {
+    const std::string archive = WriteArchive(SmallArchive());
+    Open(archive);
+    EXPECT_EQ(win32::ToProgramText(FileMenuText(QUELM_COMMAND_RECENT)), "&1 " + archive);
+    dialogs_.asked.clear();
+    dialogs_.answers = {std::nullopt};  // the unpack question
+    Command(QUELM_COMMAND_RECENT);
+    EXPECT_EQ(ShownRows(List()), 3);
+    ASSERT_EQ(dialogs_.asked.size(), 1U) << "the open question is answered by the menu";
+    EXPECT_EQ(dialogs_.asked[0].question, FileQuestion::Save);
+}
+
+// On a 1024 x 768 screen at scale 2 the window shrinks into the work area;
+// one kept off the screen comes back within it.
+TEST_F(WindowsWindow, IsKeptWithinTheScreensWorkArea) {
+    const RECT small{0, 0, 512, 374};
+    Window().FitOnScreen(small);
+    RECT frame{};
+    GetWindowRect(Window().Handle(), &frame);
+    EXPECT_GE(frame.left, 0);
+    EXPECT_GE(frame.top, 0);
+    EXPECT_LE(frame.right, 512);
+    EXPECT_LE(frame.bottom, 374);
+
+    SetWindowPos(Window().Handle(), nullptr, -40, -46, 400, 500, SWP_NOZORDER);
+    Window().KeepSettings();
+    MainWindow second(folder_.WithSeparator());
+    GetWindowRect(second.Handle(), &frame);
+    MONITORINFO screen{.cbSize = sizeof(MONITORINFO)};
+    GetMonitorInfoW(MonitorFromWindow(second.Handle(), MONITOR_DEFAULTTONEAREST), &screen);
+    EXPECT_GE(frame.left, screen.rcWork.left);
+    EXPECT_GE(frame.top, screen.rcWork.top);
+}
+
+TEST_F(WindowsWindow, TheProgramsKeysWorkFromAPictureWindow) {
+    Open(WriteArchive(SmallArchive()));
+    win32::PreviewWindowWin32* preview = PressEnterOn(0);
+    ASSERT_NE(preview, nullptr);
+    // F1 opens the about window, whose loop runs until Esc closes it.
+    static bool aboutSeen = false;
+    aboutSeen = false;
+    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        HWND about = FindWindowW(L"QuelmAbout", nullptr);
+        if (about == nullptr) return;
+        aboutSeen = true;
+        KillTimer(nullptr, timer);
+        PostMessageW(about, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    PostMessageW(preview->Handle(), WM_KEYDOWN, VK_F1, 0);
+    RunPendingMessages();
+    EXPECT_TRUE(aboutSeen);
+    EXPECT_EQ(FindWindowW(L"QuelmAbout", nullptr), nullptr);
+}
 
 TEST_F(WindowsWindow, StartsWithTheHeaderRowAndOneEmptyRow) {
     EXPECT_TRUE(Window().CheckGraphicsFolder());
@@ -100,14 +256,14 @@ TEST_F(WindowsWindow, StartsWithTheHeaderRowAndOneEmptyRow) {
     GetClientRect(Window().Handle(), &client);
     const int dpi = win32::DpiOf(Window().Handle());
     EXPECT_EQ(client.right, win32::Scaled(356, dpi));
-    EXPECT_EQ(client.bottom, win32::Scaled(451, dpi));
+    EXPECT_EQ(client.bottom, win32::Scaled(451, dpi)) << "below the menu bar";
     EXPECT_NE(GetWindowLongPtrW(List(), GWL_STYLE) & LVS_OWNERDATA, 0);
     EXPECT_EQ(HeaderTexts(List()), (std::vector<std::string>{"Name", "Offset", "Size"}));
     EXPECT_EQ(ShownRows(List()), 1);
-    // The columns fill the view: 190, 80 and the rest.
+    // The columns fill the view: the rest, 80 and 80.
     RECT view{};
     GetClientRect(List(), &view);
-    EXPECT_EQ(ListView_GetColumnWidth(List(), 0), win32::Scaled(190, dpi));
+    EXPECT_EQ(ListView_GetColumnWidth(List(), 1), win32::Scaled(80, dpi));
     EXPECT_EQ(ListView_GetColumnWidth(List(), 0) + ListView_GetColumnWidth(List(), 1) +
                   ListView_GetColumnWidth(List(), 2),
               view.right);
@@ -134,7 +290,7 @@ TEST_F(WindowsWindow, OpensListsAndUnpacksAnArchive) {
     Open(archive, unpacked / "Tanks.txt");
     ASSERT_EQ(dialogs_.asked.size(), 2U);
     EXPECT_EQ(dialogs_.asked[0].question, FileQuestion::Open);
-    EXPECT_EQ(dialogs_.asked[0].settings.initialFolder, "C:\\Quelm\\Graphics");
+    EXPECT_EQ(dialogs_.asked[0].settings.initialFolder, folder_.WithSeparator()) << "the graphics folder, the first time";
     EXPECT_EQ(dialogs_.asked[0].settings.filter, "*.azp|*.azp");
     EXPECT_EQ(dialogs_.asked[1].question, FileQuestion::Save);
     EXPECT_TRUE(dialogs_.boxes.empty());
@@ -378,9 +534,7 @@ TEST_F(WindowsWindow, AMillionRowListingFillsTheListView) {
             file << NameField("e" + std::to_string(entry) + "spr") << Int32Bytes(data) << Int32Bytes(0);
     }
     Open(archive);
-    // Entries of no bytes are image blocks too short for their header: one box says so.
-    ASSERT_EQ(dialogs_.boxes.size(), 1U);
-    EXPECT_EQ(dialogs_.boxes[0].text, "Million.azp is damaged: the check found 1000000 faults");
+    EXPECT_TRUE(dialogs_.boxes.empty());
     ASSERT_EQ(ShownRows(List()), kEntries);
     EXPECT_EQ(ShownCell(List(), kEntries - 1, 0), "e999999spr");
     EXPECT_EQ(ShownCell(List(), kEntries - 1, 1), std::to_string(4 + 264 * kEntries));

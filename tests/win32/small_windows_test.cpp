@@ -24,10 +24,22 @@ TEST(WindowsAboutWindow, AClickOnAnAddressHandsItsTextToTheShellAndKeepsTheWindo
                      reinterpret_cast<LPARAM>(label));
     EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"https://quelm.example/", "support@quelm.example"}));
     EXPECT_TRUE(IsWindow(about.Handle()));
-    SendMessageW(about.Handle(), WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(IsWindow(about.Handle())) << "Esc leaves the window open";
     SendMessageW(about.Handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(about.Handle(), nullptr) << "the close box ends it";
+}
+
+TEST(WindowsAboutWindow, EscAndEnterCloseIt) {
+    for (const WPARAM key : {WPARAM{VK_ESCAPE}, WPARAM{VK_RETURN}}) {
+        win32::AboutWindow about(nullptr);
+        ShowWindow(about.Handle(), SW_SHOW);
+        SetForegroundWindow(about.Handle());
+        SetFocus(about.Handle());
+        // As the message loops hand a key to the window: the dialog manager
+        // makes it IDCANCEL or IDOK.
+        PostMessageW(about.Handle(), WM_KEYDOWN, key, 0);
+        RunPendingMessages();
+        EXPECT_EQ(about.Handle(), nullptr) << key;
+    }
 }
 
 TEST(WindowsModalWindows, LeaveTheProgramsOtherWindowsWithoutInputWhileOpen) {

@@ -4,6 +4,7 @@
 
 #include "shell_win32/message_loop.h"
 #include "shell_win32/text.h"
+#include "shell_win32/window_settings.h"
 
 namespace quelm::testing {
 
@@ -57,6 +58,17 @@ std::vector<std::string> HeaderTexts(HWND list) {
         texts.push_back(win32::ToProgramText(text));
     }
     return texts;
+}
+
+TemporarySettings::TemporarySettings()
+    : key_(L"Software\\Quelm tests " + std::to_wstring(GetCurrentProcessId())),
+      previous_(win32::SetSettingsKey(key_)) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, key_.c_str());
+}
+
+TemporarySettings::~TemporarySettings() {
+    RegDeleteTreeW(HKEY_CURRENT_USER, key_.c_str());
+    win32::SetSettingsKey(previous_);
 }
 
 void RunPendingMessages() {

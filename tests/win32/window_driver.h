@@ -41,6 +41,20 @@ private:
     win32::SystemDialogs system_;
 };
 
+// The main window keeps its settings under a registry key of the test's own
+// while it lives, which starts empty and goes with it.
+class TemporarySettings {
+public:
+    TemporarySettings();
+    ~TemporarySettings();
+    TemporarySettings(const TemporarySettings&) = delete;
+    TemporarySettings& operator=(const TemporarySettings&) = delete;
+
+private:
+    std::wstring key_;
+    std::wstring previous_;
+};
+
 // The list view's text of a cell, and its row count.
 std::string ShownCell(HWND list, int row, int column);
 int ShownRows(HWND list);

@@ -16,13 +16,15 @@ window_on_display() {
     # No window manager runs in the virtual display: Wine draws the windows'
     # frames and title bars itself, as Windows would.
     wine_in_prefix wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+    # A first start: nothing kept from an earlier run.
+    wine_in_prefix wine reg delete 'HKCU\Software\Quelm' /f </dev/null >/dev/null 2>&1 || true
     wine_in_prefix DISPLAY="$DISPLAY" wine "$app/quelm.exe" "$app/Tanks.azp" </dev/null >/dev/null 2>&1 &
     local program=$! main preview about
     main=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quelm$' | head -n 1) || {
         echo "FAILED: no window titled Quelm"; return 1; }
     # The listing asks where to unpack next: no unpack for a picture.
     local question
-    question=$(timeout 30 xdotool search --sync --onlyvisible --name '^Save' | head -n 1) || {
+    question=$(timeout 30 xdotool search --sync --onlyvisible --name '^Unpack Tanks.azp into' | head -n 1) || {
         echo "FAILED: no unpack question"; return 1; }
     xdotool windowfocus --sync "$question" key Escape
     sleep 1
