@@ -27,8 +27,9 @@ xvfb-run -a -s "-screen 0 1024x520x24" bash -c '
     timeout 20 bash -c "until [ \$(xdotool search --onlyvisible --pid $pid | wc -l) -gt 1 ]; do sleep 0.1; done"
     xdotool key Escape
     sleep 0.5
-    # The table takes the focus with the window, at its first row: Enter opens it.
-    xdotool windowfocus --sync "$main" key Return
+    # Tab puts the focus from the filter box into the table, at its first
+    # row: Enter opens it.
+    xdotool windowfocus --sync "$main" key Tab Return
     preview=$(timeout 20 xdotool search --sync --onlyvisible --name "^hull_olive$" | head -n 1)
     sleep 0.5
 
