@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "archive/archive_format.h"
-#include "core/limits.h"
 #include "core/path_text.h"
 #include "core/shown_name.h"
 #include "platform/file.h"
@@ -29,16 +28,13 @@ Layout LayOutDirectory(Directory& directory, UserInterface& ui, const std::vecto
     const std::string folder = platform::FolderPart(manifestPath);
     DirectoryEntries entries;
     entries.reserve(names.size());
-    std::int64_t offset = archive::DataAreaStart(static_cast<std::int64_t>(names.size()));
+    archive::PackedPlacement placement(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         try {
             const bool known = i < knownSizes.size() && knownSizes[i];
             const std::int64_t size = known ? *knownSizes[i] : EntryFileSize(folder, name);
-            // The running offset must stay within the directory's signed 32-bit fields.
-            if (offset + size > kLargestArchiveSize) throw std::overflow_error("The archive would reach 2 GiB");
-            entries.push_back({name, static_cast<std::int32_t>(offset), static_cast<std::int32_t>(size)});
-            offset += size;
+            entries.push_back(placement.Place(name, size));
         } catch (const std::exception& failure) {
             const std::size_t laidOut = entries.size();
             directory.Replace(std::move(entries), names.size() - laidOut);

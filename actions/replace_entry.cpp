@@ -99,13 +99,9 @@ std::string SpriteEntry(const std::string& path) {
 DirectoryEntries Packed(const DirectoryEntries& entries, std::size_t index, std::int64_t newSize) {
     DirectoryEntries packed;
     packed.reserve(entries.size());
-    std::int64_t offset = archive::DataAreaStart(static_cast<std::int64_t>(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::int64_t size = i == index ? newSize : entries[i].size;
-        if (offset + size > kLargestArchiveSize) throw std::overflow_error("The archive would reach 2 GiB");
-        packed.push_back({entries[i].name, static_cast<std::int32_t>(offset), static_cast<std::int32_t>(size)});
-        offset += size;
-    }
+    archive::PackedPlacement placement(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        packed.push_back(placement.Place(entries[i].name, i == index ? newSize : entries[i].size));
     return packed;
 }
 

@@ -14,6 +14,13 @@ std::int64_t DirectoryEntryPosition(std::int64_t index) {
 
 std::int64_t DataAreaStart(std::int64_t entryCount) { return DirectoryEntryPosition(entryCount); }
 
+DirectoryEntry PackedPlacement::Place(const std::string& name, std::int64_t size) {
+    if (next_ + size > kLargestArchiveSize) throw std::overflow_error("The archive would reach 2 GiB");
+    const DirectoryEntry placed{name, static_cast<std::int32_t>(next_), static_cast<std::int32_t>(size)};
+    next_ += size;
+    return placed;
+}
+
 DirectoryBlock DirectoryReader::Next() {
     const std::size_t count = std::min(left_, kEntriesPerBlock);
     buffer_.resize(count * kDirectoryEntrySize);

@@ -33,6 +33,18 @@ std::int64_t DirectoryEntryPosition(std::int64_t index);
 // The byte position of entry 0's data: the first byte after the directory.
 std::int64_t DataAreaStart(std::int64_t entryCount);
 
+// Places entries one after another behind a directory of entryCount entries,
+// as a written archive holds them. Refuses an entry that would end past
+// 2 GiB, which the directory's signed 32-bit fields cannot hold.
+class PackedPlacement {
+public:
+    explicit PackedPlacement(std::size_t entryCount) : next_(DataAreaStart(static_cast<std::int64_t>(entryCount))) {}
+    DirectoryEntry Place(const std::string& name, std::int64_t size);
+
+private:
+    std::int64_t next_;
+};
+
 // Directory entries as read from the file: a view of whole entries.
 class DirectoryBlock {
 public:
