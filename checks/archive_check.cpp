@@ -95,9 +95,76 @@ struct Span {
     std::uint32_t index;
     std::int64_t End() const { return std::int64_t{offset} + size; }
 };
+
+// The bytes of an entry that has some and no negative number.
+std::optional<Span> SpanOf(std::int64_t offset, std::int64_t size, std::size_t index) {
+    if (offset < 0 || size <= 0) return std::nullopt;
+    return Span{static_cast<std::int32_t>(offset), static_cast<std::int32_t>(size), static_cast<std::uint32_t>(index)};
+}
+
+// The spans of the first COUNT entries, read again from the directory.
+std::vector<Span> SpansOfFirst(platform::File& file, std::size_t count, std::size_t room) {
+    std::vector<Span> spans;
+    spans.reserve(room);  // whole, so that no doubling of the vector takes twice the room
+    file.Seek(archive::DirectoryEntryPosition(0));
+    archive::DirectoryReader directory(file, count);
+    std::size_t index = 0;
+    for (archive::DirectoryBlock block = directory.Next(); block.Count() > 0; block = directory.Next()) {
+        for (std::size_t i = 0; i < block.Count(); ++i, ++index)
+            if (const std::optional<Span> span = SpanOf(block.Offset(i), block.Size(i), index)) spans.push_back(*span);
+    }
+    return spans;
+}
+
+// Finds each entry whose bytes begin inside those of an entry before it in
+// the file, against the one that reaches furthest. While the entries come in
+// the order of their offsets, as most archives hold them, it goes along and
+// keeps nothing of each; the first entry out of that order has the spans
+// before it read again, and from then on every span is kept, to be sorted
+// at the end (entries of one offset in directory order).
+class OverlapFinder {
+public:
+    explicit OverlapFinder(std::size_t entries) : entries_(entries) {}
+
+    void Add(platform::File& file, const Span& span) {
+        if (spans_) {
+            spans_->push_back(span);
+        } else if (!furthest_ || span.offset >= furthest_->offset) {
+            Pass(span);
+        } else {
+            spans_ = SpansOfFirst(file, span.index, entries_);
+            spans_->push_back(span);
+        }
+    }
+
+    // Adds the findings to OUT.
+    void Finish(Relations& out) {
+        if (spans_) {
+            std::stable_sort(spans_->begin(), spans_->end(),
+                             [](const Span& a, const Span& b) { return a.offset < b.offset; });
+            found_.clear();
+            furthest_.reset();
+            for (const Span& span : *spans_) Pass(span);
+        }
+        out.insert(out.end(), found_.begin(), found_.end());
+    }
+
+private:
+    void Pass(const Span& span) {
+        if (furthest_ && span.offset < furthest_->End())
+            found_.push_back({span.index, furthest_->index, Relation::Kind::Overlap});
+        if (!furthest_ || span.End() > furthest_->End()) furthest_ = span;
+    }
+
+    std::size_t entries_;
+    std::optional<Span> furthest_;
+    Relations found_;
+    std::optional<std::vector<Span>> spans_;  // once an entry came out of order
+};
+
 struct Kept {
     std::vector<NameKey> foldedNames;
-    std::vector<Span> spans;  // of the entries with bytes and no negative number
+    OverlapFinder overlaps;
 };
 
 // The entry count, or nothing after a finding about the archive as a whole.
@@ -210,20 +277,6 @@ void CheckPlace(const Archive& archive, const Entry& entry, std::size_t index, E
                                   to_string(archive.dataStart) + " bytes of the file"});
 }
 
-// Each entry whose bytes begin inside those of an entry before it in the
-// file, against the one that reaches furthest.
-void CheckOverlaps(std::vector<Span>& spans, Relations& out) {
-    const auto byOffset = [](const Span& a, const Span& b) { return a.offset < b.offset; };
-    // Most archives hold their entries in directory order: nothing to sort.
-    if (!std::is_sorted(spans.begin(), spans.end(), byOffset)) std::stable_sort(spans.begin(), spans.end(), byOffset);
-    std::optional<Span> furthest;
-    for (const Span& span : spans) {
-        if (furthest && span.offset < furthest->End())
-            out.push_back({span.index, furthest->index, Relation::Kind::Overlap});
-        if (!furthest || span.End() > furthest->End()) furthest = span;
-    }
-}
-
 // Calls EACH with the index and name of every entry whose key's hash
 // another key shares, in directory order within each hash. Sorts KEYS.
 template <typename Each>
@@ -330,8 +383,7 @@ void CheckEntry(const Archive& archive, const Entry& entry, std::size_t index, K
         report({.subject = Subject(entry.name, index), .text = std::move(each.text), .pastEnd = each.pastEnd});
     const auto at = static_cast<std::uint32_t>(index);
     kept.foldedNames.emplace_back(FoldedCaseHash(entry.name), at);
-    if (!entry.Negative() && entry.size > 0)
-        kept.spans.push_back({static_cast<std::int32_t>(entry.offset), static_cast<std::int32_t>(entry.size), at});
+    if (const std::optional<Span> span = SpanOf(entry.offset, entry.size, index)) kept.overlaps.Add(archive.file, *span);
 }
 
 }  // namespace
@@ -347,10 +399,9 @@ void CheckArchive(const std::string& path, const FindingSink& report) {
     platform::File file(path, platform::OpenMode::ReadShared);
     const Archive archive{file, file.Size(), archive::DataAreaStart(static_cast<std::int64_t>(*count)),
                           images::ManifestName(BaseName(path))};
-    Kept kept;
+    Kept kept{{}, OverlapFinder(*count)};
     // Reserved whole, so that no doubling of a vector takes twice the room.
     kept.foldedNames.reserve(*count);
-    kept.spans.reserve(*count);
     archive::DirectoryReader directory(directoryFile, *count);
     std::size_t index = 0;
     for (archive::DirectoryBlock block = directory.Next(); block.Count() > 0; block = directory.Next()) {
@@ -362,7 +413,7 @@ void CheckArchive(const std::string& path, const FindingSink& report) {
     }
     Relations relations;
     CheckRepeatedNames(file, kept.foldedNames, relations);
-    CheckOverlaps(kept.spans, relations);
+    kept.overlaps.Finish(relations);
     ReportInDirectoryOrder(file, std::move(relations), report);
 }
 
