@@ -68,8 +68,12 @@ bool HasAttribute(const std::string& path, DWORD attribute) {
 // A name that Windows takes for a device in every folder: what it compares
 // is the part before the first dot, less the blanks at its end.
 bool IsDeviceName(std::wstring_view name) {
-    std::wstring base(name.substr(0, name.find(L'.')));
-    while (!base.empty() && base.back() == L' ') base.pop_back();
+    std::wstring_view baseText = name.substr(0, name.find(L'.'));
+    while (!baseText.empty() && baseText.back() == L' ') baseText.remove_suffix(1);
+    // Device names have 3 to 7 letters: a longer name needs no more looks,
+    // which an archive check of a million names would pay a million times.
+    if (baseText.size() < 3 || baseText.size() > 7) return false;
+    std::wstring base(baseText);
     std::transform(base.begin(), base.end(), base.begin(), [](wchar_t c) { return std::towupper(c); });
     for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
         if (base == device) return true;
@@ -196,7 +200,9 @@ std::string ExecutableFolder() {
 }
 
 bool CanBeFileName(std::string_view name) {
-    const std::wstring wide = WidePath(std::string(name));
+    // ASCII reads the same in every code page: no conversion is needed.
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::wstring wide = ascii ? std::wstring(name.begin(), name.end()) : WidePath(std::string(name));
     if (wide.empty() || wide.size() > kLongestFileName || wide.back() == L'.' || wide.back() == L' ') return false;
     for (wchar_t c : wide)
         if (c < L' ' || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos) return false;
