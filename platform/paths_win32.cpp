@@ -3,6 +3,7 @@
 #include "platform/windows_api.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cwctype>
 #include <memory>
@@ -200,9 +201,15 @@ std::string ExecutableFolder() {
 }
 
 bool CanBeFileName(std::string_view name) {
-    // ASCII reads the same in every code page: no conversion is needed.
-    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    const std::wstring wide = ascii ? std::wstring(name.begin(), name.end()) : WidePath(std::string(name));
+    // ASCII reads the same in every code page: it is widened in place, with
+    // no conversion and no allocation, which an archive check of a million
+    // names would pay a million times.
+    std::array<wchar_t, kLongestFileName> asciiName;
+    const bool ascii = name.size() <= asciiName.size() &&
+                       std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) std::copy(name.begin(), name.end(), asciiName.begin());
+    const std::wstring converted = ascii ? std::wstring() : WidePath(std::string(name));
+    const std::wstring_view wide = ascii ? std::wstring_view(asciiName.data(), name.size()) : converted;
     if (wide.empty() || wide.size() > kLongestFileName || wide.back() == L'.' || wide.back() == L' ') return false;
     for (wchar_t c : wide)
         if (c < L' ' || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos) return false;
