@@ -3,17 +3,23 @@
 // own progress window and its own table; only its file questions are
 // answered here, in advance, as a user would answer them.
 //
+//   quelm_window_bench start                   show the empty window, nothing more
 //   quelm_window_bench list ARCHIVE            open, then cancel the unpack's question
 //   quelm_window_bench unpack ARCHIVE MANIFEST open, then unpack to MANIFEST's folder
 //   quelm_window_bench repack MANIFEST ARCHIVE repack into ARCHIVE
 //   quelm_window_bench filter ARCHIVE TEXT     list, then type TEXT into the filter box
 //
-// Prints the wall and the CPU milliseconds of the operation on one line. A
-// message box that the operation would show is printed instead, and the exit
-// status is then 1.
+// Prints on one line the wall and the CPU milliseconds of the operation, the
+// steady clock's nanoseconds when the window was first painted and when a
+// new directory was first painted in its table (0 if none was), and the CPU
+// milliseconds of the process at that moment. The steady clock is the
+// system's monotonic one, so that the caller can time both from the start of
+// the process. A message box that the operation would show is printed
+// instead, and the exit status is then 1.
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTableView>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -24,6 +30,7 @@
 #include "actions/failures.h"
 #include "actions/repack.h"
 #include "actions/unpack.h"
+#include "shell/directory_table_model.h"
 #include "shell/main_window.h"
 
 namespace {
@@ -77,8 +84,15 @@ quelm::shell::ToolbarActions AnsweredActions(std::optional<std::string> open, st
     return {answered(quelm::actions::OpenAndUnpack), answered(quelm::actions::RepackFromManifest)};
 }
 
+long long SteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double CpuMilliseconds() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
 int Usage() {
-    std::fputs("usage: quelm_window_bench list ARCHIVE | unpack ARCHIVE MANIFEST | repack MANIFEST ARCHIVE | "
+    std::fputs("usage: quelm_window_bench start | list ARCHIVE | unpack ARCHIVE MANIFEST | repack MANIFEST ARCHIVE | "
                "filter ARCHIVE TEXT\n",
                stderr);
     return 2;
@@ -91,19 +105,32 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     const QString operation = arguments.value(1);
-    const std::size_t files = operation == "list" ? 1 : 2;
-    if ((operation != "list" && operation != "unpack" && operation != "repack" && operation != "filter") ||
+    const std::size_t files = operation == "start" ? 0 : operation == "list" ? 1 : 2;
+    if ((operation != "start" && operation != "list" && operation != "unpack" && operation != "repack" &&
+         operation != "filter") ||
         static_cast<std::size_t>(arguments.size()) != 2 + files)
         return Usage();
     // Absolute, as the file dialogs answer: the actions change the current folder.
     const auto answer = [&](int at) { return QFileInfo(arguments[at]).absoluteFilePath().toStdString(); };
-    const std::string first = answer(2);
+    const std::optional<std::string> first = files > 0 ? std::optional(answer(2)) : std::nullopt;
     const bool filter = operation == "filter";
     const std::optional<std::string> second = files == 2 && !filter ? std::optional(answer(3)) : std::nullopt;
 
     quelm::shell::MainWindow window("", AnsweredActions(first, second));
+    // Connected after the window's own handler, which paints the new rows.
+    long long painted = 0;
+    double paintedCpu = 0;
+    auto* model = qobject_cast<quelm::shell::DirectoryTableModel*>(
+        window.findChild<QTableView*>(QStringLiteral("directoryTable"))->model());
+    QObject::connect(model, &quelm::shell::DirectoryTableModel::DirectoryReplaced, [&] {
+        if (painted != 0) return;
+        painted = SteadyNanoseconds();
+        paintedCpu = CpuMilliseconds();
+    });
     window.show();
     QApplication::processEvents();
+    window.repaint();
+    const long long shown = SteadyNanoseconds();
     QLineEdit* filterBox = window.findChild<QLineEdit*>(QStringLiteral("filterBox"));
     if (filter) {
         window.OnOpen();
@@ -111,17 +138,16 @@ int main(int argc, char* argv[]) {
     }
 
     const auto start = std::chrono::steady_clock::now();
-    const std::clock_t cpuStart = std::clock();
+    const double cpuStart = CpuMilliseconds();
     if (filter)
         filterBox->setText(arguments[3]);
     else if (operation == "repack")
         window.OnRepack();
-    else
+    else if (operation != "start")
         window.OnOpen();
     QApplication::processEvents();  // the view takes the table's new shape
     window.repaint();               // and paints it
     const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
-    const double cpu = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    std::printf("%.1f %.1f\n", wall.count(), cpu);
+    std::printf("%.1f %.1f %lld %lld %.1f\n", wall.count(), CpuMilliseconds() - cpuStart, shown, painted, paintedCpu);
     return AnsweredQuestions::AnyShown() ? 1 : 0;
 }

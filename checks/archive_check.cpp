@@ -6,10 +6,9 @@
 #include <optional>
 #include <span>
 #include <functional>
+#include <numeric>
 #include <unordered_map>
-#include <unordered_set>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,7 +34,7 @@ constexpr std::size_t kBlockSizeAt = 4;
 constexpr std::size_t kNeededHeader = images::kSizeTableOffset + 8;
 
 struct Entry {
-    std::string name;
+    std::string_view name;  // in the directory block being checked
     bool nameEnded = true;  // a NUL ends the name inside its field
     std::int64_t offset = 0;
     std::int64_t size = 0;
@@ -70,11 +69,25 @@ struct Relation {
 using Relations = std::vector<Relation>;
 
 // What the checks that compare entries with each other keep of every entry,
-// so that a directory of millions of entries is never held whole: a hash of
-// its name and of its name in folded case, and where its bytes lie.
-struct NameKey {
-    std::uint64_t hash;
-    std::uint32_t index;
+// so that a directory of millions of entries is never held whole: a key of
+// its name in folded case (names that are the same share it too), and where
+// its bytes lie.
+//
+// A name's key holds the low bits of the name's hash (33 of 64, all of 32)
+// above the entry's index (less than 2^31: the count fits an int), so that
+// keys sort by hash, then by index, as plain numbers. Names that share those
+// bits are told apart by their names, read again.
+class NameKey {
+public:
+    NameKey(std::size_t hash, std::uint32_t index)
+        : key_((static_cast<std::uint64_t>(hash) << 31) | index) {}
+    std::uint64_t HashBits() const { return key_ & ~kIndexBits; }
+    std::uint32_t Index() const { return static_cast<std::uint32_t>(key_ & kIndexBits); }
+    bool operator<(const NameKey& other) const { return key_ < other.key_; }
+
+private:
+    static constexpr std::uint64_t kIndexBits = (std::uint64_t{1} << 31) - 1;
+    std::uint64_t key_;
 };
 struct Span {
     std::int32_t offset;
@@ -82,10 +95,76 @@ struct Span {
     std::uint32_t index;
     std::int64_t End() const { return std::int64_t{offset} + size; }
 };
+
+// The bytes of an entry that has some and no negative number.
+std::optional<Span> SpanOf(std::int64_t offset, std::int64_t size, std::size_t index) {
+    if (offset < 0 || size <= 0) return std::nullopt;
+    return Span{static_cast<std::int32_t>(offset), static_cast<std::int32_t>(size), static_cast<std::uint32_t>(index)};
+}
+
+// The spans of the first COUNT entries, read again from the directory.
+std::vector<Span> SpansOfFirst(platform::File& file, std::size_t count, std::size_t room) {
+    std::vector<Span> spans;
+    spans.reserve(room);  // whole, so that no doubling of the vector takes twice the room
+    file.Seek(archive::DirectoryEntryPosition(0));
+    archive::DirectoryReader directory(file, count);
+    std::size_t index = 0;
+    for (archive::DirectoryBlock block = directory.Next(); block.Count() > 0; block = directory.Next()) {
+        for (std::size_t i = 0; i < block.Count(); ++i, ++index)
+            if (const std::optional<Span> span = SpanOf(block.Offset(i), block.Size(i), index)) spans.push_back(*span);
+    }
+    return spans;
+}
+
+// Finds each entry whose bytes begin inside those of an entry before it in
+// the file, against the one that reaches furthest. While the entries come in
+// the order of their offsets, as most archives hold them, it goes along and
+// keeps nothing of each; the first entry out of that order has the spans
+// before it read again, and from then on every span is kept, to be sorted
+// at the end (entries of one offset in directory order).
+class OverlapFinder {
+public:
+    explicit OverlapFinder(std::size_t entries) : entries_(entries) {}
+
+    void Add(platform::File& file, const Span& span) {
+        if (spans_) {
+            spans_->push_back(span);
+        } else if (!furthest_ || span.offset >= furthest_->offset) {
+            Pass(span);
+        } else {
+            spans_ = SpansOfFirst(file, span.index, entries_);
+            spans_->push_back(span);
+        }
+    }
+
+    // Adds the findings to OUT.
+    void Finish(Relations& out) {
+        if (spans_) {
+            std::stable_sort(spans_->begin(), spans_->end(),
+                             [](const Span& a, const Span& b) { return a.offset < b.offset; });
+            found_.clear();
+            furthest_.reset();
+            for (const Span& span : *spans_) Pass(span);
+        }
+        out.insert(out.end(), found_.begin(), found_.end());
+    }
+
+private:
+    void Pass(const Span& span) {
+        if (furthest_ && span.offset < furthest_->End())
+            found_.push_back({span.index, furthest_->index, Relation::Kind::Overlap});
+        if (!furthest_ || span.End() > furthest_->End()) furthest_ = span;
+    }
+
+    std::size_t entries_;
+    std::optional<Span> furthest_;
+    Relations found_;
+    std::optional<std::vector<Span>> spans_;  // once an entry came out of order
+};
+
 struct Kept {
-    std::vector<NameKey> names;
     std::vector<NameKey> foldedNames;
-    std::vector<Span> spans;  // of the entries with bytes and no negative number
+    OverlapFinder overlaps;
 };
 
 // The entry count, or nothing after a finding about the archive as a whole.
@@ -124,12 +203,12 @@ Record RecordAt(platform::File& file, std::size_t index) {
 
 std::string Numbered(std::size_t index) { return "entry " + to_string(index + 1); }
 
-std::string Subject(const std::string& name, std::size_t index) {
+std::string Subject(std::string_view name, std::size_t index) {
     return name.empty() ? Numbered(index) : ShownName(name);
 }
 
 // Another entry, as a finding's text names it.
-std::string Reference(const std::string& name, std::size_t index) {
+std::string Reference(std::string_view name, std::size_t index) {
     return name.empty() ? Numbered(index) : Numbered(index) + " (" + ShownName(name) + ")";
 }
 
@@ -179,70 +258,53 @@ void CheckNegatives(const Entry& entry, std::size_t index, EntryFindings& out) {
 
 // Where the entry's bytes lie against the end of the file and the directory.
 void CheckPlace(const Archive& archive, const Entry& entry, std::size_t index, EntryFindings& out) {
-    const std::string at = " at offset " + to_string(entry.offset);
-    const std::string fileEnd = " the end of the file (" + to_string(archive.fileSize) + " bytes)";
+    const auto at = [&] { return " at offset " + to_string(entry.offset); };
+    const auto fileEnd = [&] { return " the end of the file (" + to_string(archive.fileSize) + " bytes)"; };
     if (entry.size > 0 && entry.offset >= archive.fileSize) {
-        out.push_back({index, "its " + to_string(entry.size) + " bytes" + at + " lie past" + fileEnd +
+        out.push_back({index, "its " + to_string(entry.size) + " bytes" + at() + " lie past" + fileEnd() +
                                   ": the unpack would write them as zeros",
                            true});
     } else if (entry.End() > archive.fileSize && entry.size > 0) {
-        out.push_back({index, "its " + to_string(entry.size) + " bytes" + at + " run " +
-                                  to_string(entry.End() - archive.fileSize) + " bytes past" + fileEnd +
+        out.push_back({index, "its " + to_string(entry.size) + " bytes" + at() + " run " +
+                                  to_string(entry.End() - archive.fileSize) + " bytes past" + fileEnd() +
                                   ": the unpack would write those as zeros",
                            true});
     } else if (entry.offset > archive.fileSize) {
-        out.push_back({index, "its offset " + to_string(entry.offset) + " lies past" + fileEnd, true});
+        out.push_back({index, "its offset " + to_string(entry.offset) + " lies past" + fileEnd(), true});
     }
     if (entry.size > 0 && entry.offset < archive.dataStart)
-        out.push_back({index, "its bytes" + at + " overlap the directory, which takes the first " +
+        out.push_back({index, "its bytes" + at() + " overlap the directory, which takes the first " +
                                   to_string(archive.dataStart) + " bytes of the file"});
-}
-
-// Each entry whose bytes begin inside those of an entry before it in the
-// file, against the one that reaches furthest.
-void CheckOverlaps(std::vector<Span>& spans, Relations& out) {
-    std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.offset < b.offset; });
-    std::optional<Span> furthest;
-    for (const Span& span : spans) {
-        if (furthest && span.offset < furthest->End())
-            out.push_back({span.index, furthest->index, Relation::Kind::Overlap});
-        if (!furthest || span.End() > furthest->End()) furthest = span;
-    }
 }
 
 // Calls EACH with the index and name of every entry whose key's hash
 // another key shares, in directory order within each hash. Sorts KEYS.
 template <typename Each>
 void ForEachSharedHash(platform::File& file, std::vector<NameKey>& keys, Each each) {
-    std::sort(keys.begin(), keys.end(),
-              [](const NameKey& a, const NameKey& b) { return std::tie(a.hash, a.index) < std::tie(b.hash, b.index); });
+    std::sort(keys.begin(), keys.end());
     for (std::size_t run = 0; run < keys.size();) {
         std::size_t end = run + 1;
-        while (end < keys.size() && keys[end].hash == keys[run].hash) ++end;
+        while (end < keys.size() && keys[end].HashBits() == keys[run].HashBits()) ++end;
         for (std::size_t i = run; end - run > 1 && i < end; ++i)
-            each(keys[i].index, RecordAt(file, keys[i].index).name);
+            each(keys[i].Index(), RecordAt(file, keys[i].Index()).name);
         run = end;
     }
 }
 
-// Each entry whose name an entry before it has already.
-void CheckRepeatedNames(platform::File& file, std::vector<NameKey>& keys, Relations& out) {
-    std::unordered_map<std::string, std::uint32_t> firsts;
-    ForEachSharedHash(file, keys, [&](std::uint32_t index, std::string name) {
-        const auto [first, added] = firsts.try_emplace(std::move(name), index);
-        if (!added) out.push_back({index, first->second, Relation::Kind::SameName});
-    });
-}
-
-// Each entry whose name an entry before it has but for the case of its
-// letters; a name repeated exactly has been reported so.
-void CheckCaseTwins(platform::File& file, std::vector<NameKey>& foldedKeys, Relations& out) {
-    std::unordered_map<std::string, std::uint32_t> firsts;  // by the folded name
-    std::unordered_set<std::string> seen;
+// Each entry whose name an entry before it has already, and each whose name
+// an entry before it has but for the case of its letters; a name repeated
+// exactly is reported only so.
+void CheckRepeatedNames(platform::File& file, std::vector<NameKey>& foldedKeys, Relations& out) {
+    std::unordered_map<std::string, std::uint32_t> firsts;        // by the name
+    std::unordered_map<std::string, std::uint32_t> foldedFirsts;  // by the folded name
     ForEachSharedHash(file, foldedKeys, [&](std::uint32_t index, std::string name) {
-        if (!seen.insert(name).second) return;
-        const auto [first, added] = firsts.try_emplace(FoldedCase(name), index);
-        if (!added) out.push_back({index, first->second, Relation::Kind::CaseTwin});
+        const auto [first, added] = firsts.try_emplace(name, index);
+        if (!added) {
+            out.push_back({index, first->second, Relation::Kind::SameName});
+            return;
+        }
+        const auto [foldedFirst, foldedAdded] = foldedFirsts.try_emplace(FoldedCase(name), index);
+        if (!foldedAdded) out.push_back({index, foldedFirst->second, Relation::Kind::CaseTwin});
     });
 }
 
@@ -320,10 +382,8 @@ void CheckEntry(const Archive& archive, const Entry& entry, std::size_t index, K
     for (EntryFinding& each : found)
         report({.subject = Subject(entry.name, index), .text = std::move(each.text), .pastEnd = each.pastEnd});
     const auto at = static_cast<std::uint32_t>(index);
-    kept.names.push_back({std::hash<std::string_view>{}(entry.name), at});
-    kept.foldedNames.push_back({std::hash<std::string>{}(FoldedCase(entry.name)), at});
-    if (!entry.Negative() && entry.size > 0)
-        kept.spans.push_back({static_cast<std::int32_t>(entry.offset), static_cast<std::int32_t>(entry.size), at});
+    kept.foldedNames.emplace_back(FoldedCaseHash(entry.name), at);
+    if (const std::optional<Span> span = SpanOf(entry.offset, entry.size, index)) kept.overlaps.Add(archive.file, *span);
 }
 
 }  // namespace
@@ -339,24 +399,21 @@ void CheckArchive(const std::string& path, const FindingSink& report) {
     platform::File file(path, platform::OpenMode::ReadShared);
     const Archive archive{file, file.Size(), archive::DataAreaStart(static_cast<std::int64_t>(*count)),
                           images::ManifestName(BaseName(path))};
-    Kept kept;
+    Kept kept{{}, OverlapFinder(*count)};
     // Reserved whole, so that no doubling of a vector takes twice the room.
-    kept.names.reserve(*count);
     kept.foldedNames.reserve(*count);
-    kept.spans.reserve(*count);
     archive::DirectoryReader directory(directoryFile, *count);
     std::size_t index = 0;
     for (archive::DirectoryBlock block = directory.Next(); block.Count() > 0; block = directory.Next()) {
         for (std::size_t i = 0; i < block.Count(); ++i, ++index) {
             const std::string_view name = block.Name(i);
-            CheckEntry(archive, {std::string(name), name.size() < kNameFieldSize, block.Offset(i), block.Size(i)},
+            CheckEntry(archive, {name, name.size() < kNameFieldSize, block.Offset(i), block.Size(i)},
                        index, kept, report);
         }
     }
     Relations relations;
-    CheckRepeatedNames(file, kept.names, relations);
-    CheckCaseTwins(file, kept.foldedNames, relations);
-    CheckOverlaps(kept.spans, relations);
+    CheckRepeatedNames(file, kept.foldedNames, relations);
+    kept.overlaps.Finish(relations);
     ReportInDirectoryOrder(file, std::move(relations), report);
 }
 

@@ -1,7 +1,7 @@
 #include "checks/entry_name.h"
 
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "core/path_text.h"
 #include "images/image_block.h"
@@ -20,10 +20,11 @@ std::string_view FinalPart(std::string_view name) {
     return name.substr(start);
 }
 
-ManifestClash ClashWithManifest(const std::vector<std::string_view>& parts, std::string_view manifestName) {
-    if (manifestName.empty() || parts.size() != 1) return ManifestClash::None;
-    if (parts[0] == manifestName) return ManifestClash::Same;
-    return SameIgnoringCase(parts[0], manifestName) ? ManifestClash::SameButCase : ManifestClash::None;
+// ONLY_PART is the name's one place part, if it has no folder part.
+ManifestClash ClashWithManifest(std::optional<std::string_view> onlyPart, std::string_view manifestName) {
+    if (manifestName.empty() || !onlyPart) return ManifestClash::None;
+    if (*onlyPart == manifestName) return ManifestClash::Same;
+    return SameIgnoringCase(*onlyPart, manifestName) ? ManifestClash::SameButCase : ManifestClash::None;
 }
 
 // The faults of a name that stays in its folder, can be a file name there
@@ -32,12 +33,13 @@ void JudgeFiles(std::string_view name, std::string_view manifestName, EntryNameF
     const std::string_view final = FinalPart(name);
     faults.namesFolder = final.empty() || final == ".";
     if (faults.namesFolder) return;
-    const std::vector<std::string_view> parts = PlaceParts(name);
-    faults.hasFolderPart = parts.size() > 1;
+    // The final part is a place part (neither empty nor "."), the only one
+    // when there is no folder part.
+    faults.hasFolderPart = PlacePartCount(name) > 1;
     faults.pictureNameTooLong =
         !IsSpriteEntry(name) && !platform::CanBeFileName(std::string(final) + images::kPictureExtension);
     faults.namesTemporaryFile = platform::IsTemporaryName(final);
-    faults.manifest = ClashWithManifest(parts, manifestName);
+    faults.manifest = ClashWithManifest(faults.hasFolderPart ? std::nullopt : std::optional(final), manifestName);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "core/path_text.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <stdexcept>
 
 #include "core/shown_name.h"
@@ -47,13 +49,28 @@ bool EveryPartCanBeAFileName(std::string_view name) {
     return !AnyPart(name, [](std::string_view part) { return !part.empty() && !platform::CanBeFileName(part); });
 }
 
+namespace {
+
+bool LeadsSomewhere(std::string_view part) { return !part.empty() && part != "."; }
+
+}  // namespace
+
 std::vector<std::string_view> PlaceParts(std::string_view name) {
     std::vector<std::string_view> parts;
     AnyPart(name, [&parts](std::string_view part) {
-        if (!part.empty() && part != ".") parts.push_back(part);
+        if (LeadsSomewhere(part)) parts.push_back(part);
         return false;
     });
     return parts;
+}
+
+std::size_t PlacePartCount(std::string_view name) {
+    std::size_t count = 0;
+    AnyPart(name, [&count](std::string_view part) {
+        if (LeadsSomewhere(part)) ++count;
+        return false;
+    });
+    return count;
 }
 
 namespace {
@@ -71,6 +88,13 @@ std::string FoldedCase(std::string_view text) {
     std::string folded(text);
     std::transform(folded.begin(), folded.end(), folded.begin(), LowerCase);
     return folded;
+}
+
+std::size_t FoldedCaseHash(std::string_view text) {
+    std::array<char, 256> folded;
+    if (text.size() > folded.size()) return std::hash<std::string>{}(FoldedCase(text));
+    std::transform(text.begin(), text.end(), folded.begin(), LowerCase);
+    return std::hash<std::string_view>{}(std::string_view(folded.data(), text.size()));
 }
 
 std::string EntryPath(const std::string& folder, const std::string& name) {

@@ -24,6 +24,8 @@ bool EveryPartCanBeAFileName(std::string_view name);
 // ones and "." stay in the same folder and are left out, so that "./x" gives
 // the one part "x".
 std::vector<std::string_view> PlaceParts(std::string_view name);
+// How many parts PlaceParts gives, counted without keeping them.
+std::size_t PlacePartCount(std::string_view name);
 
 // True when the texts are the same but for the case of ASCII letters, which
 // every folder that ignores case folds.
@@ -31,6 +33,9 @@ bool SameIgnoringCase(std::string_view a, std::string_view b);
 // The text with its ASCII capitals in lower case: what SameIgnoringCase
 // compares.
 std::string FoldedCase(std::string_view text);
+// std::hash of FoldedCase(text), made without allocating, for texts of up to
+// 256 bytes (an entry's name field) and longer ones alike.
+std::size_t FoldedCaseHash(std::string_view text);
 
 // FOLDER followed by NAME; throws std::runtime_error for a name that escapes
 // the folder or that a part of cannot be a file name on this system.

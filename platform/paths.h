@@ -15,7 +15,14 @@ inline constexpr char kPathSeparator = '/';
 #endif
 
 // True for a character that separates the parts of a path on this platform.
-bool IsPathSeparator(char c);
+// Inline: the archive check asks it of every byte of a million names.
+constexpr bool IsPathSeparator(char c) {
+#ifdef _WIN32
+    return c == '\\' || c == '/';
+#else
+    return c == '/';
+#endif
+}
 
 // The text up to and including the path's last separator (on Windows also the
 // ":" of a drive designator); empty when there is none.

@@ -22,8 +22,6 @@ bool Status(const std::string& path, struct stat& status) { return ::stat(path.c
 
 }  // namespace
 
-bool IsPathSeparator(char c) { return c == '/'; }
-
 bool FileExists(const std::string& path) {
     struct stat status {};
     return Status(path, status) && !S_ISDIR(status.st_mode);

@@ -3,6 +3,7 @@
 #include "platform/windows_api.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cwctype>
 #include <memory>
@@ -68,8 +69,12 @@ bool HasAttribute(const std::string& path, DWORD attribute) {
 // A name that Windows takes for a device in every folder: what it compares
 // is the part before the first dot, less the blanks at its end.
 bool IsDeviceName(std::wstring_view name) {
-    std::wstring base(name.substr(0, name.find(L'.')));
-    while (!base.empty() && base.back() == L' ') base.pop_back();
+    std::wstring_view baseText = name.substr(0, name.find(L'.'));
+    while (!baseText.empty() && baseText.back() == L' ') baseText.remove_suffix(1);
+    // Device names have 3 to 7 letters: a longer name needs no more looks,
+    // which an archive check of a million names would pay a million times.
+    if (baseText.size() < 3 || baseText.size() > 7) return false;
+    std::wstring base(baseText);
     std::transform(base.begin(), base.end(), base.begin(), [](wchar_t c) { return std::towupper(c); });
     for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
         if (base == device) return true;
@@ -79,8 +84,6 @@ bool IsDeviceName(std::wstring_view name) {
 }
 
 }  // namespace
-
-bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool FileExists(const std::string& path) {
     const DWORD attributes = Attributes(path);
@@ -198,7 +201,15 @@ std::string ExecutableFolder() {
 }
 
 bool CanBeFileName(std::string_view name) {
-    const std::wstring wide = WidePath(std::string(name));
+    // ASCII reads the same in every code page: it is widened in place, with
+    // no conversion and no allocation, which an archive check of a million
+    // names would pay a million times.
+    std::array<wchar_t, kLongestFileName> asciiName;
+    const bool ascii = name.size() <= asciiName.size() &&
+                       std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) std::copy(name.begin(), name.end(), asciiName.begin());
+    const std::wstring converted = ascii ? std::wstring() : WidePath(std::string(name));
+    const std::wstring_view wide = ascii ? std::wstring_view(asciiName.data(), name.size()) : converted;
     if (wide.empty() || wide.size() > kLongestFileName || wide.back() == L'.' || wide.back() == L' ') return false;
     for (wchar_t c : wide)
         if (c < L' ' || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos) return false;

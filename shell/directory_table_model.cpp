@@ -15,6 +15,7 @@ void DirectoryTableModel::DirectoryChanged() {
     beginResetModel();
     rows_.DirectoryChanged();
     endResetModel();
+    emit DirectoryReplaced();
 }
 
 void DirectoryTableModel::ShowOnly(const std::string& filter, window_rules::RowOrder order) {

@@ -37,6 +37,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+signals:
+    // The directory has new entries, and the model has been reset to them;
+    // a filter or a sort resets the model without it.
+    void DirectoryReplaced();
+
 private:
     void DirectoryChanged();
 

@@ -212,6 +212,11 @@ void MainWindow::CreateTableView() {
         tableView_->scrollToTop();
         emptyTableHint_->setVisible(workspace_.directory.Entries().empty());
     });
+    // The new rows are painted at once: the work that follows in the same
+    // operation, such as the archive check before an unpack, must not hold
+    // back the table.
+    connect(&model_, &DirectoryTableModel::DirectoryReplaced, this,
+            [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     connect(tableView_, &QAbstractItemView::activated, this, &MainWindow::ShowEntry);
     connect(tableView_->horizontalHeader(), &QHeaderView::sectionClicked, this, &MainWindow::SortByColumn);
     tableView_->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -30,6 +30,10 @@ DirectoryList::DirectoryList(HWND parent, Directory& directory, int id) : direct
     directory_.SetChangeListener([this] {
         rows_.DirectoryChanged();
         Refresh();
+        // The new rows are painted at once: the work that follows in the
+        // same operation, such as the archive check before an unpack, must
+        // not hold back the list.
+        UpdateWindow(view_);
     });
     Refresh();
 }

@@ -111,6 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                        DirectoryBytes(3, {{"a_spr", 800, 10}, {"b_spr", 796, 10}, {"c_spr", 805, 1}}) + kTen + kTen,
                        {{"a_spr", "its bytes at offset 800 overlap those of entry 2 (b_spr) at offset 796"},
                         {"c_spr", "its bytes at offset 805 overlap those of entry 1 (a_spr) at offset 800"}}},
+        DamagedArchive{"overlapping, then out of order",
+                       DirectoryBytes(3, {{"a_spr", 800, 10}, {"b_spr", 805, 10}, {"c_spr", 796, 1}}) + kTen + kTen,
+                       {{"b_spr", "its bytes at offset 805 overlap those of entry 1 (a_spr) at offset 800"}}},
         DamagedArchive{"shared, and empty entries inside others",
                        DirectoryBytes(3, {{"a_spr", 796, 10}, {"b_spr", 796, 10}, {"c_spr", 800, 0}}) + kTen,
                        {{"b_spr", "its bytes at offset 796 overlap those of entry 1 (a_spr) at offset 796"}}}));

@@ -246,6 +246,41 @@ TEST_F(OpenButton, ADamagedArchiveIsShownInOneBoxAndCanStillBeUnpacked) {
     EXPECT_EQ(Questions().size(), 2U) << "the unpack is still offered";
 }
 
+// Notes whether the table's rows were first painted while no box or
+// question was up: before the archive check, not behind its box.
+class FirstRowsPaint : public QObject {
+public:
+    explicit FirstRowsPaint(QTableView& view) : view_(view) { view_.viewport()->installEventFilter(this); }
+    bool SeenBeforeAnyBox() const { return seen_ && beforeAnyBox_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen_ && view_.model()->rowCount() > 1) {  // the two listed
+            seen_ = true;
+            beforeAnyBox_ = QApplication::activeModalWidget() == nullptr;
+        }
+        return false;
+    }
+
+private:
+    QTableView& view_;
+    bool seen_ = false;
+    bool beforeAnyBox_ = false;
+};
+
+TEST_F(OpenButton, TheListedRowsArePaintedBeforeTheDamageBox) {
+    QFile archive(folder_.filePath(QStringLiteral("Tanks.azp")));
+    ASSERT_TRUE(archive.resize(archive.size() - 4));
+    Answer({archive.fileName(), QString()});
+    window_.show();
+    QApplication::processEvents();  // the empty table painted
+    const FirstRowsPaint paint(*DirectoryTableView(window_));
+    ClickOpen();
+
+    ASSERT_EQ(user_->Boxes().size(), 1U);
+    EXPECT_TRUE(paint.SeenBeforeAnyBox());
+}
+
 TEST_F(OpenButton, CancelledOpenOfAFreshWindowAsksNothingMore) {
     Answer({QString()});
     ClickOpen();
