@@ -24,13 +24,13 @@ void ExpectLaidOutSize(const platform::File& entry, const DirectoryEntry& laidOu
         throw std::runtime_error(ShownName(laidOut.name) + " changed size after the layout: repack again");
 }
 
-// Exactly the laid-out bytes of the entry file, checked before and after the
-// copy, so that a file cut short meanwhile is not padded with zeros; the
-// buffer carries what the system does not copy itself.
+// Exactly the laid-out bytes of the entry file, its size checked once they
+// are copied: a file of another size before or during the copy has another
+// size then too, so one cut short is never taken with zeros in its place.
+// The buffer carries what the system does not copy itself.
 void CopyEntryFile(const std::string& folder, const DirectoryEntry& laidOut, platform::File& archive,
                    std::span<unsigned char> buffer) {
     platform::File entry(EntryPath(folder, laidOut.name), platform::OpenMode::ReadExclusive);
-    ExpectLaidOutSize(entry, laidOut);
     archive.CopyFrom(entry, laidOut.size, buffer);
     ExpectLaidOutSize(entry, laidOut);
 }

@@ -21,12 +21,14 @@ enum class BitsFrom {
 
 class BandedBlockWriter {
 public:
-    // header: the new block's; rows of rowBytes bytes arrive one at a time,
-    // from the bottom row up, or from the top row down when topFirst. band
-    // and old are the caller's buffers, kept for the next block.
-    BandedBlockWriter(platform::ReplacementFile& entry, std::span<const unsigned char> header, std::size_t rowBytes,
-                      std::size_t height, bool topFirst, BitsFrom bits, std::vector<unsigned char>& band,
-                      std::vector<unsigned char>& old);
+    // header: the new block's; replacedStart: the replaced file's first
+    // bytes, as many as header has where it holds them; rows of rowBytes
+    // bytes arrive one at a time, from the bottom row up, or from the top row
+    // down when topFirst. band and old are the caller's buffers, kept for the
+    // next block.
+    BandedBlockWriter(platform::ReplacementFile& entry, std::span<const unsigned char> header,
+                      std::span<const unsigned char> replacedStart, std::size_t rowBytes, std::size_t height,
+                      bool topFirst, BitsFrom bits, std::vector<unsigned char>& band, std::vector<unsigned char>& old);
 
     // The words of the block's row `row` (0 the bottom one), the next in order.
     void Row(std::size_t row, std::span<const unsigned char> words);

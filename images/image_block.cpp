@@ -231,14 +231,14 @@ RebuiltEntry EntryRebuilder::Rebuild(const std::string& folder, const std::strin
     NoteOtherSize(replaced.Start(), layout, rebuilt.notes);
     const BitsFrom borrowed = BorrowedBits(replaced.Start(), layout);
     BitsFrom bits = layout.BitSource() == TgaBitSource::None ? borrowed : BitsFrom::Picture;
-    auto [ownBits, changed] = WriteBlock(*entry, picture, layout, anchors, bits);
+    auto [ownBits, changed] = WriteBlock(*entry, picture, layout, anchors, replaced.Start(), bits);
     if (bits == BitsFrom::Picture && !ownBits) {
         // An alpha channel of one value everywhere tells nothing: the block is
         // made again, its bits borrowed, over a fresh replacement.
         entry.reset();
         entry.emplace(entryPath, platform::ReplacementFile::Durability::Unsynced);
         bits = borrowed;
-        changed = WriteBlock(*entry, picture, layout, anchors, bits).changed;
+        changed = WriteBlock(*entry, picture, layout, anchors, replaced.Start(), bits).changed;
     }
     if (bits == BitsFrom::Everywhere) rebuilt.notes.push_back(BitsNote(bits, layout));
     // An entry whose picture was not edited comes out as it was: its file is
@@ -283,10 +283,10 @@ BuiltBlock EntryRebuilder::Build(File& picture, const std::string& pictureName, 
 
 EntryRebuilder::Written EntryRebuilder::WriteBlock(platform::ReplacementFile& entry, File& picture,
                                                    const TgaLayout& layout, const AnchorRecord& anchors,
-                                                   BitsFrom bits) {
+                                                   std::span<const unsigned char> replacedStart, BitsFrom bits) {
     const auto header = EncodeBlockHeader(anchors, layout.width, layout.height);
-    BandedBlockWriter writer(entry, header, 2 * std::size_t{layout.width}, layout.height, layout.topFirst, bits, band_,
-                             old_);
+    BandedBlockWriter writer(entry, header, replacedStart, 2 * std::size_t{layout.width}, layout.height,
+                             layout.topFirst, bits, band_, old_);
     const bool ownBits = DecodeTgaRows(picture, layout, pictureBytes_,
                                        [&](std::size_t row, std::span<const unsigned char> words) { writer.Row(row, words); });
     return {ownBits, writer.Finish()};

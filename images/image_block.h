@@ -153,9 +153,10 @@ private:
         bool ownBits;  // the words carry attribute bits of the picture's own
         bool changed;  // the block differs from the entry file's, whose replacement waits for Commit()
     };
-    // The entry's new block from the picture, its bits from where bits says.
+    // The entry's new block from the picture, its bits from where bits says;
+    // replacedStart: the first bytes of the file it replaces.
     Written WriteBlock(platform::ReplacementFile& entry, platform::File& picture, const TgaLayout& layout,
-                       const AnchorRecord& anchors, BitsFrom bits);
+                       const AnchorRecord& anchors, std::span<const unsigned char> replacedStart, BitsFrom bits);
 
     // Kept from one entry to the next: a piece of a picture, a band of the
     // new block's rows and the replaced block's bytes at the same place.

@@ -153,14 +153,14 @@ std::int64_t File::CopyInSystem([[maybe_unused]] File& source, [[maybe_unused]] 
 
 void File::StartWritingOut([[maybe_unused]] std::size_t count) noexcept {
 #ifdef __linux__
-    // In whole stretches, each once the write that completes it is done: a
-    // system call for every write of an entry's size costs more CPU time than
-    // the final sync saves.
-    constexpr off_t kWriteOutStretch = off_t{4} << 20;
-    const off_t end = ::lseek(handle_, 0, SEEK_CUR);
-    const off_t from = (end - static_cast<off_t>(count)) / kWriteOutStretch * kWriteOutStretch;
-    const off_t to = end / kWriteOutStretch * kWriteOutStretch;
-    if (end >= 0 && to > from) ::sync_file_range(handle_, from, to - from, SYNC_FILE_RANGE_WRITE);
+    // In stretches of a few MiB: a system call for every write of an entry's
+    // size costs more CPU time than the final sync saves. The whole file is
+    // named, whose pages already on their way the system passes over.
+    constexpr std::int64_t kWriteOutStretch = std::int64_t{4} << 20;
+    notWrittenOut_ += static_cast<std::int64_t>(count);
+    if (notWrittenOut_ < kWriteOutStretch) return;
+    notWrittenOut_ = 0;
+    ::sync_file_range(handle_, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
 }
 
@@ -189,6 +189,14 @@ void File::Reserve([[maybe_unused]] std::int64_t size) {
 void File::ReleaseReserved() noexcept {
     struct stat status {};
     if (::fstat(handle_, &status) == 0) ::ftruncate(handle_, status.st_size);
+}
+
+std::size_t File::ReadSomeAt(std::int64_t position, void* buffer, std::size_t count) {
+    for (;;) {
+        ssize_t got = ::pread(handle_, buffer, count, static_cast<off_t>(position));
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) throw FileError(internal::ReadFailure(path_), SystemReason(errno));
+    }
 }
 
 }  // namespace quelm::platform

@@ -191,4 +191,17 @@ void File::ReleaseReserved() noexcept {
         SetFileInformationByHandle(handle_, FileAllocationInfo, &allocation, sizeof allocation);
 }
 
+// A read at an offset moves a synchronous handle's position too, which
+// ReadAt leaves undefined.
+std::size_t File::ReadSomeAt(std::int64_t position, void* buffer, std::size_t count) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(position));
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(position) >> 32);
+    DWORD got = 0;
+    if (ReadFile(handle_, buffer, TransferSize(count), &got, &at)) return got;
+    const DWORD error = GetLastError();
+    if (error == ERROR_HANDLE_EOF) return 0;
+    throw FileError(internal::ReadFailure(path_), SystemReason(error));
+}
+
 }  // namespace quelm::platform
