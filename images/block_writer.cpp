@@ -52,6 +52,11 @@ bool BandedBlockWriter::Finish() {
     return writing_;
 }
 
+std::optional<std::span<const unsigned char>> BandedBlockWriter::OneBandWords() const {
+    if (bands_ > 1) return std::nullopt;
+    return lastBand_;
+}
+
 void BandedBlockWriter::Flush() {
     if (bandRows_ == 0) return;
     const std::size_t lowest = topFirst_ ? bandEdge_ + 1 - bandRows_ : bandEdge_;
@@ -59,6 +64,8 @@ void BandedBlockWriter::Flush() {
     const std::span<unsigned char> words = std::span(band_).subspan(firstSlot * rowBytes_, bandRows_ * rowBytes_);
     const std::size_t at = header_.size() + lowest * rowBytes_;
     bandRows_ = 0;
+    ++bands_;
+    lastBand_ = words;
     std::size_t got = 0;
     if (!writing_ || bits_ == BitsFrom::ReplacedBlock) got = entry_.ReadTarget(static_cast<std::int64_t>(at), old_.data(), words.size());
     if (bits_ == BitsFrom::ReplacedBlock) TakeAttributeBitsOf(std::span(old_).first(got), words);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     // Writes what is left. Gives true when the block differs from the file it
     // replaces, whose replacement is then whole and waits for Commit().
     bool Finish();
+    // The block's words, once finished, where they came as one band: they
+    // stay in band until the next block. Nothing for a block of more bands.
+    std::optional<std::span<const unsigned char>> OneBandWords() const;
 
 private:
     void Flush();
@@ -56,6 +60,8 @@ private:
     std::size_t equalFrom_;
     std::size_t equalTo_;
     bool writing_ = false;
+    std::size_t bands_ = 0;                    // flushed so far
+    std::span<const unsigned char> lastBand_;  // the words of the last one flushed
 };
 
 }  // namespace quelm::images

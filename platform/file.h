@@ -173,6 +173,11 @@ public:
     // FileError when the disk has no such room; a file system that cannot
     // set room aside is left to its writes.
     void Reserve(std::int64_t size);
+    // A new, empty file for reading and writing in FOLDER ("" the current
+    // folder) that no other program sees and that goes when it is closed,
+    // however the program ends: for bytes kept a while, never for the user.
+    // Throws FileError "Cannot create file FOLDER".
+    static File Scratch(const std::string& folder);
 
 private:
     friend class ReplacementFile;

@@ -199,4 +199,26 @@ std::size_t File::ReadSomeAt(std::int64_t position, void* buffer, std::size_t co
     }
 }
 
+// Without a name from the start where the file system allows it, else named
+// only for as long as the open takes.
+File File::Scratch(const std::string& folder) {
+    const std::string place = folder.empty() ? "." : folder;
+    File scratch;
+    scratch.path_ = folder;
+#ifdef O_TMPFILE
+    scratch.handle_ = ::open(place.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+    for (int attempt = 0; scratch.handle_ < 0 && attempt < 100; ++attempt) {
+        const std::string name = internal::FolderWithSeparator(place) + internal::TemporaryName();
+        scratch.handle_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (scratch.handle_ >= 0) {
+            ::unlink(name.c_str());
+        } else if (errno != EEXIST) {
+            break;
+        }
+    }
+    if (scratch.handle_ < 0) throw FileError(internal::CreateFailure(folder), SystemReason(errno));
+    return scratch;
+}
+
 }  // namespace quelm::platform

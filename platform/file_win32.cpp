@@ -204,4 +204,22 @@ std::size_t File::ReadSomeAt(std::int64_t position, void* buffer, std::size_t co
     throw FileError(internal::ReadFailure(path_), SystemReason(error));
 }
 
+// Under a temporary name, shared with no one and deleted by the system when
+// its handle closes, also when the program is killed.
+File File::Scratch(const std::string& folder) {
+    File scratch;
+    scratch.path_ = folder;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name = WidePath(internal::FolderWithSeparator(folder) + internal::TemporaryName());
+        HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            scratch.handle_ = handle;
+            return scratch;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    throw FileError(internal::CreateFailure(folder), SystemReason(GetLastError()));
+}
+
 }  // namespace quelm::platform
