@@ -196,9 +196,9 @@ private:
     // copy so, or where it failed, which the caller's own reads and writes
     // then meet and report.
     std::int64_t CopyInSystem(File& source, std::int64_t count) noexcept;
-    // Has the system start writing to the disk what was written since it last
-    // did, once that comes to a few MiB, so that a later Sync() finds little
-    // left to wait for.
+    // Has the system start writing to the disk what the writes since it last
+    // did complete of the file's stretches of a few MiB, once they come to
+    // one, so that a later Sync() finds little left to wait for.
     void StartWritingOut(std::size_t count) noexcept;
 
 #ifdef _WIN32
@@ -214,7 +214,7 @@ private:
 
     std::string path_;
     bool writesOutEarly_ = false;  // a file that is to be synced
-    std::int64_t notWrittenOut_ = 0;  // bytes written since the system last started writing out
+    std::int64_t notWrittenOut_ = 0;  // bytes written behind the last stretch started writing out
     bool reserved_ = false;        // room was set aside past its end
     Handle handle_ = kNoHandle;
 };

@@ -153,14 +153,18 @@ std::int64_t File::CopyInSystem([[maybe_unused]] File& source, [[maybe_unused]] 
 
 void File::StartWritingOut([[maybe_unused]] std::size_t count) noexcept {
 #ifdef __linux__
-    // In stretches of a few MiB: a system call for every write of an entry's
-    // size costs more CPU time than the final sync saves. The whole file is
-    // named, whose pages already on their way the system passes over.
-    constexpr std::int64_t kWriteOutStretch = std::int64_t{4} << 20;
+    // In whole stretches of a few MiB, each once the writes that complete it
+    // are done: a system call for every write of an entry's size costs more
+    // CPU time than the final sync saves, and a page still being written
+    // would wait for its own writing out.
+    constexpr off_t kWriteOutStretch = off_t{4} << 20;
     notWrittenOut_ += static_cast<std::int64_t>(count);
     if (notWrittenOut_ < kWriteOutStretch) return;
-    notWrittenOut_ = 0;
-    ::sync_file_range(handle_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    const off_t end = ::lseek(handle_, 0, SEEK_CUR);
+    const off_t from = (end - static_cast<off_t>(notWrittenOut_)) / kWriteOutStretch * kWriteOutStretch;
+    const off_t to = end / kWriteOutStretch * kWriteOutStretch;
+    notWrittenOut_ = end - to;
+    if (end >= 0 && to > from) ::sync_file_range(handle_, from, to - from, SYNC_FILE_RANGE_WRITE);
 #endif
 }
 
