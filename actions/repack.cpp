@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "actions/entry_spool.h"
 #include "actions/failures.h"
 #include "actions/file_questions.h"
 #include "actions/lay_out_directory.h"
@@ -78,10 +79,10 @@ Failure RepackFailure(const std::string& manifestPath, const std::exception& fai
 // Everything up to the layout. Nothing when the manifest is too short to hold
 // any image data, which has then been reported, or when the user stopped it.
 std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, const std::string& manifestPath,
-                                       Outcome& outcome) {
+                                       std::optional<EntrySpool>& spool, Outcome& outcome) {
     const std::string folder = platform::FolderPart(manifestPath);
     std::optional<platform::File> manifest(std::in_place, manifestPath, platform::OpenMode::ReadShared);
-    const std::string bytes = platform::ReadWhole(*manifest);
+    std::string bytes = platform::ReadWhole(*manifest);
     images::ManifestLines lines(bytes);
 
     std::unique_ptr<ProgressWindow> progress = ui.CreateProgress();
@@ -96,10 +97,15 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
     images::EntryRebuilder rebuilder;
     lines.Next();  // the header, whatever it holds
     const std::size_t dataLines = lines.Count();
+    names.reserve(dataLines);
+    rebuiltSizes.reserve(dataLines);
+    spool.emplace(folder, dataLines);
     while (std::optional<std::string_view> line = lines.Next()) {
         progress->StepProgress();
         try {
             auto [name, size] = RebuildLine(*line, folder, rebuilder, outcome.notes);
+            const auto entryBytes = size ? rebuilder.LastEntryBytes() : std::nullopt;
+            if (entryBytes) spool->Keep(names.size(), *entryBytes);
             names.push_back(std::move(name));
             rebuiltSizes.push_back(size);
         } catch (const std::exception& failure) {
@@ -115,6 +121,8 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
     }
     if (names.empty()) throw std::runtime_error(images::NoDataLinesText(bytes));
     manifest.reset();
+    bytes = std::string();  // its memory goes before the directory's is taken
+    spool->EndKeeping(names);
     progress->StepProgress();
     const Layout layout = LayOutDirectory(workspace.directory, ui, names, manifestPath, rebuiltSizes);
     progress->StepProgress();
@@ -132,10 +140,12 @@ Outcome RepackFromManifest(Workspace& workspace, UserInterface& ui) {
     // No unpack may write the folder from the first entry file read to the
     // last one copied into the archive.
     std::optional<platform::FolderLock> lock;
+    // The rebuilt entries' bytes, from which the archive is written.
+    std::optional<EntrySpool> spool;
     try {
         const platform::Folder folder(platform::FolderPart(manifestPath));
         lock.emplace(folder, platform::FolderLock::Use::Reading);
-        layout = RebuildAndLayOut(workspace, ui, manifestPath, outcome);
+        layout = RebuildAndLayOut(workspace, ui, manifestPath, spool, outcome);
     } catch (const platform::FolderLock::InUse& busy) {
         return ShowAndStop(ui, outcome, {manifestPath, busy.what(), {}});
     } catch (const std::exception& failure) {
@@ -145,7 +155,7 @@ Outcome RepackFromManifest(Workspace& workspace, UserInterface& ui) {
     // A layout that stopped has been shown; the writing then asks where to
     // write and stops too, which it reports in its own words.
     if (layout->failure) outcome.failures.push_back(*layout->failure);
-    outcome.Continue(WriteArchiveAs(workspace, ui, *layout, manifestPath));
+    outcome.Continue(WriteArchiveAs(workspace, ui, *layout, manifestPath, spool ? &*spool : nullptr));
     return outcome;
 }
 

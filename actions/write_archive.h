@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "actions/entry_spool.h"
 #include "actions/lay_out_directory.h"
 #include "actions/outcome.h"
 #include "actions/user_interface.h"
@@ -17,7 +18,9 @@ namespace quelm::actions {
 
 // Asks through the save dialog where to write, then writes the entry count,
 // the laid-out directory and every entry file of the manifest's folder, each
-// exactly as long as the layout found it.
-Outcome WriteArchiveAs(Workspace& workspace, UserInterface& ui, const Layout& layout, const std::string& manifestPath);
+// exactly as long as the layout found it: those that spool holds from there,
+// as they were when the repack read them, the others read from their files.
+Outcome WriteArchiveAs(Workspace& workspace, UserInterface& ui, const Layout& layout, const std::string& manifestPath,
+                       EntrySpool* spool = nullptr);
 
 }  // namespace quelm::actions

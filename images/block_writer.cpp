@@ -19,8 +19,9 @@ constexpr std::size_t kBandBytes = 1 << 20;
 }  // namespace
 
 BandedBlockWriter::BandedBlockWriter(platform::ReplacementFile& entry, std::span<const unsigned char> header,
-                                     std::size_t rowBytes, std::size_t height, bool topFirst, BitsFrom bits,
-                                     std::vector<unsigned char>& band, std::vector<unsigned char>& old)
+                                     std::span<const unsigned char> replacedStart, std::size_t rowBytes,
+                                     std::size_t height, bool topFirst, BitsFrom bits, std::vector<unsigned char>& band,
+                                     std::vector<unsigned char>& old)
     : entry_(entry),
       header_(header),
       rowBytes_(rowBytes),
@@ -34,8 +35,7 @@ BandedBlockWriter::BandedBlockWriter(platform::ReplacementFile& entry, std::span
     const std::size_t size = header_.size() + height * rowBytes_;
     // Bands arrive next to each other, upwards or downwards.
     equalFrom_ = equalTo_ = topFirst_ ? size : header_.size();
-    const std::size_t got = entry_.ReadTarget(0, old_.data(), header_.size());
-    const bool sameStart = got == header_.size() && std::memcmp(old_.data(), header_.data(), got) == 0;
+    const bool sameStart = std::ranges::equal(replacedStart, header_);
     if (!sameStart || entry_.TargetSize() != static_cast<std::int64_t>(size)) StartWriting();
 }
 
@@ -52,6 +52,11 @@ bool BandedBlockWriter::Finish() {
     return writing_;
 }
 
+std::optional<std::span<const unsigned char>> BandedBlockWriter::OneBandWords() const {
+    if (bands_ > 1) return std::nullopt;
+    return lastBand_;
+}
+
 void BandedBlockWriter::Flush() {
     if (bandRows_ == 0) return;
     const std::size_t lowest = topFirst_ ? bandEdge_ + 1 - bandRows_ : bandEdge_;
@@ -59,6 +64,8 @@ void BandedBlockWriter::Flush() {
     const std::span<unsigned char> words = std::span(band_).subspan(firstSlot * rowBytes_, bandRows_ * rowBytes_);
     const std::size_t at = header_.size() + lowest * rowBytes_;
     bandRows_ = 0;
+    ++bands_;
+    lastBand_ = words;
     std::size_t got = 0;
     if (!writing_ || bits_ == BitsFrom::ReplacedBlock) got = entry_.ReadTarget(static_cast<std::int64_t>(at), old_.data(), words.size());
     if (bits_ == BitsFrom::ReplacedBlock) TakeAttributeBitsOf(std::span(old_).first(got), words);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,18 +22,23 @@ enum class BitsFrom {
 
 class BandedBlockWriter {
 public:
-    // header: the new block's; rows of rowBytes bytes arrive one at a time,
-    // from the bottom row up, or from the top row down when topFirst. band
-    // and old are the caller's buffers, kept for the next block.
-    BandedBlockWriter(platform::ReplacementFile& entry, std::span<const unsigned char> header, std::size_t rowBytes,
-                      std::size_t height, bool topFirst, BitsFrom bits, std::vector<unsigned char>& band,
-                      std::vector<unsigned char>& old);
+    // header: the new block's; replacedStart: the replaced file's first
+    // bytes, as many as header has where it holds them; rows of rowBytes
+    // bytes arrive one at a time, from the bottom row up, or from the top row
+    // down when topFirst. band and old are the caller's buffers, kept for the
+    // next block.
+    BandedBlockWriter(platform::ReplacementFile& entry, std::span<const unsigned char> header,
+                      std::span<const unsigned char> replacedStart, std::size_t rowBytes, std::size_t height,
+                      bool topFirst, BitsFrom bits, std::vector<unsigned char>& band, std::vector<unsigned char>& old);
 
     // The words of the block's row `row` (0 the bottom one), the next in order.
     void Row(std::size_t row, std::span<const unsigned char> words);
     // Writes what is left. Gives true when the block differs from the file it
     // replaces, whose replacement is then whole and waits for Commit().
     bool Finish();
+    // The block's words, once finished, where they came as one band: they
+    // stay in band until the next block. Nothing for a block of more bands.
+    std::optional<std::span<const unsigned char>> OneBandWords() const;
 
 private:
     void Flush();
@@ -54,6 +60,8 @@ private:
     std::size_t equalFrom_;
     std::size_t equalTo_;
     bool writing_ = false;
+    std::size_t bands_ = 0;                    // flushed so far
+    std::span<const unsigned char> lastBand_;  // the words of the last one flushed
 };
 
 }  // namespace quelm::images

@@ -231,15 +231,19 @@ RebuiltEntry EntryRebuilder::Rebuild(const std::string& folder, const std::strin
     NoteOtherSize(replaced.Start(), layout, rebuilt.notes);
     const BitsFrom borrowed = BorrowedBits(replaced.Start(), layout);
     BitsFrom bits = layout.BitSource() == TgaBitSource::None ? borrowed : BitsFrom::Picture;
-    auto [ownBits, changed] = WriteBlock(*entry, picture, layout, anchors, bits);
-    if (bits == BitsFrom::Picture && !ownBits) {
+    lastWords_.reset();
+    Written written = WriteBlock(*entry, picture, layout, anchors, replaced.Start(), bits);
+    if (bits == BitsFrom::Picture && !written.ownBits) {
         // An alpha channel of one value everywhere tells nothing: the block is
         // made again, its bits borrowed, over a fresh replacement.
         entry.reset();
         entry.emplace(entryPath, platform::ReplacementFile::Durability::Unsynced);
         bits = borrowed;
-        changed = WriteBlock(*entry, picture, layout, anchors, bits).changed;
+        written = WriteBlock(*entry, picture, layout, anchors, replaced.Start(), bits);
     }
+    const bool changed = written.changed;
+    lastHeader_ = EncodeBlockHeader(anchors, layout.width, layout.height);
+    lastWords_ = written.oneBandWords;
     if (bits == BitsFrom::Everywhere) rebuilt.notes.push_back(BitsNote(bits, layout));
     // An entry whose picture was not edited comes out as it was: its file is
     // left in place, which spares a repack rewriting every untouched entry,
@@ -283,13 +287,19 @@ BuiltBlock EntryRebuilder::Build(File& picture, const std::string& pictureName, 
 
 EntryRebuilder::Written EntryRebuilder::WriteBlock(platform::ReplacementFile& entry, File& picture,
                                                    const TgaLayout& layout, const AnchorRecord& anchors,
-                                                   BitsFrom bits) {
+                                                   std::span<const unsigned char> replacedStart, BitsFrom bits) {
     const auto header = EncodeBlockHeader(anchors, layout.width, layout.height);
-    BandedBlockWriter writer(entry, header, 2 * std::size_t{layout.width}, layout.height, layout.topFirst, bits, band_,
-                             old_);
+    BandedBlockWriter writer(entry, header, replacedStart, 2 * std::size_t{layout.width}, layout.height,
+                             layout.topFirst, bits, band_, old_);
     const bool ownBits = DecodeTgaRows(picture, layout, pictureBytes_,
                                        [&](std::size_t row, std::span<const unsigned char> words) { writer.Row(row, words); });
-    return {ownBits, writer.Finish()};
+    const bool changed = writer.Finish();
+    return {ownBits, changed, writer.OneBandWords()};
+}
+
+std::optional<std::array<std::span<const unsigned char>, 2>> EntryRebuilder::LastEntryBytes() const {
+    if (!lastWords_) return std::nullopt;
+    return std::array<std::span<const unsigned char>, 2>{lastHeader_, *lastWords_};
 }
 
 const std::unordered_set<std::string>& EntryRebuilder::OtherCasePictures(const std::string& folder) {

@@ -135,6 +135,10 @@ struct BuiltBlock {
 class EntryRebuilder {
 public:
     RebuiltEntry Rebuild(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
+    // The bytes of the entry file as the last Rebuild left it, its header and
+    // its pixel words, where the words came as one band of rows: they stay
+    // until the next Rebuild. Nothing for a larger block.
+    std::optional<std::array<std::span<const unsigned char>, 2>> LastEntryBytes() const;
 
     // Builds the image block of the open picture (named pictureName in the
     // refusals and notes) with the anchor record, its attribute bits by the
@@ -152,10 +156,12 @@ private:
     struct Written {
         bool ownBits;  // the words carry attribute bits of the picture's own
         bool changed;  // the block differs from the entry file's, whose replacement waits for Commit()
+        std::optional<std::span<const unsigned char>> oneBandWords;  // in band_, where they came as one band
     };
-    // The entry's new block from the picture, its bits from where bits says.
+    // The entry's new block from the picture, its bits from where bits says;
+    // replacedStart: the first bytes of the file it replaces.
     Written WriteBlock(platform::ReplacementFile& entry, platform::File& picture, const TgaLayout& layout,
-                       const AnchorRecord& anchors, BitsFrom bits);
+                       const AnchorRecord& anchors, std::span<const unsigned char> replacedStart, BitsFrom bits);
 
     // Kept from one entry to the next: a piece of a picture, a band of the
     // new block's rows and the replaced block's bytes at the same place.
@@ -163,6 +169,9 @@ private:
     std::vector<unsigned char> band_;
     std::vector<unsigned char> old_;
     std::vector<unsigned char> block_;  // the last block that Build built, whole
+    // The header and the words of the last block that Rebuild wrote.
+    std::array<unsigned char, kBlockHeaderSize> lastHeader_{};
+    std::optional<std::span<const unsigned char>> lastWords_;
     std::optional<std::string> listedFolder_;  // the folder that otherCasePictures_ is of
     std::unordered_set<std::string> otherCasePictures_;
 };

@@ -212,8 +212,7 @@ public:
 private:
     void Fill(std::uint64_t from) {
         const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_->size(), end_ - from));
-        file_->Seek(static_cast<std::int64_t>(from));
-        window_ = std::span(buffer_->data(), file_->Read(buffer_->data(), wanted));
+        window_ = std::span(buffer_->data(), file_->ReadAt(static_cast<std::int64_t>(from), buffer_->data(), wanted));
         base_ = from;
     }
 
@@ -512,6 +511,7 @@ TgaLayout CheckTgaHeader(const std::string& pictureName, std::span<const unsigne
         Refuse(pictureName, std::to_string(header.size()) + " bytes, too short for a TGA picture", kSaveAsTga);
     TgaLayout layout;
     layout.pictureName = pictureName;
+    layout.fileSize = fileSize;
     TakeImageType(layout, header[kImageTypeAt]);
     const unsigned mapType = header[kMapTypeAt];
     if (mapType > 1)
@@ -544,8 +544,7 @@ TgaLayout CheckTgaHeader(const std::string& pictureName, std::span<const unsigne
 
 TgaLayout ReadTgaLayout(platform::File& picture, const std::string& pictureName) {
     std::array<unsigned char, kTgaHeaderSize> header{};
-    picture.Seek(0);
-    const std::size_t got = picture.Read(header.data(), header.size());
+    const std::size_t got = picture.ReadAt(0, header.data(), header.size());
     return CheckTgaHeader(pictureName, std::span(header).first(got), static_cast<std::uint64_t>(picture.Size()));
 }
 
@@ -557,8 +556,7 @@ bool DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> pic
 
 bool DecodeTgaRows(platform::File& picture, const TgaLayout& layout, std::vector<unsigned char>& buffer,
                    const TgaRowSink& sink) {
-    const auto fileSize = static_cast<std::uint64_t>(picture.Size());
-    PictureBytes bytes(picture, std::min(fileSize, layout.LargestUsefulSize()),
+    PictureBytes bytes(picture, std::min(layout.fileSize, layout.LargestUsefulSize()),
                        static_cast<std::size_t>(layout.pixelDataOffset),
                        layout.width * static_cast<std::size_t>(BytesPer(layout.pixelBits)), buffer);
     return Decode(layout, bytes, sink);
@@ -567,8 +565,9 @@ bool DecodeTgaRows(platform::File& picture, const TgaLayout& layout, std::vector
 bool ReadTgaPixels(platform::File& picture, const TgaLayout& layout, std::span<unsigned char> words,
                    std::vector<unsigned char>& buffer) {
     if (layout.HoldsBlockWords()) {
-        picture.Seek(static_cast<std::int64_t>(layout.pixelDataOffset));
-        if (picture.Read(words.data(), words.size()) < words.size()) RefuseEndedFile(layout);
+        if (picture.ReadAt(static_cast<std::int64_t>(layout.pixelDataOffset), words.data(), words.size()) <
+            words.size())
+            RefuseEndedFile(layout);
         return layout.BitSource() == TgaBitSource::Declared;
     }
     return DecodeTgaRows(picture, layout, buffer, RowsInto(layout, words));

@@ -65,6 +65,7 @@ struct TgaLayout {
     unsigned attributeBits = 0;  // declared per pixel, in the image descriptor
     bool topFirst = false;
     bool rightToLeft = false;
+    std::uint64_t fileSize = 0;  // as the header was checked against
 
     // The pixel data are the block's words as they stand: 16-bit true-colour,
     // uncompressed, bottom row first, left to right.
@@ -100,8 +101,8 @@ bool DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> pic
 // Takes the words of one row of the block, counted from its bottom row (0).
 using TgaRowSink = std::function<void(std::size_t row, std::span<const unsigned char> words)>;
 
-// Decodes the open picture a row at a time, in the order the file stores its
-// rows, handing each row's words to sink; gives and throws what
+// Decodes the open picture, of the layout's file size, a row at a time, in
+// the order the file stores its rows, handing each row's words to sink; gives and throws what
 // DecodeTgaPixels does. Needs memory for a row and buffer (a piece of the
 // file, or the header and colour map where they are larger), which the
 // caller keeps for the next picture: never memory of the picture's size.

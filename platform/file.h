@@ -154,6 +154,9 @@ public:
     // Reads count bytes from the current position; those past the end of the
     // file read as zeros.
     void ReadPadded(void* buffer, std::size_t count);
+    // Reads up to count bytes from position on, as Read does, in one system
+    // call where it can; the current position is left undefined.
+    std::size_t ReadAt(std::int64_t position, void* buffer, std::size_t count);
     // Writes all count bytes or throws FileError (a full disk, say).
     void Write(const void* data, std::size_t count);
     // Writes count bytes of source, read from its current position on, as
@@ -170,6 +173,11 @@ public:
     // FileError when the disk has no such room; a file system that cannot
     // set room aside is left to its writes.
     void Reserve(std::int64_t size);
+    // A new, empty file for reading and writing in FOLDER ("" the current
+    // folder) that no other program sees and that goes when it is closed,
+    // however the program ends: for bytes kept a while, never for the user.
+    // Throws FileError "Cannot create file FOLDER".
+    static File Scratch(const std::string& folder);
 
 private:
     friend class ReplacementFile;
@@ -179,15 +187,18 @@ private:
     std::size_t ReadSome(void* buffer, std::size_t count);
     // One system write of at least one byte, or FileError.
     std::size_t WriteSome(const void* data, std::size_t count);
+    // One system read from position on: 0 only at the end of the file;
+    // throws FileError.
+    std::size_t ReadSomeAt(std::int64_t position, void* buffer, std::size_t count);
     // Has the system copy up to count bytes of source to this file within
     // itself, from both current positions on. Returns how many it copied:
     // fewer where source ends, where the system or its file systems cannot
     // copy so, or where it failed, which the caller's own reads and writes
     // then meet and report.
     std::int64_t CopyInSystem(File& source, std::int64_t count) noexcept;
-    // Has the system start writing to the disk now what the count bytes just
-    // written complete of the file's stretches of a few MiB, so that a later
-    // Sync() finds little left to wait for.
+    // Has the system start writing to the disk what the writes since it last
+    // did complete of the file's stretches of a few MiB, once they come to
+    // one, so that a later Sync() finds little left to wait for.
     void StartWritingOut(std::size_t count) noexcept;
 
 #ifdef _WIN32
@@ -203,6 +214,7 @@ private:
 
     std::string path_;
     bool writesOutEarly_ = false;  // a file that is to be synced
+    std::int64_t notWrittenOut_ = 0;  // bytes written behind the last stretch started writing out
     bool reserved_ = false;        // room was set aside past its end
     Handle handle_ = kNoHandle;
 };
@@ -222,7 +234,7 @@ bool IsTemporaryName(std::string_view name);
 // Commit() it leaves nothing behind. On Linux it has no name until Commit(),
 // so that not even a killed process leaves it; elsewhere it lies under a
 // temporary name "~quelm-PROCESS-NUMBER.tmp", held while in use, and the
-// first replacement in a folder removes those that nobody holds any more.
+// first new file made in a folder removes those that nobody holds any more.
 class ReplacementFile {
 public:
     enum class Durability {

@@ -120,6 +120,7 @@ File::~File() { Close(); }
 File::File(File&& other) noexcept
     : path_(std::move(other.path_)),
       writesOutEarly_(std::exchange(other.writesOutEarly_, false)),
+      notWrittenOut_(std::exchange(other.notWrittenOut_, 0)),
       reserved_(std::exchange(other.reserved_, false)),
       handle_(std::exchange(other.handle_, kNoHandle)) {}
 
@@ -128,6 +129,7 @@ File& File::operator=(File&& other) noexcept {
         Close();
         path_ = std::move(other.path_);
         writesOutEarly_ = std::exchange(other.writesOutEarly_, false);
+        notWrittenOut_ = std::exchange(other.notWrittenOut_, 0);
         reserved_ = std::exchange(other.reserved_, false);
         handle_ = std::exchange(other.handle_, kNoHandle);
     }
@@ -145,15 +147,32 @@ std::string FolderPart(std::string_view path) {
     return std::string(path.substr(0, end));
 }
 
-std::size_t File::Read(void* buffer, std::size_t count) {
+namespace {
+
+// Up to count bytes into buffer by readSome(done, at, left), one system read
+// each, until they are there or the file ends. Gives how many arrived.
+template <typename ReadSome>
+std::size_t ReadUntilEnd(void* buffer, std::size_t count, ReadSome readSome) {
     auto* bytes = static_cast<unsigned char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
-        std::size_t got = ReadSome(bytes + done, count - done);
+        const std::size_t got = readSome(done, bytes + done, count - done);
         if (got == 0) break;  // the end of the file
         done += got;
     }
     return done;
+}
+
+}  // namespace
+
+std::size_t File::Read(void* buffer, std::size_t count) {
+    return ReadUntilEnd(buffer, count, [this](std::size_t, void* at, std::size_t left) { return ReadSome(at, left); });
+}
+
+std::size_t File::ReadAt(std::int64_t position, void* buffer, std::size_t count) {
+    return ReadUntilEnd(buffer, count, [this, position](std::size_t done, void* at, std::size_t left) {
+        return ReadSomeAt(position + static_cast<std::int64_t>(done), at, left);
+    });
 }
 
 void File::ReadPadded(void* buffer, std::size_t count) {
@@ -210,13 +229,13 @@ ReplacementFile::ReplacementFile(std::pair<Folder, std::string> place, std::stri
     : path_(std::move(path)), durability_(durability), folder_(std::move(place.first)), name_(std::move(place.second)) {
     if (const auto refusal = internal::NameRefusal(name_)) throw FileError(internal::CreateFailure(path_), *refusal);
     target_ = HoldTarget();
-    folder_.RemoveStaleTemporaries();
 }
 
 // The new file is made at the first write, so that a replacement that finds
-// nothing to replace costs no file.
+// nothing to replace costs no file, nor a look for stale temporaries.
 File& ReplacementFile::Stream() {
     if (!temporary_.IsOpen()) {
+        folder_.RemoveStaleTemporaries();
         temporary_ = CreateTemporary();
         // Written out as it goes, the new file leaves the final sync little to wait for.
         temporary_.writesOutEarly_ = durability_ == Durability::Synced;
@@ -225,9 +244,7 @@ File& ReplacementFile::Stream() {
 }
 
 std::size_t ReplacementFile::ReadTarget(std::int64_t position, void* buffer, std::size_t count) {
-    if (!target_.IsOpen()) return 0;
-    target_.Seek(position);
-    return target_.Read(buffer, count);
+    return target_.IsOpen() ? target_.ReadAt(position, buffer, count) : 0;
 }
 
 }  // namespace quelm::platform

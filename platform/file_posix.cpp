@@ -153,13 +153,17 @@ std::int64_t File::CopyInSystem([[maybe_unused]] File& source, [[maybe_unused]] 
 
 void File::StartWritingOut([[maybe_unused]] std::size_t count) noexcept {
 #ifdef __linux__
-    // In whole stretches, each once the write that completes it is done: a
-    // system call for every write of an entry's size costs more CPU time than
-    // the final sync saves.
+    // In whole stretches of a few MiB, each once the writes that complete it
+    // are done: a system call for every write of an entry's size costs more
+    // CPU time than the final sync saves, and a page still being written
+    // would wait for its own writing out.
     constexpr off_t kWriteOutStretch = off_t{4} << 20;
+    notWrittenOut_ += static_cast<std::int64_t>(count);
+    if (notWrittenOut_ < kWriteOutStretch) return;
     const off_t end = ::lseek(handle_, 0, SEEK_CUR);
-    const off_t from = (end - static_cast<off_t>(count)) / kWriteOutStretch * kWriteOutStretch;
+    const off_t from = (end - static_cast<off_t>(notWrittenOut_)) / kWriteOutStretch * kWriteOutStretch;
     const off_t to = end / kWriteOutStretch * kWriteOutStretch;
+    notWrittenOut_ = end - to;
     if (end >= 0 && to > from) ::sync_file_range(handle_, from, to - from, SYNC_FILE_RANGE_WRITE);
 #endif
 }
@@ -189,6 +193,36 @@ void File::Reserve([[maybe_unused]] std::int64_t size) {
 void File::ReleaseReserved() noexcept {
     struct stat status {};
     if (::fstat(handle_, &status) == 0) ::ftruncate(handle_, status.st_size);
+}
+
+std::size_t File::ReadSomeAt(std::int64_t position, void* buffer, std::size_t count) {
+    for (;;) {
+        ssize_t got = ::pread(handle_, buffer, count, static_cast<off_t>(position));
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) throw FileError(internal::ReadFailure(path_), SystemReason(errno));
+    }
+}
+
+// Without a name from the start where the file system allows it, else named
+// only for as long as the open takes.
+File File::Scratch(const std::string& folder) {
+    const std::string place = folder.empty() ? "." : folder;
+    File scratch;
+    scratch.path_ = folder;
+#ifdef O_TMPFILE
+    scratch.handle_ = ::open(place.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+    for (int attempt = 0; scratch.handle_ < 0 && attempt < 100; ++attempt) {
+        const std::string name = internal::FolderWithSeparator(place) + internal::TemporaryName();
+        scratch.handle_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (scratch.handle_ >= 0) {
+            ::unlink(name.c_str());
+        } else if (errno != EEXIST) {
+            break;
+        }
+    }
+    if (scratch.handle_ < 0) throw FileError(internal::CreateFailure(folder), SystemReason(errno));
+    return scratch;
 }
 
 }  // namespace quelm::platform

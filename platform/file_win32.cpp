@@ -191,4 +191,35 @@ void File::ReleaseReserved() noexcept {
         SetFileInformationByHandle(handle_, FileAllocationInfo, &allocation, sizeof allocation);
 }
 
+// A read at an offset moves a synchronous handle's position too, which
+// ReadAt leaves undefined.
+std::size_t File::ReadSomeAt(std::int64_t position, void* buffer, std::size_t count) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(position));
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(position) >> 32);
+    DWORD got = 0;
+    if (ReadFile(handle_, buffer, TransferSize(count), &got, &at)) return got;
+    const DWORD error = GetLastError();
+    if (error == ERROR_HANDLE_EOF) return 0;
+    throw FileError(internal::ReadFailure(path_), SystemReason(error));
+}
+
+// Under a temporary name, shared with no one and deleted by the system when
+// its handle closes, also when the program is killed.
+File File::Scratch(const std::string& folder) {
+    File scratch;
+    scratch.path_ = folder;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name = WidePath(internal::FolderWithSeparator(folder) + internal::TemporaryName());
+        HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            scratch.handle_ = handle;
+            return scratch;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    throw FileError(internal::CreateFailure(folder), SystemReason(GetLastError()));
+}
+
 }  // namespace quelm::platform

@@ -171,6 +171,32 @@ TEST(PlatformFile, ReadsStopAtTheEndAndPaddedReadsFillWithZeros) {
     file.ReadPadded(buffer.data(), buffer.size());
     EXPECT_EQ(buffer, std::string(3, '\0'));
     EXPECT_THROW(file.Seek(-1), FileError);
+
+    buffer.assign(4, 'x');
+    EXPECT_EQ(file.ReadAt(3, buffer.data(), buffer.size()), 3u);
+    EXPECT_EQ(buffer, "defx");
+    EXPECT_EQ(file.ReadAt(6, buffer.data(), buffer.size()), 0u);
+}
+
+TEST(PlatformFile, AScratchFileKeepsItsBytesWhileOpenAndLeavesNothingInItsFolder) {
+    TempFolder folder;
+    {
+        File scratch = File::Scratch(folder.Path().string());
+        scratch.Write("kept bytes", 10);
+        std::string buffer(5, 'x');
+        EXPECT_EQ(scratch.ReadAt(5, buffer.data(), buffer.size()), 5u);
+        EXPECT_EQ(buffer, "bytes");
+        EXPECT_TRUE(testing::FilesIn(folder.Path()).empty());
+    }
+    EXPECT_TRUE(testing::FilesIn(folder.Path()).empty());
+    const std::string missing = folder / "missing/";
+    try {
+        File::Scratch(missing);
+        ADD_FAILURE() << "a scratch file in a missing folder";
+    } catch (const FileError& failure) {
+        EXPECT_EQ(std::string(failure.what()), "Cannot create file " + missing);
+        EXPECT_EQ(failure.Reason(), MissingFolderReason());
+    }
 }
 
 TEST(PlatformFile, CreateEmptiesAnExistingFileAndWrites) {

@@ -160,6 +160,26 @@ TEST_F(Repacking, ThePicturesNotesReachTheOutcomeInManifestOrder) {
     EXPECT_EQ(Work("hull"), ImageBlock({1, 2, 3, 4}, 1, 1, std::string("\0\x80", 2)));
 }
 
+// The archive is written from the bytes that the repack rebuilt where it can:
+// those of a name on two lines come from its file as the later line left it,
+// and an entry file changed behind the repack's back after its line does not
+// reach the archive.
+TEST_F(Repacking, TheArchiveHoldsEachEntryAsTheRepackLeftItsFile) {
+    const std::string laterHull = ImageBlock({5, 6, 7, 8}, 2, 1, kHullPixels);
+    Repack(kManifestHeaderLine + "hull,1,2,3,4,1\r\nturret,1,2,3,4,1\r\nhull,5,6,7,8,1\r\n");
+    EXPECT_TRUE(outcome_.Succeeded());
+    EXPECT_EQ(ReadWholeFile(archive_),
+              DirectoryBytes(3, {{"hull", 796, 488}, {"turret", 1284, 486}, {"hull", 1770, 488}}) + laterHull +
+                  kNewTurret + laterHull);
+
+    Prepare();
+    ui_.duringSaveQuestion = [&] { WriteWholeFile(work_ + "turret", "changed meanwhile"); };
+    Repack(kManifestHeaderLine + "hull,1,2,3,4,1\r\nturret,1,2,3,4,1\r\n");
+    EXPECT_TRUE(outcome_.Succeeded()) << (ui_.messages.empty() ? "" : ui_.messages[0]);
+    EXPECT_EQ(ReadWholeFile(archive_),
+              DirectoryBytes(2, {{"hull", 532, 488}, {"turret", 1020, 486}}) + kNewHull + kNewTurret);
+}
+
 TEST_F(Repacking, ARelativeManifestPathLeadsFromTheCurrentFolder) {
     WriteWholeFile(manifest_, kManifestHeaderLine + "hull,5,6,7,8,1\r\nturret,1,2,3,4,0\r\n");
     fs::current_path(folder_.Path());
