@@ -21,11 +21,11 @@ namespace quelm::actions {
 
 namespace {
 
-Failure ExportFailure(const std::string& name, const std::exception& failure) {
-    return {name, "Cannot export " + ShownName(name), platform::TextWithReason(failure)};
+Failure ExportFailure(std::string_view name, const std::exception& failure) {
+    return {std::string(name), "Cannot export " + ShownName(name), platform::TextWithReason(failure)};
 }
 
-std::string SpriteNote(const std::string& name) {
+std::string SpriteNote(std::string_view name) {
     return ShownName(name) + " is a sprite: it has no picture to export.";
 }
 
@@ -59,7 +59,7 @@ std::vector<DirectoryEntry> Named(UserInterface& ui, Outcome& outcome, const Dir
 constexpr const char* kPngPattern = "*.png";
 
 // The save question, NAME.png proposed; nothing when it was cancelled.
-std::optional<std::string> AskPngFile(Workspace& workspace, UserInterface& ui, const std::string& name) {
+std::optional<std::string> AskPngFile(Workspace& workspace, UserInterface& ui, const EntryName& name) {
     PrepareDialog(workspace.saveDialog, name + images::kPngExtension, kPngPattern,
                   std::string(kPngPattern) + "|" + kPngPattern);
     return ui.AskFileToSave(workspace.saveDialog);
@@ -80,7 +80,7 @@ Outcome ExportPictures(UserInterface& ui, const std::string& archivePath, std::s
     progress->ShowProgress("Exporting Pictures");
     progress->SetProgressMax(static_cast<int>(std::min<std::size_t>(entries.size(), std::numeric_limits<int>::max())));
     // Two entries of one name would write one file: the first one's stays.
-    std::unordered_set<std::string> exported;
+    std::unordered_set<std::string_view> exported;
     for (const DirectoryEntry& entry : entries) {
         progress->StepProgress();
         if (progress->Cancelled()) {

@@ -32,10 +32,13 @@ void ReadDirectory(Directory& directory, platform::File& archive, std::size_t co
         while (entries.size() < count) {
             const archive::DirectoryBlock block = reader.Next();
             for (std::size_t i = 0; i < block.Count(); ++i) {
-                failedEntry = block.Name(i);
-                entries.push_back({failedEntry, block.Offset(i), block.Size(i)});
+                try {
+                    entries.push_back({block.Name(i), block.Offset(i), block.Size(i)});
+                } catch (...) {
+                    failedEntry = block.Name(i);
+                    throw;
+                }
             }
-            failedEntry.clear();
         }
     } catch (...) {
         const std::size_t read = entries.size();

@@ -184,7 +184,7 @@ Outcome ReplaceFromChosenPicture(Workspace& workspace, UserInterface& ui, const 
     const std::optional<std::string> picture = ui.AskFileToOpen(workspace.openDialog);
     if (!picture) return Outcome::Cancelled();
     const std::string archivePath = workspace.directory.ArchivePath();
-    return ReplaceEntry(workspace, ui, {archivePath, entry.name, *picture, std::nullopt, archivePath});
+    return ReplaceEntry(workspace, ui, {archivePath, std::string(entry.name), *picture, std::nullopt, archivePath});
 }
 
 }  // namespace quelm::actions

@@ -108,12 +108,13 @@ std::unordered_map<std::string, std::size_t> LastWriters(bool ignoresCase, const
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const DirectoryEntry& entry = entries[i];
         if (entry.offset < 0 || entry.size < 0) continue;  // refused before anything is written
+        const std::string name(entry.name);
         try {
-            claims.Claim(entry.name, FilesOfEntry(entry.name));
+            claims.Claim(name, FilesOfEntry(name));
         } catch (const std::exception&) {
             continue;
         }
-        for (const std::string& file : FilesOfEntry(entry.name)) writers[claims.Key(file)] = i;
+        for (const std::string& file : FilesOfEntry(name)) writers[claims.Key(file)] = i;
     }
     return writers;
 }
@@ -148,13 +149,13 @@ ReplacedFiles::ReplacedFiles(platform::File& archive, const platform::Folder& fo
     for (const auto& [key, index] : LastWriters(folderIgnoresCase, entries)) {
         // A name with a folder part is looked for in its folder when opened.
         if (key.find('/') != std::string::npos || standing.contains(key))
-            files.push_back({index, keys_.Key(entries[index].name) != key});
+            files.push_back({index, keys_.Key(std::string(entries[index].name)) != key});
     }
     std::sort(files.begin(), files.end());
     EntryComparer comparer(archive);
     for (const StandingFile& file : files) {
         const DirectoryEntry& entry = entries[file.entry];
-        const std::string name = file.picture ? entry.name + images::kPictureExtension : entry.name;
+        const std::string name = file.picture ? entry.name + images::kPictureExtension : std::string(entry.name);
         if (comparer.Differs(folder, name, entry, file.picture)) {
             names_.push_back(name);
             differing_.insert(keys_.Key(name));

@@ -184,7 +184,8 @@ bool AskToReplace(const Workspace& workspace, UserInterface& ui, UnpackTarget& t
 bool UnpackEntry(platform::File& archive, UserInterface& ui, Outcome& outcome, UnpackTarget& target,
                  const DirectoryEntry& entry, WrittenFiles& written, const ReplacedFiles& replaced,
                  std::span<unsigned char> piece) {
-    const auto& [name, offset, size] = entry;
+    const auto& [entryName, offset, size] = entry;
+    const std::string name(entryName);  // the entry's files are named by a std::string
     platform::File& manifest = target.manifest.Stream();
     const std::optional<images::AnchorRecord> anchors =
         SaveEntry(archive, ui, outcome, target, name, offset, size, written, replaced, piece);

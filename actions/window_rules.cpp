@@ -211,7 +211,7 @@ std::string DirectoryRows::CellText(int column, int row) const {
     if (row < TitleRows()) return kColumnTitles[static_cast<std::size_t>(column)];
     const DirectoryEntry* entry = EntryAt(row);
     if (entry == nullptr) return {};
-    if (column == NameColumn) return entry->name;
+    if (column == NameColumn) return std::string(entry->name);
     return std::to_string(column == OffsetColumn ? entry->offset : entry->size);
 }
 

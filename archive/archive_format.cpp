@@ -14,7 +14,7 @@ std::int64_t DirectoryEntryPosition(std::int64_t index) {
 
 std::int64_t DataAreaStart(std::int64_t entryCount) { return DirectoryEntryPosition(entryCount); }
 
-DirectoryEntry PackedPlacement::Place(const std::string& name, std::int64_t size) {
+DirectoryEntry PackedPlacement::Place(std::string_view name, std::int64_t size) {
     if (next_ + size > kLargestArchiveSize) throw std::overflow_error("The archive would reach 2 GiB");
     const DirectoryEntry placed{name, static_cast<std::int32_t>(next_), static_cast<std::int32_t>(size)};
     next_ += size;
@@ -72,7 +72,7 @@ DirectoryEntries ReadDirectoryEntries(platform::File& archive) {
     DirectoryEntries entries;
     for (DirectoryBlock block = reader.Next(); block.Count() > 0; block = reader.Next()) {
         for (std::size_t i = 0; i < block.Count(); ++i)
-            entries.push_back({std::string(block.Name(i)), block.Offset(i), block.Size(i)});
+            entries.push_back({block.Name(i), block.Offset(i), block.Size(i)});
     }
     return entries;
 }

@@ -39,7 +39,7 @@ std::int64_t DataAreaStart(std::int64_t entryCount);
 class PackedPlacement {
 public:
     explicit PackedPlacement(std::size_t entryCount) : next_(DataAreaStart(static_cast<std::int64_t>(entryCount))) {}
-    DirectoryEntry Place(const std::string& name, std::int64_t size);
+    DirectoryEntry Place(std::string_view name, std::int64_t size);
 
 private:
     std::int64_t next_;

@@ -9,16 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include "core/entry_name.h"
 #include "platform/large_memory.h"
 
 namespace quelm {
 
 // One entry as an archive's directory holds it.
 struct DirectoryEntry {
-    std::string name;  // the bytes of the name field before its first NUL
+    EntryName name;  // the bytes of the name field before its first NUL
     std::int32_t offset;
     std::int32_t size;
 };
+static_assert(sizeof(DirectoryEntry) <= 40, "a listing of a million entries holds every one");
 
 // A listing of a million entries takes tens of megabytes: in the system's
 // large pages, so that first touching them costs no trap every 4 KiB.

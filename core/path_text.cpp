@@ -97,12 +97,14 @@ std::size_t FoldedCaseHash(std::string_view text) {
     return std::hash<std::string_view>{}(std::string_view(folded.data(), text.size()));
 }
 
-std::string EntryPath(const std::string& folder, const std::string& name) {
+std::string EntryPath(const std::string& folder, std::string_view name) {
     if (EscapesFolder(name))
         throw std::runtime_error("The name " + ShownName(name) + " would place a file outside " + folder);
     if (!EveryPartCanBeAFileName(name))
         throw std::runtime_error("The name " + ShownName(name) + " cannot be a file name on this system");
-    return folder + name;
+    std::string path = folder;
+    path += name;
+    return path;
 }
 
 bool IsSpriteEntry(std::string_view name) { return name.find("spr") != std::string_view::npos; }

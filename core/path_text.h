@@ -39,7 +39,7 @@ std::size_t FoldedCaseHash(std::string_view text);
 
 // FOLDER followed by NAME; throws std::runtime_error for a name that escapes
 // the folder or that a part of cannot be a file name on this system.
-std::string EntryPath(const std::string& folder, const std::string& name);
+std::string EntryPath(const std::string& folder, std::string_view name);
 
 // True when the text contains "spr": lower case, case-sensitive, anywhere.
 bool IsSpriteEntry(std::string_view name);

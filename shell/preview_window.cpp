@@ -18,7 +18,7 @@ namespace {
 
 constexpr QSize kWindowSize(window_rules::kPreviewWidth, window_rules::kPreviewHeight);
 
-QString Local(const std::string& text) {
+QString Local(std::string_view text) {
     return QString::fromLocal8Bit(text);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,7 @@
 namespace quelm::testing {
 
 // A 256-byte name field: the name, then zeros.
-inline std::string NameField(const std::string& name) { return name + std::string(256 - name.size(), '\0'); }
+inline std::string NameField(std::string_view name) { return std::string(name) + std::string(256 - name.size(), '\0'); }
 
 // The entry count and the directory of the given entries, nothing more.
 inline std::string DirectoryBytes(std::int32_t count, const std::vector<DirectoryEntry>& entries) {
@@ -46,7 +47,7 @@ using Row = std::vector<std::string>;
 inline std::vector<Row> Rows(const Directory& directory) {
     std::vector<Row> rows;
     for (const DirectoryEntry& entry : directory.Entries())
-        rows.push_back({entry.name, std::to_string(entry.offset), std::to_string(entry.size)});
+        rows.push_back({std::string(entry.name), std::to_string(entry.offset), std::to_string(entry.size)});
     rows.resize(rows.size() + directory.Unfilled(), Row(3));
     return rows;
 }
