@@ -43,7 +43,7 @@ public:
     std::string LineOf(const std::string& name, std::string line) const;
 
 private:
-    bool Differs(const std::string& file) const { return differing_.contains(keys_.Key(file)); }
+    bool Differs(const std::string& file) const { return differing_.contains(FileKey(file, ignoresCase_)); }
     // "2 pictures and 1 entry file"
     std::string CountedFiles() const;
     // The first few names, shown escaped, and "..." when there are more.
@@ -52,7 +52,7 @@ private:
     std::string ShownFolder() const;
 
     std::string folder_;
-    WrittenFiles keys_;               // which names are one file here
+    bool ignoresCase_;
     std::vector<std::string> names_;  // the differing files in directory order
     std::unordered_set<std::string> differing_;
     std::size_t pictures_ = 0;

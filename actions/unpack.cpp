@@ -151,12 +151,13 @@ void CheckName(const std::string& name, const UnpackTarget& target) {
 // Writes one entry file and gives its anchor record. Reports its own failure
 // ("Error saving image block NAME") and then gives nothing.
 std::optional<images::AnchorRecord> SaveEntry(platform::File& archive, UserInterface& ui, Outcome& outcome,
-                                     const UnpackTarget& target, const std::string& name, std::int32_t offset,
-                                     std::int32_t size, WrittenFiles& written, const ReplacedFiles& replaced,
+                                     const UnpackTarget& target, const DirectoryEntries& entries, std::size_t index,
+                                     WrittenFiles& written, const ReplacedFiles& replaced,
                                      std::span<unsigned char> piece) {
+    const auto& [name, offset, size] = entries[index];
     try {
         CheckName(name, target);
-        written.Claim(name, FilesOfEntry(name));
+        written.Claim(index);
         if (replaced.WritesEntryFile(name)) WriteEntry(archive, target.folder, name, offset, size, piece);
         return ReadAnchors(archive, offset);
     } catch (const std::exception& failure) {
@@ -182,12 +183,12 @@ bool AskToReplace(const Workspace& workspace, UserInterface& ui, UnpackTarget& t
 // Files that the user keeps are left as they are, with their earlier lines.
 // False when the entry failed.
 bool UnpackEntry(platform::File& archive, UserInterface& ui, Outcome& outcome, UnpackTarget& target,
-                 const DirectoryEntry& entry, WrittenFiles& written, const ReplacedFiles& replaced,
-                 std::span<unsigned char> piece) {
-    const auto& [name, offset, size] = entry;
+                 const DirectoryEntries& entries, std::size_t index, WrittenFiles& written,
+                 const ReplacedFiles& replaced, std::span<unsigned char> piece) {
+    const auto& [name, offset, size] = entries[index];
     platform::File& manifest = target.manifest.Stream();
     const std::optional<images::AnchorRecord> anchors =
-        SaveEntry(archive, ui, outcome, target, name, offset, size, written, replaced, piece);
+        SaveEntry(archive, ui, outcome, target, entries, index, written, replaced, piece);
     std::exception_ptr stop;
     bool pictureWritten = true;
     if (anchors && !IsSpriteEntry(name) && replaced.WritesPictureOf(name)) {
@@ -252,14 +253,14 @@ void UnpackInto(Workspace& workspace, UserInterface& ui, const std::string& base
     ReserveManifest(manifest, entries);
     std::string header = images::ManifestHeaderLine();
     manifest.Write(header.data(), header.size());
-    WrittenFiles written(target->ignoresCase);
+    WrittenFiles written(entries, target->ignoresCase);
     std::vector<unsigned char> piece(platform::kPieceSize);  // one for every entry file and picture
 
     std::size_t next = 0;
     std::size_t saved = 0;
     try {
         for (; next < entries.size(); ++next) {
-            if (UnpackEntry(*archive, ui, outcome, *target, entries[next], written, replaced, piece)) ++saved;
+            if (UnpackEntry(*archive, ui, outcome, *target, entries, next, written, replaced, piece)) ++saved;
             progress->StepProgress();
             // Stopped by the user: as on any early end, the earlier manifest stays.
             if (progress->Cancelled() && next + 1 < entries.size()) {
