@@ -171,6 +171,16 @@ TEST(PlatformFile, ReadsStopAtTheEndAndPaddedReadsFillWithZeros) {
     file.ReadPadded(buffer.data(), buffer.size());
     EXPECT_EQ(buffer, std::string(3, '\0'));
     EXPECT_THROW(file.Seek(-1), FileError);
+
+    // From a position of their own, whatever the current one is.
+    buffer.assign(5, 'x');
+    file.ReadPaddedAt(1, buffer.data(), buffer.size());
+    EXPECT_EQ(buffer, "bcdef");
+    file.ReadPaddedAt(5, buffer.data(), buffer.size());
+    EXPECT_EQ(buffer, std::string("f\0\0\0\0", 5));
+    file.ReadPaddedAt(100, buffer.data(), buffer.size());
+    EXPECT_EQ(buffer, std::string(5, '\0'));
+    EXPECT_THROW(file.ReadPaddedAt(-1, buffer.data(), buffer.size()), FileError);
 }
 
 TEST(PlatformFile, CreateEmptiesAnExistingFileAndWrites) {
