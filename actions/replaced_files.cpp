@@ -141,9 +141,8 @@ std::unordered_map<std::string, std::string> EarlierManifestLines(platform::Repl
 
 ReplacedFiles::ReplacedFiles(platform::File& archive, const platform::Folder& folder, bool folderIgnoresCase,
                              const DirectoryEntries& entries)
-    : folder_(folder.Path()), ignoresCase_(folderIgnoresCase) {
-    const std::vector<std::uint64_t> standing = StandingKeys(folder.Path(), folderIgnoresCase);
-    if (standing.empty()) return;  // a new folder: nothing to compare
+    : folder_(folder.Path()), ignoresCase_(folderIgnoresCase), standing_(StandingKeys(folder.Path(), folderIgnoresCase)) {
+    if (standing_.empty()) return;  // a new folder: nothing to compare
     const WrittenFiles writers = LastWriters(folderIgnoresCase, entries);
     EntryComparer comparer(archive);
     // In directory order, each entry's file before its picture.
@@ -154,16 +153,23 @@ ReplacedFiles::ReplacedFiles(platform::File& archive, const platform::Folder& fo
             const std::string& name = files[picture];
             const std::string key = FileKey(name, folderIgnoresCase);
             if (writers.WriterOf(name) != i) continue;
-            // A name with a folder part is looked for in its folder when opened.
-            const bool mayStand = key.find('/') != std::string::npos ||
-                                  std::binary_search(standing.begin(), standing.end(), Hash(key));
-            if (mayStand && comparer.Differs(folder, name, entry, picture != 0)) {
+            if (MayStand(key) && comparer.Differs(folder, name, entry, picture != 0)) {
                 names_.push_back(name);
                 differing_.insert(key);
                 if (picture != 0) ++pictures_;
             }
         }
     }
+}
+
+// A name with a folder part is looked for in its folder when opened.
+bool ReplacedFiles::MayStand(const std::string& key) const {
+    return key.find('/') != std::string::npos || std::binary_search(standing_.begin(), standing_.end(), Hash(key));
+}
+
+platform::ReplacementFile::Place ReplacedFiles::PlaceOf(const std::string& file) const {
+    return MayStand(FileKey(file, ignoresCase_)) ? platform::ReplacementFile::Place::Unknown
+                                                 : platform::ReplacementFile::Place::LikelyFree;
 }
 
 void ReplacedFiles::Keep(platform::ReplacementFile& manifest) {
