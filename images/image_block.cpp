@@ -119,8 +119,11 @@ void WritePicture(const EntryBytes& entry, File& picture, std::uint16_t width, s
                                                static_cast<std::int64_t>(pixelBytes));
     entry.source.Seek(entry.offset + static_cast<std::int64_t>(kBlockHeaderSize));
     picture.CopyFrom(entry.source, held, piece);
-    std::fill(piece.begin(), piece.end(), 0);
-    for (auto left = static_cast<std::int64_t>(pixelBytes) - held; left > 0;) {
+    // Zeros only where the entry ends before its pixels do: clearing the
+    // whole piece for every picture would cost more than small ones' copies.
+    const auto missing = static_cast<std::int64_t>(pixelBytes) - held;
+    std::fill_n(piece.begin(), std::min<std::int64_t>(missing, std::ssize(piece)), 0);
+    for (auto left = missing; left > 0;) {
         const auto count = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(piece.size())));
         picture.Write(piece.data(), count);
         left -= static_cast<std::int64_t>(count);
