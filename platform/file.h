@@ -243,9 +243,11 @@ public:
         WriteThrough,  // the file that the link leads to is replaced; the link stays
     };
     // What the caller knows of the place before the new file is written.
+    // A place thought free is looked at only by Commit(), which finds out
+    // anyway: thousands of new files cost no lookup each.
     enum class Place {
-        Unknown,    // looked at first: a file there is held from the start
-        LikelyFree, // looked at by Commit(), which finds out anyway: no lookup for each of thousands of new files
+        Unknown,     // looked at first: a file there is held from the start
+        LikelyFree,  // no file stood there when the caller last looked
     };
 
     // Throws FileError "Cannot create file PATH" when PATH is read-only,
