@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -21,12 +22,7 @@ namespace {
 
 constexpr std::size_t kNamesInText = 5;
 
-// A file in the folder that an entry would write: its entry file or its picture.
-struct StandingFile {
-    std::size_t entry;
-    bool picture;
-    auto operator<=>(const StandingFile&) const = default;
-};
+std::uint64_t Hash(const std::string& key) { return std::hash<std::string>{}(key); }
 
 // Compares files with an entry's bytes as the unpack writes them: the
 // archive's, with zeros past its end and past the entry's size.
@@ -102,21 +98,25 @@ private:
 // Which entry leaves each file in the folder, as the unpack's claims decide:
 // a later entry of the same name writes over the earlier one's files, an
 // entry of another name writes none of them.
-std::unordered_map<std::string, std::size_t> LastWriters(bool ignoresCase, const DirectoryEntries& entries) {
-    WrittenFiles claims(ignoresCase);
-    std::unordered_map<std::string, std::size_t> writers;
+WrittenFiles LastWriters(bool ignoresCase, const DirectoryEntries& entries) {
+    WrittenFiles claims(entries, ignoresCase);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const DirectoryEntry& entry = entries[i];
-        if (entry.offset < 0 || entry.size < 0) continue;  // refused before anything is written
-        const std::string name(entry.name);
+        if (entries[i].offset < 0 || entries[i].size < 0) continue;  // refused before anything is written
         try {
-            claims.Claim(name, FilesOfEntry(name));
+            claims.Claim(i);
         } catch (const std::exception&) {
-            continue;
         }
-        for (const std::string& file : FilesOfEntry(name)) writers[claims.Key(file)] = i;
     }
-    return writers;
+    return claims;
+}
+
+// The keys of the names in the folder, as sorted hashes: a hash that two
+// names share at most makes a missing file be looked for, which finds nothing.
+std::vector<std::uint64_t> StandingKeys(const std::string& folder, bool ignoresCase) {
+    std::vector<std::uint64_t> standing;
+    for (const std::string& name : platform::NamesInFolder(folder)) standing.push_back(Hash(FileKey(name, ignoresCase)));
+    std::sort(standing.begin(), standing.end());
+    return standing;
 }
 
 // The data lines of the manifest being replaced, each with its line end, by
@@ -141,27 +141,35 @@ std::unordered_map<std::string, std::string> EarlierManifestLines(platform::Repl
 
 ReplacedFiles::ReplacedFiles(platform::File& archive, const platform::Folder& folder, bool folderIgnoresCase,
                              const DirectoryEntries& entries)
-    : folder_(folder.Path()), keys_(folderIgnoresCase) {
-    std::unordered_set<std::string> standing;
-    for (const std::string& name : platform::NamesInFolder(folder.Path())) standing.insert(keys_.Key(name));
-    if (standing.empty()) return;  // a new folder: nothing to compare
-    std::vector<StandingFile> files;
-    for (const auto& [key, index] : LastWriters(folderIgnoresCase, entries)) {
-        // A name with a folder part is looked for in its folder when opened.
-        if (key.find('/') != std::string::npos || standing.contains(key))
-            files.push_back({index, keys_.Key(std::string(entries[index].name)) != key});
-    }
-    std::sort(files.begin(), files.end());
+    : folder_(folder.Path()), ignoresCase_(folderIgnoresCase), standing_(StandingKeys(folder.Path(), folderIgnoresCase)) {
+    if (standing_.empty()) return;  // a new folder: nothing to compare
+    const WrittenFiles writers = LastWriters(folderIgnoresCase, entries);
     EntryComparer comparer(archive);
-    for (const StandingFile& file : files) {
-        const DirectoryEntry& entry = entries[file.entry];
-        const std::string name = file.picture ? entry.name + images::kPictureExtension : std::string(entry.name);
-        if (comparer.Differs(folder, name, entry, file.picture)) {
-            names_.push_back(name);
-            differing_.insert(keys_.Key(name));
-            if (file.picture) ++pictures_;
+    // In directory order, each entry's file before its picture.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const DirectoryEntry& entry = entries[i];
+        const std::vector<std::string> files = FilesOfEntry(entry.name);
+        for (std::size_t picture = 0; picture < files.size(); ++picture) {
+            const std::string& name = files[picture];
+            const std::string key = FileKey(name, folderIgnoresCase);
+            if (writers.WriterOf(name) != i) continue;
+            if (MayStand(key) && comparer.Differs(folder, name, entry, picture != 0)) {
+                names_.push_back(name);
+                differing_.insert(key);
+                if (picture != 0) ++pictures_;
+            }
         }
     }
+}
+
+// A name with a folder part is looked for in its folder when opened.
+bool ReplacedFiles::MayStand(const std::string& key) const {
+    return key.find('/') != std::string::npos || std::binary_search(standing_.begin(), standing_.end(), Hash(key));
+}
+
+platform::ReplacementFile::Place ReplacedFiles::PlaceOf(const std::string& file) const {
+    return MayStand(FileKey(file, ignoresCase_)) ? platform::ReplacementFile::Place::Unknown
+                                                 : platform::ReplacementFile::Place::LikelyFree;
 }
 
 void ReplacedFiles::Keep(platform::ReplacementFile& manifest) {

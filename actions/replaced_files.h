@@ -38,12 +38,18 @@ public:
     // Whether the unpack writes the entry file NAME and the picture of NAME.
     bool WritesEntryFile(const std::string& name) const;
     bool WritesPictureOf(const std::string& name) const;
+    // Whether FILE may have stood in the folder when the unpack began: not
+    // where the folder's listing then held no such name. (A file that this
+    // unpack wrote stands there all the same; its replacement finds out.)
+    platform::ReplacementFile::Place PlaceOf(const std::string& file) const;
     // The manifest line of the entry: the new one, or after Keep, the earlier
     // one of an entry that keeps a file, where the earlier manifest has one.
     std::string LineOf(const std::string& name, std::string line) const;
 
 private:
-    bool Differs(const std::string& file) const { return differing_.contains(keys_.Key(file)); }
+    // Whether the file of that key may have stood in the folder when it was listed.
+    bool MayStand(const std::string& key) const;
+    bool Differs(const std::string& file) const { return differing_.contains(FileKey(file, ignoresCase_)); }
     // "2 pictures and 1 entry file"
     std::string CountedFiles() const;
     // The first few names, shown escaped, and "..." when there are more.
@@ -52,7 +58,8 @@ private:
     std::string ShownFolder() const;
 
     std::string folder_;
-    WrittenFiles keys_;               // which names are one file here
+    bool ignoresCase_;
+    std::vector<std::uint64_t> standing_;  // the keys of the folder's names as it was, as sorted hashes
     std::vector<std::string> names_;  // the differing files in directory order
     std::unordered_set<std::string> differing_;
     std::size_t pictures_ = 0;

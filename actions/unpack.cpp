@@ -48,11 +48,26 @@ struct UnpackTarget {
           ignoresCase(folder.IgnoresCase()) {
         manifest.Stream();
     }
+    // The manifest's lines go out in pieces: one write for many lines.
+    void WriteLine(const std::string& line) {
+        lines += line;
+        if (lines.size() >= platform::kPieceSize) WriteLines();
+    }
+    void WriteLines() {
+        manifest.Stream().Write(lines.data(), lines.size());
+        lines.clear();
+    }
+    void CommitManifest() {
+        WriteLines();
+        manifest.Commit();
+    }
+
     platform::Folder folder;
     platform::FolderLock lock;
     platform::ReplacementFile manifest;
     std::string manifestName;
     bool ignoresCase;
+    std::string lines;  // written to the manifest by WriteLines()
 };
 
 // Why the manifest cannot be created: "locked" only when another program
@@ -89,24 +104,16 @@ void ReserveManifest(platform::File& manifest, const DirectoryEntries& entries) 
     manifest.Reserve(size);
 }
 
-// The anchor record at the entry's slot 0, read from the archive; what the
-// file does not hold reads as zero.
-images::AnchorRecord ReadAnchors(platform::File& archive, std::int32_t offset) {
-    unsigned char slot[images::kAnchorSlotSize] = {};
-    archive.Seek(std::int64_t{offset} + static_cast<std::int64_t>(images::kAnchorTableOffset));
-    archive.Read(slot, images::kAnchorSlotSize);
-    return images::DecodeAnchors(slot);
-}
-
 // The entry file is written beside its place and put there when whole, so
 // that a failure leaves an earlier file as it was. Bytes past the end of the
 // archive are written as zeros; the system copies the rest itself where it
 // can, and piece carries what it does not.
 void WriteEntry(platform::File& archive, const platform::Folder& folder, const std::string& name,
-                std::int32_t offset, std::int32_t size, std::span<unsigned char> piece) {
+                std::int32_t offset, std::int32_t size, std::span<unsigned char> piece,
+                platform::ReplacementFile::Place place) {
     EntryPath(folder.Path(), name);  // refuses a name that would leave the folder
     if (offset < 0 || size < 0) throw std::runtime_error("The entry has a negative offset or size");
-    platform::ReplacementFile entry(folder, name, platform::ReplacementFile::Durability::Unsynced);
+    platform::ReplacementFile entry(folder, name, platform::ReplacementFile::Durability::Unsynced, place);
     archive.Seek(offset);
     entry.Stream().CopyFrom(archive, size, piece);
     entry.Commit();
@@ -116,9 +123,10 @@ void WriteEntry(platform::File& archive, const platform::Folder& folder, const s
 // the picture was not written; a picture that cannot be opened or created
 // ends it.
 bool WritePicture(UserInterface& ui, Outcome& outcome, const platform::Folder& folder, const std::string& name,
-                  const images::EntryBytes& entry, std::span<unsigned char> piece) {
+                  const images::EntryBytes& entry, const images::EntryHead& head, std::span<unsigned char> piece,
+                  platform::ReplacementFile::Place place) {
     try {
-        images::WritePictureOfEntry(folder, name, entry, piece);
+        images::WritePictureOfEntry(folder, name, entry, head, piece, place);
         return true;
     } catch (const images::PixelCopyError& failure) {
         ShowAndRecord(ui, outcome, {name, kImageError, failure.what()});
@@ -148,17 +156,19 @@ void CheckName(const std::string& name, const UnpackTarget& target) {
                                  ", is longer than a file name may be");
 }
 
-// Writes one entry file and gives its anchor record. Reports its own failure
-// ("Error saving image block NAME") and then gives nothing.
-std::optional<images::AnchorRecord> SaveEntry(platform::File& archive, UserInterface& ui, Outcome& outcome,
-                                     const UnpackTarget& target, const std::string& name, std::int32_t offset,
-                                     std::int32_t size, WrittenFiles& written, const ReplacedFiles& replaced,
-                                     std::span<unsigned char> piece) {
+// Writes one entry file and gives its anchor record and picture size. Reports
+// its own failure ("Error saving image block NAME") and then gives nothing.
+std::optional<images::EntryHead> SaveEntry(platform::File& archive, UserInterface& ui, Outcome& outcome,
+                                     const UnpackTarget& target, const std::string& name,
+                                     const DirectoryEntries& entries, std::size_t index, WrittenFiles& written,
+                                     const ReplacedFiles& replaced, std::span<unsigned char> piece) {
+    const auto& [entryName, offset, size] = entries[index];
     try {
         CheckName(name, target);
-        written.Claim(name, FilesOfEntry(name));
-        if (replaced.WritesEntryFile(name)) WriteEntry(archive, target.folder, name, offset, size, piece);
-        return ReadAnchors(archive, offset);
+        written.Claim(index);
+        if (replaced.WritesEntryFile(name))
+            WriteEntry(archive, target.folder, name, offset, size, piece, replaced.PlaceOf(name));
+        return images::ReadEntryHead({archive, offset, size});
     } catch (const std::exception& failure) {
         ShowAndRecord(ui, outcome,
                       {name, "Error saving image block " + ShownName(name), platform::TextWithReason(failure)});
@@ -182,45 +192,42 @@ bool AskToReplace(const Workspace& workspace, UserInterface& ui, UnpackTarget& t
 // Files that the user keeps are left as they are, with their earlier lines.
 // False when the entry failed.
 bool UnpackEntry(platform::File& archive, UserInterface& ui, Outcome& outcome, UnpackTarget& target,
-                 const DirectoryEntry& entry, WrittenFiles& written, const ReplacedFiles& replaced,
-                 std::span<unsigned char> piece) {
-    const auto& [entryName, offset, size] = entry;
+                 const DirectoryEntries& entries, std::size_t index, WrittenFiles& written,
+                 const ReplacedFiles& replaced, std::span<unsigned char> piece) {
+    const auto& [entryName, offset, size] = entries[index];
     const std::string name(entryName);  // the entry's files are named by a std::string
-    platform::File& manifest = target.manifest.Stream();
-    const std::optional<images::AnchorRecord> anchors =
-        SaveEntry(archive, ui, outcome, target, name, offset, size, written, replaced, piece);
+    const std::optional<images::EntryHead> head =
+        SaveEntry(archive, ui, outcome, target, name, entries, index, written, replaced, piece);
     std::exception_ptr stop;
     bool pictureWritten = true;
-    if (anchors && !IsSpriteEntry(name) && replaced.WritesPictureOf(name)) {
+    if (head && !IsSpriteEntry(name) && replaced.WritesPictureOf(name)) {
+        const std::string picture = name + images::kPictureExtension;
         try {
-            pictureWritten = WritePicture(ui, outcome, target.folder, name, {archive, offset, size}, piece);
+            pictureWritten = WritePicture(ui, outcome, target.folder, name, {archive, offset, size}, *head, piece,
+                                          replaced.PlaceOf(picture));
         } catch (const std::exception&) {
             pictureWritten = false;
             stop = std::current_exception();
         }
     }
-    const std::string line = !anchors         ? images::NotUnpackedLine(name)
-                             : pictureWritten ? replaced.LineOf(name, images::ManifestDataLine(name, *anchors))
-                                              : images::ManifestDataLine(name, *anchors, "0");
-    manifest.Write(line.data(), line.size());
+    const std::string line = !head           ? images::NotUnpackedLine(name)
+                             : pictureWritten ? replaced.LineOf(name, images::ManifestDataLine(name, head->anchors))
+                                              : images::ManifestDataLine(name, head->anchors, "0");
+    target.WriteLine(line);
     if (!pictureWritten)
         outcome.notes.push_back(ShownName(name) + images::kPictureExtension +
                                 " was not written: its manifest line has the switch 0, so that the repack keeps the "
                                 "entry file as unpacked");
     if (stop) std::rethrow_exception(stop);
-    return anchors.has_value();
+    return head.has_value();
 }
 
 // After a failure that ends the unpack, the manifest still tells which
 // entries were unpacked: those from FIRST on were not.
 void CommitWithRestNotUnpacked(UnpackTarget& target, const DirectoryEntries& entries, std::size_t first) noexcept {
     try {
-        platform::File& manifest = target.manifest.Stream();
-        for (std::size_t i = first; i < entries.size(); ++i) {
-            const std::string line = images::NotUnpackedLine(entries[i].name);
-            manifest.Write(line.data(), line.size());
-        }
-        target.manifest.Commit();
+        for (std::size_t i = first; i < entries.size(); ++i) target.WriteLine(images::NotUnpackedLine(entries[i].name));
+        target.CommitManifest();
     } catch (const std::exception&) {
         // The failure that ended the unpack is the one reported; the earlier
         // manifest stays as it was.
@@ -249,18 +256,16 @@ void UnpackInto(Workspace& workspace, UserInterface& ui, const std::string& base
         outcome.ending = Ending::Cancelled;
         return;
     }
-    platform::File& manifest = target->manifest.Stream();
-    ReserveManifest(manifest, entries);
-    std::string header = images::ManifestHeaderLine();
-    manifest.Write(header.data(), header.size());
-    WrittenFiles written(target->ignoresCase);
+    ReserveManifest(target->manifest.Stream(), entries);
+    target->WriteLine(images::ManifestHeaderLine());
+    WrittenFiles written(entries, target->ignoresCase);
     std::vector<unsigned char> piece(platform::kPieceSize);  // one for every entry file and picture
 
     std::size_t next = 0;
     std::size_t saved = 0;
     try {
         for (; next < entries.size(); ++next) {
-            if (UnpackEntry(*archive, ui, outcome, *target, entries[next], written, replaced, piece)) ++saved;
+            if (UnpackEntry(*archive, ui, outcome, *target, entries, next, written, replaced, piece)) ++saved;
             progress->StepProgress();
             // Stopped by the user: as on any early end, the earlier manifest stays.
             if (progress->Cancelled() && next + 1 < entries.size()) {
@@ -273,7 +278,7 @@ void UnpackInto(Workspace& workspace, UserInterface& ui, const std::string& base
         CommitWithRestNotUnpacked(*target, entries, next + 1);
         throw;
     }
-    target->manifest.Commit();
+    target->CommitManifest();
     outcome.made = UnpackedText(saved, entries.size(), folder);
 }
 

@@ -33,17 +33,6 @@ constexpr unsigned char kTgaPixelDepth = 16;
 // paint programs show the game's background (bit 15 clear) as transparent.
 constexpr unsigned char kTgaOneAttributeBit = 1;
 
-// The entry's bytes from position on; those past its size, or past the end
-// of its source, read as zero.
-template <std::size_t Count>
-std::array<unsigned char, Count> ReadBytesAt(const EntryBytes& entry, std::int64_t position) {
-    std::array<unsigned char, Count> bytes{};
-    if (position >= entry.size) return bytes;
-    entry.source.Seek(entry.offset + position);
-    entry.source.Read(bytes.data(), static_cast<std::size_t>(std::min<std::int64_t>(Count, entry.size - position)));
-    return bytes;
-}
-
 // Pixels that no entry could hold are refused as such, not as memory that ran out.
 void RefusePixelsNoEntryHolds(std::uint64_t pixelBytes) {
     if (pixelBytes >= kPixelByteLimit)
@@ -130,8 +119,11 @@ void WritePicture(const EntryBytes& entry, File& picture, std::uint16_t width, s
                                                static_cast<std::int64_t>(pixelBytes));
     entry.source.Seek(entry.offset + static_cast<std::int64_t>(kBlockHeaderSize));
     picture.CopyFrom(entry.source, held, piece);
-    std::fill(piece.begin(), piece.end(), 0);
-    for (auto left = static_cast<std::int64_t>(pixelBytes) - held; left > 0;) {
+    // Zeros only where the entry ends before its pixels do: clearing the
+    // whole piece for every picture would cost more than small ones' copies.
+    const auto missing = static_cast<std::int64_t>(pixelBytes) - held;
+    std::fill_n(piece.begin(), std::min<std::int64_t>(missing, std::ssize(piece)), 0);
+    for (auto left = missing; left > 0;) {
         const auto count = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(piece.size())));
         picture.Write(piece.data(), count);
         left -= static_cast<std::int64_t>(count);
@@ -191,16 +183,24 @@ AnchorRecord DecodeAnchors(const unsigned char* slot) {
     return {GetInt32(slot), GetInt32(slot + 4), GetInt32(slot + 8), GetInt32(slot + 12)};
 }
 
+EntryHead ReadEntryHead(const EntryBytes& entry) {
+    std::array<unsigned char, kSizeTableOffset + kSizeSlotSize> head{};
+    entry.source.ReadPaddedAt(entry.offset, head.data(), head.size());
+    const AnchorRecord anchors = DecodeAnchors(&head[kAnchorTableOffset]);
+    const auto inside = static_cast<std::size_t>(std::clamp<std::int64_t>(entry.size, 0, std::ssize(head)));
+    std::fill(head.begin() + static_cast<std::ptrdiff_t>(inside), head.end(), 0);
+    // The low 16 bits of the 32-bit width and height are their first two bytes.
+    return {anchors, GetUint16(&head[kSizeTableOffset]), GetUint16(&head[kSizeTableOffset + 4])};
+}
+
 void WritePictureOfEntry(const platform::Folder& folder, const std::string& name, const EntryBytes& entry,
-                         std::span<unsigned char> piece) {
+                         const EntryHead& head, std::span<unsigned char> piece, platform::ReplacementFile::Place place) {
     // Pictures are working copies like entry files; an earlier picture stays
     // as it was until the new one is whole.
     platform::ReplacementFile picture(folder, name + kPictureExtension,
-                                      platform::ReplacementFile::Durability::Unsynced);
+                                      platform::ReplacementFile::Durability::Unsynced, place);
     try {
-        // The low 16 bits of the 32-bit width and height are their first two bytes.
-        const auto sizes = ReadBytesAt<8>(entry, static_cast<std::int64_t>(kSizeTableOffset));
-        WritePicture(entry, picture.Stream(), GetUint16(&sizes[0]), GetUint16(&sizes[4]), piece);
+        WritePicture(entry, picture.Stream(), head.width, head.height, piece);
         picture.Commit();
     } catch (const std::runtime_error& failure) {  // pixels that cannot be held, a failed read or write
         throw PixelCopyError(PictureFailureText(folder.Path() + ShownName(name) + kPictureExtension, failure));

@@ -77,15 +77,29 @@ struct EntryBytes {
     std::int64_t size = 0;
 };
 
+// What the unpack takes from an entry's first bytes, read once: the anchor
+// record of slot 0, read from the source even past the entry's end (as the
+// manifest has always had it), and the width and height of its picture,
+// those of its bytes past the entry's size read as zeros.
+struct EntryHead {
+    AnchorRecord anchors;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+};
+EntryHead ReadEntryHead(const EntryBytes& entry);
+
 // Writes the picture NAME.tga in FOLDER from the image block that the entry's
 // bytes hold, those past its size read as zeros, replacing an earlier picture
 // only once the new one is whole. The unpack gives the archive's range, so
-// that the entry file it has just written is not read again. Failures to
-// create the picture throw FileError; a failure while the pixels are copied
-// throws PixelCopyError, whose text names the picture. The system copies the
-// pixels itself where it can; piece (kPieceSize bytes, say) carries the rest.
+// that the entry file it has just written is not read again, and the head it
+// read from there; PLACE says whether NAME.tga may stand in FOLDER already.
+// Failures to create the picture throw FileError; a failure while the pixels
+// are copied throws PixelCopyError, whose text names the picture. The system
+// copies the pixels itself where it can; piece (kPieceSize bytes, say)
+// carries the rest.
 void WritePictureOfEntry(const platform::Folder& folder, const std::string& name, const EntryBytes& entry,
-                         std::span<unsigned char> piece);
+                         const EntryHead& head, std::span<unsigned char> piece,
+                         platform::ReplacementFile::Place place = platform::ReplacementFile::Place::Unknown);
 
 // "the picture's W x H pixels differ from the W x H of the block it replaces"
 std::string SizeDiffersText(std::uint16_t pictureWidth, std::uint16_t pictureHeight, std::uint32_t blockWidth,

@@ -90,6 +90,9 @@ private:
     void Close() noexcept;
 
     std::string path_;
+    // Set once RemoveStaleTemporaries() has run for this folder object, so
+    // that thousands of replacements in it do not each ask the system.
+    mutable bool temporariesLooked_ = false;
 #ifdef _WIN32
     // The folder and those below it on the way to a name, held open without
     // delete sharing, so that none can be renamed or replaced meanwhile.
@@ -157,6 +160,8 @@ public:
     // Reads up to count bytes from position on, as Read does, in one system
     // call where it can; the current position is left undefined.
     std::size_t ReadAt(std::int64_t position, void* buffer, std::size_t count);
+    // ReadPadded from position on, as ReadAt reads.
+    void ReadPaddedAt(std::int64_t position, void* buffer, std::size_t count);
     // Writes all count bytes or throws FileError (a full disk, say).
     void Write(const void* data, std::size_t count);
     // Writes count bytes of source, read from its current position on, as
@@ -178,6 +183,7 @@ public:
     // however the program ends: for bytes kept a while, never for the user.
     // Throws FileError "Cannot create file FOLDER".
     static File Scratch(const std::string& folder);
+
 
 private:
     friend class ReplacementFile;
@@ -246,21 +252,32 @@ public:
         Replace,       // the link itself is replaced by the new file
         WriteThrough,  // the file that the link leads to is replaced; the link stays
     };
+    // What the caller knows of the place before the new file is written.
+    // A place thought free is looked at only by Commit(), which finds out
+    // anyway: thousands of new files cost no lookup each.
+    enum class Place {
+        Unknown,     // looked at first: a file there is held from the start
+        LikelyFree,  // no file stood there when the caller last looked
+    };
 
     // Throws FileError "Cannot create file PATH" when PATH is read-only,
     // a folder or another holder has it open.
     explicit ReplacementFile(const std::string& path, Durability durability = Durability::Synced,
                              FinalLink link = FinalLink::Replace);
     // The file NAME below FOLDER (see Folder): a link at its place is
-    // replaced. Failure texts name FOLDER-PATH+NAME.
-    ReplacementFile(const Folder& folder, const std::string& name, Durability durability);
+    // replaced. Failure texts name FOLDER-PATH+NAME. FOLDER outlives the
+    // replacement. A place thought free that holds a file after all is
+    // replaced by the same rules, the file there held and checked by Commit().
+    ReplacementFile(const Folder& folder, const std::string& name, Durability durability,
+                    Place place = Place::Unknown);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     // The path as failure texts name it.
     const std::string& Path() const { return path_; }
-    // The size of the file being replaced; -1 when there is no such file.
+    // The size of the file being replaced; -1 when there is no such file
+    // (or, for a place thought free, before Commit()).
     std::int64_t TargetSize() const { return target_.IsOpen() ? target_.Size() : -1; }
     // Reads up to count bytes of the file being replaced from position on;
     // fewer where it ends, none when there is no such file.
@@ -276,17 +293,25 @@ public:
 
 private:
     ReplacementFile(std::pair<Folder, std::string> place, std::string path, Durability durability);
+    // Holds the target unless the place is thought free, and removes stale
+    // temporary files in its folder.
+    void Prepare(Place place);
     // The file in the target's place held exclusively, or no file when
     // nothing or a link is there.
     File HoldTarget() const;
+    // For a place thought free: holds what is found there all the same,
+    // keeping its permission bits for the new file, once.
+    void HoldTargetFound();
     // The new file, held exclusively, named path_ in its failure texts.
     File CreateTemporary();
 
     std::string path_;
     Durability durability_;
-    Folder folder_;     // the target's folder
-    std::string name_;  // the target's name in it
-    File target_;       // the file being replaced, held exclusively until Commit()
+    Folder ownFolder_;                // the target's folder, where the replacement opened it itself
+    const Folder* folder_ = nullptr;  // the target's folder: ownFolder_ or the caller's
+    std::string name_;                // the target's name in it
+    bool targetLooked_ = true;        // false for a place thought free until Commit() looks
+    File target_;                     // the file being replaced, held exclusively until Commit()
     File temporary_;
     std::string temporaryName_;  // in folder_; empty while the new file has no name
     bool committed_ = false;

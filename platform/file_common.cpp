@@ -180,6 +180,11 @@ void File::ReadPadded(void* buffer, std::size_t count) {
     std::memset(static_cast<unsigned char*>(buffer) + got, 0, count - got);
 }
 
+void File::ReadPaddedAt(std::int64_t position, void* buffer, std::size_t count) {
+    std::size_t got = ReadAt(position, buffer, count);
+    std::memset(static_cast<unsigned char*>(buffer) + got, 0, count - got);
+}
+
 void File::Write(const void* data, std::size_t count) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     for (std::size_t done = 0; done < count;) done += WriteSome(bytes + done, count - done);
@@ -221,21 +226,46 @@ ReplacementFile::ReplacementFile(const std::string& path, Durability durability,
     : ReplacementFile(PlaceOf(link == FinalLink::WriteThrough ? internal::FinalTarget(path) : path, path), path,
                       durability) {}
 
-ReplacementFile::ReplacementFile(const Folder& folder, const std::string& name, Durability durability)
-    : ReplacementFile(folder.Below(name, internal::CreateFailure(folder.Path() + name)), folder.Path() + name,
-                      durability) {}
+ReplacementFile::ReplacementFile(const Folder& folder, const std::string& name, Durability durability, Place place)
+    : path_(folder.Path() + name), durability_(durability) {
+    const std::string failure = internal::CreateFailure(path_);
+    if (const auto refusal = internal::NameRefusal(name)) throw FileError(failure, *refusal);
+    if (internal::SplitName(name).folder.empty()) {
+        // A name in the folder itself is made through the caller's folder: no
+        // folder of its own to open and close for each of thousands of files.
+        folder_ = &folder;
+        name_ = name;
+    } else {
+        auto [parent, final] = folder.Below(name, failure);
+        ownFolder_ = std::move(parent);
+        folder_ = &ownFolder_;
+        name_ = std::move(final);
+    }
+    Prepare(place);
+}
 
 ReplacementFile::ReplacementFile(std::pair<Folder, std::string> place, std::string path, Durability durability)
-    : path_(std::move(path)), durability_(durability), folder_(std::move(place.first)), name_(std::move(place.second)) {
+    : path_(std::move(path)),
+      durability_(durability),
+      ownFolder_(std::move(place.first)),
+      folder_(&ownFolder_),
+      name_(std::move(place.second)) {
     if (const auto refusal = internal::NameRefusal(name_)) throw FileError(internal::CreateFailure(path_), *refusal);
-    target_ = HoldTarget();
+    Prepare(Place::Unknown);
+}
+
+void ReplacementFile::Prepare(Place place) {
+    targetLooked_ = place == Place::Unknown;
+    if (targetLooked_) target_ = HoldTarget();
 }
 
 // The new file is made at the first write, so that a replacement that finds
-// nothing to replace costs no file, nor a look for stale temporaries.
+// nothing to replace costs no file, nor a look for stale temporaries (made
+// once for each folder).
 File& ReplacementFile::Stream() {
     if (!temporary_.IsOpen()) {
-        folder_.RemoveStaleTemporaries();
+        if (!folder_->temporariesLooked_) folder_->RemoveStaleTemporaries();
+        folder_->temporariesLooked_ = true;
         temporary_ = CreateTemporary();
         // Written out as it goes, the new file leaves the final sync little to wait for.
         temporary_.writesOutEarly_ = durability_ == Durability::Synced;

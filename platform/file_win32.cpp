@@ -194,6 +194,7 @@ void File::ReleaseReserved() noexcept {
 // A read at an offset moves a synchronous handle's position too, which
 // ReadAt leaves undefined.
 std::size_t File::ReadSomeAt(std::int64_t position, void* buffer, std::size_t count) {
+    if (position < 0) throw FileError(internal::ReadFailure(path_), SystemReason(ERROR_NEGATIVE_SEEK));
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(position));
     at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(position) >> 32);

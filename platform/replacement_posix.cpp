@@ -2,6 +2,7 @@
 // a name (O_TMPFILE) in the target's folder and linked in at the commit, so
 // that a process killed before leaves nothing; where the folder's file system
 // cannot make such a file, it has a temporary name from the start.
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <string>
@@ -28,7 +29,7 @@ constexpr int kLongestLinkChain = 40;  // as the kernel allows
 
 #ifdef O_TMPFILE
 // The link to the file of an open descriptor, through which linkat() gives
-// it a name: the one way that needs no privilege.
+// it a name: the way that needs no privilege on every kernel.
 std::string DescriptorPath(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
 
 bool DescriptorPathsAvailable() {
@@ -42,8 +43,17 @@ int CreateUnnamed(int folder) {
     return ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
 }
 
-// 0, or the errno value why the unnamed file could not get the name.
+// 0, or the errno value why the unnamed file could not get the name. The
+// descriptor itself names the file where the kernel allows it (since Linux
+// 6.10 for files one opened oneself, and always with CAP_DAC_READ_SEARCH),
+// which spares a lookup through /proc for each file.
 int Link(int file, int folder, const std::string& name) {
+    static std::atomic<bool> byDescriptor{true};
+    if (byDescriptor) {
+        if (::linkat(file, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        if (errno != ENOENT) return errno;
+        byDescriptor = false;  // refused: the kernel wants the privilege, and is not asked again
+    }
     const std::string source = DescriptorPath(file);
     return ::linkat(AT_FDCWD, source.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
@@ -115,12 +125,12 @@ std::string FinalTarget(const std::string& path) {
 }  // namespace internal
 
 ReplacementFile::~ReplacementFile() {
-    if (!committed_ && !temporaryName_.empty()) ::unlinkat(folder_.descriptor_, temporaryName_.c_str(), 0);
+    if (!committed_ && !temporaryName_.empty()) ::unlinkat(folder_->descriptor_, temporaryName_.c_str(), 0);
 }
 
 File ReplacementFile::HoldTarget() const {
     internal::OpenOutcome outcome =
-        internal::OpenAccepted(folder_.descriptor_, name_.c_str(), OpenMode::ReadWriteExclusive, O_NOFOLLOW);
+        internal::OpenAccepted(folder_->descriptor_, name_.c_str(), OpenMode::ReadWriteExclusive, O_NOFOLLOW);
     File held;
     held.path_ = path_;
     held.handle_ = outcome.descriptor;
@@ -133,23 +143,31 @@ File ReplacementFile::HoldTarget() const {
 File ReplacementFile::CreateTemporary() {
     File temporary;
     temporary.path_ = path_;
-    temporary.handle_ = CreateUnnamed(folder_.descriptor_);
-    if (temporary.handle_ < 0) temporary.handle_ = CreateNamed(folder_.descriptor_, temporaryName_);
+    temporary.handle_ = CreateUnnamed(folder_->descriptor_);
+    if (temporary.handle_ < 0) temporary.handle_ = CreateNamed(folder_->descriptor_, temporaryName_);
     if (temporary.handle_ < 0) throw FileError(CreateFailure(path_), SystemReason(errno));
     if (target_.IsOpen()) KeepPermissions(target_.handle_, temporary.handle_, path_);
     return temporary;
+}
+
+void ReplacementFile::HoldTargetFound() {
+    if (targetLooked_) return;
+    targetLooked_ = true;
+    target_ = HoldTarget();
+    if (target_.IsOpen()) KeepPermissions(target_.handle_, temporary_.handle_, path_);
 }
 
 void ReplacementFile::Commit() {
     const bool synced = durability_ == Durability::Synced;
     File& stream = Stream();  // made now if nothing was written
     if (synced) stream.Sync();
-    const int folder = folder_.descriptor_;
+    const int folder = folder_->descriptor_;
     const bool unnamed = temporaryName_.empty();
     // Where nothing stood, the unnamed file takes the name at once; where a
     // file or a link stands, it is renamed over it from a temporary name.
     bool placed = unnamed && !target_.IsOpen() && Link(stream.handle_, folder, name_) == 0;
     if (!placed) {
+        HoldTargetFound();
         const int error = unnamed ? LinkUnderTemporaryName(stream.handle_, folder, temporaryName_) : 0;
         if (error != 0 || ::renameat(folder, temporaryName_.c_str(), folder, name_.c_str()) != 0) {
             const std::string reason = SystemReason(error != 0 ? error : errno);

@@ -60,11 +60,11 @@ std::string FinalTarget(const std::string& path) {
 ReplacementFile::~ReplacementFile() {
     if (committed_ || temporaryName_.empty()) return;
     temporary_.Close();  // Windows removes no file that is open without sharing
-    DeleteFileW(WidePath(folder_.Path() + temporaryName_).c_str());
+    DeleteFileW(WidePath(folder_->Path() + temporaryName_).c_str());
 }
 
 File ReplacementFile::HoldTarget() const {
-    const std::wstring wide = WidePath(folder_.Path() + name_);
+    const std::wstring wide = WidePath(folder_->Path() + name_);
     File held;
     held.path_ = path_;
     if (internal::IsReparsePoint(wide)) return held;  // a link, which the new file replaces
@@ -78,7 +78,7 @@ File ReplacementFile::HoldTarget() const {
 File ReplacementFile::CreateTemporary() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = internal::TemporaryName();
-        HANDLE handle = CreateFileW(WidePath(folder_.Path() + name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+        HANDLE handle = CreateFileW(WidePath(folder_->Path() + name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             File temporary;
@@ -93,18 +93,28 @@ File ReplacementFile::CreateTemporary() {
     throw FileError(CreateFailure(path_), SystemReason(ERROR_FILE_EXISTS));
 }
 
+void ReplacementFile::HoldTargetFound() {
+    if (targetLooked_) return;
+    targetLooked_ = true;
+    target_ = HoldTarget();
+}
+
 void ReplacementFile::Commit() {
     const bool synced = durability_ == Durability::Synced;
     File& stream = Stream();  // made now if nothing was written
     if (synced) stream.Sync();
-    const std::wstring from = WidePath(folder_.Path() + temporaryName_);
-    const std::wstring to = WidePath(folder_.Path() + name_);
+    const std::wstring from = WidePath(folder_->Path() + temporaryName_);
+    const std::wstring to = WidePath(folder_->Path() + name_);
     // A file open without sharing can be neither moved nor replaced: both
     // holds end just before the move.
     temporary_.Close();
+    const DWORD flags = (synced ? MOVEFILE_WRITE_THROUGH : 0);
+    // A place thought free takes the new file at once; one found taken after
+    // all has what stands there held, as any other, before it is replaced.
+    bool moved = !targetLooked_ && MoveFileExW(from.c_str(), to.c_str(), flags);
+    if (!moved) HoldTargetFound();
     target_.Close();
-    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (synced ? MOVEFILE_WRITE_THROUGH : 0);
-    if (!MoveFileExW(from.c_str(), to.c_str(), flags)) {
+    if (!moved && !MoveFileExW(from.c_str(), to.c_str(), flags | MOVEFILE_REPLACE_EXISTING)) {
         const std::string reason = SystemReason(GetLastError());
         throw FileError(CreateFailure(path_) + ": " + reason, reason);
     }

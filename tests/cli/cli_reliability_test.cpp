@@ -109,6 +109,18 @@ protected:
         WriteWholeFile(archive_, PackedArchive(entries));
         return RunCli({"-q", "unpack", archive_, out_.string()}, shellSetup);
     }
+#ifndef _WIN32
+    // Starts an unpack of the archive into the folder and kills it after that long.
+    void KillUnpackAfter(int delayMs) {
+        const std::string cli = QUELM_CLI_PATH, out = out_.string();
+        const char* argv[] = {cli.c_str(), "-q", "unpack", archive_.c_str(), out.c_str(), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, cli.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+#endif
     // What an unpack of the archive writes when nothing stops it.
     std::map<std::string, std::string> ReferenceUnpack() {
         const fs::path reference = folder_.Path() / "reference";
@@ -216,20 +228,37 @@ TEST_F(CliReliability, AKilledUnpackLeavesEveryFileWholeOldOrNew) {
 
     for (int delayMs : {5, 20, 60}) {
         SCOPED_TRACE(delayMs);
-        const std::string cli = QUELM_CLI_PATH, out = out_.string();
-        const char* argv[] = {cli.c_str(), "-q", "unpack", archive_.c_str(), out.c_str(), nullptr};
-        pid_t child = 0;
-        ASSERT_EQ(posix_spawn(&child, cli.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-
+        KillUnpackAfter(delayMs);
         // Each kill may leave the temporary file of the replacement in hand.
         ExpectEachFileOldOrNew(out_, before, after, 3);
     }
     // The next whole unpack removes what the killed ones left.
     ASSERT_EQ(RunCli({"-q", "unpack", archive_, out_.string()}).exitCode, 0);
     EXPECT_EQ(Snapshot(out_), after);
+#endif
+}
+
+// Where no file stood, a file has its name only once it is whole: killed at
+// any moment, an unpack into a new folder leaves whole files or none.
+TEST_F(CliReliability, AKilledUnpackIntoANewFolderLeavesOnlyWholeFiles) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a killed unpack leaves its temporary file on Windows until the next one in the folder";
+#else
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < 40; ++i) entries.emplace_back("hull" + std::to_string(i), Block('\x22', 512));
+    WriteWholeFile(archive_, PackedArchive(entries));
+    const auto after = ReferenceUnpack();
+    for (int delayMs : {2, 5, 10, 15, 20, 30, 45, 60}) {
+        SCOPED_TRACE(delayMs);
+        fs::remove_all(out_);
+        fs::create_directories(out_);
+        KillUnpackAfter(delayMs);
+        for (const auto& [name, bytes] : Snapshot(out_)) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(after.contains(name)) << "no other file is left";
+            EXPECT_TRUE(bytes == after.at(name)) << "cut short";
+        }
+    }
 #endif
 }
 

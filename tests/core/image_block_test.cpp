@@ -84,8 +84,8 @@ protected:
     // file itself by default): size bytes from offset, or all of it.
     void ExtractPicture(const std::string& path = "", std::int64_t offset = 0, std::int64_t size = -1) {
         platform::File source(path.empty() ? EntryPath() : path, platform::OpenMode::ReadShared);
-        WritePictureOfEntry(platform::Folder(Folder()), "hull", {source, offset, size < 0 ? source.Size() : size},
-                            piece_);
+        const EntryBytes entry{source, offset, size < 0 ? source.Size() : size};
+        WritePictureOfEntry(platform::Folder(Folder()), "hull", entry, ReadEntryHead(entry), piece_);
     }
 
     testing::TempFolder folder_;

@@ -176,6 +176,15 @@ TEST(PlatformFile, ReadsStopAtTheEndAndPaddedReadsFillWithZeros) {
     EXPECT_EQ(file.ReadAt(3, buffer.data(), buffer.size()), 3u);
     EXPECT_EQ(buffer, "defx");
     EXPECT_EQ(file.ReadAt(6, buffer.data(), buffer.size()), 0u);
+    // From a position of their own, whatever the current one is.
+    buffer.assign(5, 'x');
+    file.ReadPaddedAt(1, buffer.data(), buffer.size());
+    EXPECT_EQ(buffer, "bcdef");
+    file.ReadPaddedAt(5, buffer.data(), buffer.size());
+    EXPECT_EQ(buffer, std::string("f\0\0\0\0", 5));
+    file.ReadPaddedAt(100, buffer.data(), buffer.size());
+    EXPECT_EQ(buffer, std::string(5, '\0'));
+    EXPECT_THROW(file.ReadPaddedAt(-1, buffer.data(), buffer.size()), FileError);
 }
 
 TEST(PlatformFile, AScratchFileKeepsItsBytesWhileOpenAndLeavesNothingInItsFolder) {

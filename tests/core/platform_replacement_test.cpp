@@ -188,6 +188,73 @@ TEST(ReplacementFile, RefusedTargetLeavesEverythingAsItWas) {
               "Cannot create file " + inMissingFolder + ": " + MissingFileReason());
 }
 
+// A place thought free is not looked at before the commit, which finds what
+// stands there by then and replaces it by the same rules as any other.
+TEST(ReplacementFile, APlaceThoughtFreeThatIsTakenIsReplacedByTheSameRules) {
+    using Holder = std::optional<File>;
+    const struct {
+        const char* name;
+        Holder (*prepare)(const std::string& path);
+        const char* failure;  // "" for a replacement
+    } cases[] = {
+        {"nothing", [](const std::string&) -> Holder { return {}; }, ""},
+        {"a file, its permission bits kept",
+         [](const std::string& path) -> Holder {
+             WriteWholeFile(path, "old bytes");
+#ifndef _WIN32
+             fs::permissions(path, fs::perms(0640));
+#endif
+             return {};
+         },
+         ""},
+        {"a read-only file",
+         [](const std::string& path) -> Holder {
+             WriteWholeFile(path, "old bytes");
+             MakeReadOnly(path);
+             return {};
+         },
+         "The file is read-only"},
+        {"a held file",
+         [](const std::string& path) {
+             WriteWholeFile(path, "old bytes");
+             return Holder(std::in_place, path, OpenMode::ReadShared);
+         },
+         "Another program has the file open"},
+#ifndef _WIN32
+        {"a link, which is replaced",
+         [](const std::string& path) -> Holder {
+             fs::create_symlink("elsewhere", path);
+             return {};
+         },
+         ""},
+#endif
+    };
+    for (const auto& [name, prepare, failure] : cases) {
+        SCOPED_TRACE(name);
+        TempFolder place;
+        const Folder folder(place.Path().string());
+        const std::string path = place / "target";
+        std::string outcome;
+        try {
+            ReplacementFile replacement(folder, "target", ReplacementFile::Durability::Unsynced,
+                                        ReplacementFile::Place::LikelyFree);
+            replacement.Stream().Write("new", 3);
+            const Holder holder = prepare(path);
+            replacement.Commit();
+        } catch (const FileError& refusal) {
+            outcome = refusal.Reason();
+        }
+        EXPECT_EQ(outcome, failure);
+        EXPECT_EQ(FilesIn(place.Path()), Names{"target"});
+        EXPECT_EQ(ReadWholeFile(path), *failure ? "old bytes" : "new");
+#ifndef _WIN32
+        if (std::string(name).ends_with("kept")) {
+            EXPECT_EQ(Permissions(path), fs::perms(0640));
+        }
+#endif
+    }
+}
+
 TEST(ReplacementFile, NameOfTheLongestLengthIsReplaced) {
     TempFolder folder;
     const std::string name(255, 'n');
