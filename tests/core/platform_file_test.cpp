@@ -195,7 +195,9 @@ TEST(PlatformFile, AScratchFileKeepsItsBytesWhileOpenAndLeavesNothingInItsFolder
         std::string buffer(5, 'x');
         EXPECT_EQ(scratch.ReadAt(5, buffer.data(), buffer.size()), 5u);
         EXPECT_EQ(buffer, "bytes");
+#ifndef _WIN32  // Windows keeps its name until it is closed
         EXPECT_TRUE(testing::FilesIn(folder.Path()).empty());
+#endif
     }
     EXPECT_TRUE(testing::FilesIn(folder.Path()).empty());
     const std::string missing = folder / "missing/";
