@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <numeric>
 
+#include "core/path_text.h"
 #include "platform/paths.h"
 
 namespace quelm::actions {
@@ -18,16 +19,6 @@ constexpr std::size_t kBufferBytes = std::size_t{256} << 10;
 // An entry kept costs a second copy of its bytes; one opened and read again
 // costs a few system calls, which weigh more only below about this size.
 constexpr std::int64_t kLargestEntryKept = 32 * 1024;
-
-unsigned char Folded(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
-
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return Folded(x) < Folded(y); });
-}
 
 // A name that one file has under no other spelling but its case: no folder
 // part, no "." or "..", only ASCII letters (whose case every system folds
@@ -84,9 +75,7 @@ void EntrySpool::ForgetRepeatedNames(const std::vector<std::string>& names) {
     std::vector<std::uint32_t> order(names.size());
     std::iota(order.begin(), order.end(), 0);
     std::ranges::sort(order, [&](std::uint32_t a, std::uint32_t b) { return LessIgnoringCase(names[a], names[b]); });
-    const auto same = [&](std::uint32_t a, std::uint32_t b) {
-        return !LessIgnoringCase(names[a], names[b]) && !LessIgnoringCase(names[b], names[a]);
-    };
+    const auto same = [&](std::uint32_t a, std::uint32_t b) { return SameIgnoringCase(names[a], names[b]); };
     for (std::size_t i = 0; i < order.size(); ++i) {
         const std::uint32_t line = order[i];
         if (line >= kept_.size()) continue;

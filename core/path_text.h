@@ -30,6 +30,8 @@ std::size_t PlacePartCount(std::string_view name);
 // True when the texts are the same but for the case of ASCII letters, which
 // every folder that ignores case folds.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
+// An order of texts in which those the same but for case stand together.
+bool LessIgnoringCase(std::string_view a, std::string_view b);
 // The text with its ASCII capitals in lower case: what SameIgnoringCase
 // compares.
 std::string FoldedCase(std::string_view text);
