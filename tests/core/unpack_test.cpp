@@ -439,15 +439,68 @@ TEST_F(Unpack, ALinkInAFilesPlaceIsReplacedWithoutAQuestionAndWhatItLeadsToStays
     GTEST_SKIP() << "symbolic links are made on POSIX only";
 #else
     const std::string outside = folder_ / "outside";
-    WriteWholeFile(outside, "another file of the modder's");
-    fs::create_symlink(outside, out_ + "a_spr");
-    OpenAndUnpack(PackedArchive({{"a_spr", "abc"}, {"b_spr", "d"}}));
+    // Leading to bytes of its own, or to those the entry holds: a link is no
+    // file as the archive makes it either way.
+    for (const char* leadsTo : {"another file of the modder's", "abc"}) {
+        SCOPED_TRACE(leadsTo);
+        RemoveAll(out_);
+        fs::create_directories(out_);
+        WriteWholeFile(outside, leadsTo);
+        fs::create_symlink(outside, out_ + "a_spr");
+        ui_ = ScriptedUi{};
+        OpenAndUnpack(PackedArchive({{"a_spr", "abc"}, {"b_spr", "d"}}));
 
-    EXPECT_TRUE(ui_.replaceQuestions.empty());
-    EXPECT_EQ(ReadWholeFile(outside), "another file of the modder's");
-    EXPECT_FALSE(fs::is_symlink(out_ + "a_spr"));
-    EXPECT_EQ(Out("a_spr"), "abc");
+        EXPECT_TRUE(ui_.replaceQuestions.empty());
+        EXPECT_EQ(ReadWholeFile(outside), leadsTo);
+        EXPECT_FALSE(fs::is_symlink(out_ + "a_spr"));
+        EXPECT_EQ(Out("a_spr"), "abc");
+    }
 #endif
+}
+
+// Files that hold what the unpack would write but that it may not replace
+// (read-only, or held by another program) are not asked about and fail as
+// such files always do: an entry file fails its entry, a picture ends the unpack.
+TEST_F(Unpack, FilesAsTheArchiveMakesThemThatCannotBeReplacedFailAsOthersDo) {
+    const std::string archive =
+        PackedArchive({{"hull", ImageBlock({1, 2, 3, 4}, 1, 1, "\x01\x80")}, {"track_spr", "sprite bytes"}});
+    const struct {
+        const char* what;
+        std::string file;
+        bool held;  // else read-only
+    } cases[] = {
+        {"a read-only entry file", "track_spr", false},
+        {"an entry file held by another program", "track_spr", true},
+        {"a read-only picture", "hull.tga", false},
+        {"a picture held by another program", "hull.tga", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveAll(out_);
+        fs::create_directories(out_);
+        OpenAndUnpack(archive);
+        const std::string before = Out(c.file);
+        std::optional<platform::File> holder;
+        if (c.held) holder.emplace(out_ + c.file, platform::OpenMode::ReadShared);
+        else MakeReadOnly(out_ + c.file);
+        ui_ = ScriptedUi{};
+        ClickOpen(out_ + "Tanks.txt");
+
+        EXPECT_TRUE(ui_.replaceQuestions.empty());
+        if (c.file == "track_spr") {
+            EXPECT_EQ(ui_.messages, std::vector<std::string>{"Error saving image block track_spr"});
+            EXPECT_TRUE(ui_.errorReports.empty());
+            EXPECT_EQ(Manifest(), kManifestHeaderLine + "hull,1,2,3,4,1\r\ntrack_spr,0,0,0,0,failed\r\n");
+        } else {
+            EXPECT_TRUE(ui_.messages.empty());
+            ASSERT_EQ(ui_.errorReports.size(), 1u);
+            EXPECT_TRUE(ui_.errorReports[0].starts_with("Cannot create file " + out_ + "hull.tga: "))
+                << ui_.errorReports[0];
+            EXPECT_EQ(Manifest(), kManifestHeaderLine + "hull,1,2,3,4,0\r\ntrack_spr,0,0,0,0,failed\r\n");
+        }
+        holder.reset();
+        EXPECT_EQ(Out(c.file), before);
+    }
 }
 
 // A failed listing leaves an earlier directory in the table: the action ends
