@@ -24,26 +24,47 @@ constexpr std::size_t kNamesInText = 5;
 
 std::uint64_t Hash(const std::string& key) { return std::hash<std::string>{}(key); }
 
+// A file in the folder next to what the unpack would write in its place:
+// other bytes, the very same bytes in a file that the unpack could replace,
+// or neither (a link, a file that cannot be read or replaced, no picture).
+enum class Verdict { Differs, Same, Other };
+
 // Compares files with an entry's bytes as the unpack writes them: the
 // archive's, with zeros past its end and past the entry's size.
 class EntryComparer {
 public:
     explicit EntryComparer(platform::File& archive) : archive_(archive) {}
 
-    // Files that cannot be read, and links, which the unpack replaces without
-    // touching what they lead to, count as not differing: the unpack meets
-    // them itself.
-    bool Differs(const platform::Folder& folder, const std::string& name, const DirectoryEntry& entry,
-                 bool picture) {
+    // A file is opened first as the unpack's replacement holds it, for
+    // writing, alone: only such a file may be Same. Files that cannot be
+    // read, and links, which the unpack replaces without touching what they
+    // lead to, are Other: the unpack meets them itself.
+    Verdict Compare(const platform::Folder& folder, const std::string& name, const DirectoryEntry& entry,
+                     bool picture) {
         try {
-            platform::File file(folder, name, platform::OpenMode::ReadShared);
-            return !(picture ? PictureHolds(file, entry).value_or(true) : EntryFileHolds(file, entry));
+            std::optional<platform::File> file = TryOpen(folder, name, platform::OpenMode::ReadWriteExclusive);
+            const bool replaceable = file.has_value();
+            if (!replaceable) file = TryOpen(folder, name, platform::OpenMode::ReadShared);
+            if (!file) return Verdict::Other;
+            const std::optional<bool> holds = picture ? PictureHolds(*file, entry) : EntryFileHolds(*file, entry);
+            if (!holds) return Verdict::Other;  // no picture is written
+            if (!*holds) return Verdict::Differs;
+            return replaceable ? Verdict::Same : Verdict::Other;
         } catch (const platform::FileError&) {
-            return false;
+            return Verdict::Other;
         }
     }
 
 private:
+    static std::optional<platform::File> TryOpen(const platform::Folder& folder, const std::string& name,
+                                                 platform::OpenMode mode) {
+        try {
+            return platform::File(folder, name, mode);
+        } catch (const platform::FileError&) {
+            return std::nullopt;
+        }
+    }
+
     bool EntryFileHolds(platform::File& file, const DirectoryEntry& entry) {
         return Holds(file, entry, {}, 0, static_cast<std::uint64_t>(entry.size));
     }
@@ -145,21 +166,35 @@ ReplacedFiles::ReplacedFiles(platform::File& archive, const platform::Folder& fo
     if (standing_.empty()) return;  // a new folder: nothing to compare
     const WrittenFiles writers = LastWriters(folderIgnoresCase, entries);
     EntryComparer comparer(archive);
+    unchanged_.resize(2 * entries.size());
+    // Files that an earlier entry of the same name writes before their last writer.
+    std::vector<bool> rewritten(2 * entries.size());
     // In directory order, each entry's file before its picture.
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const DirectoryEntry& entry = entries[i];
         const std::vector<std::string> files = FilesOfEntry(entry.name);
         for (std::size_t picture = 0; picture < files.size(); ++picture) {
             const std::string& name = files[picture];
+            const std::optional<std::size_t> writer = writers.WriterOf(name);
+            if (writer != i) {
+                if (writer && entries[*writer].name == entry.name) rewritten[2 * *writer + picture] = true;
+                continue;
+            }
             const std::string key = FileKey(name, folderIgnoresCase);
-            if (writers.WriterOf(name) != i) continue;
-            if (MayStand(key) && comparer.Differs(folder, name, entry, picture != 0)) {
+            if (!MayStand(key)) continue;
+            const Verdict verdict = comparer.Compare(folder, name, entry, picture != 0);
+            unchanged_[2 * i + picture] = verdict == Verdict::Same && !rewritten[2 * i + picture];
+            if (verdict == Verdict::Differs) {
                 names_.push_back(name);
                 differing_.insert(key);
                 if (picture != 0) ++pictures_;
             }
         }
     }
+}
+
+bool ReplacedFiles::Unchanged(std::size_t entry, bool picture) const {
+    return !unchanged_.empty() && unchanged_[2 * entry + (picture ? 1 : 0)];
 }
 
 // A name with a folder part is looked for in its folder when opened.
