@@ -131,13 +131,18 @@ WrittenFiles LastWriters(bool ignoresCase, const DirectoryEntries& entries) {
     return claims;
 }
 
-// The keys of the names in the folder, as sorted hashes: a hash that two
-// names share at most makes a missing file be looked for, which finds nothing.
-std::vector<std::uint64_t> StandingKeys(const std::string& folder, bool ignoresCase) {
-    std::vector<std::uint64_t> standing;
-    for (const std::string& name : platform::NamesInFolder(folder)) standing.push_back(Hash(FileKey(name, ignoresCase)));
-    std::sort(standing.begin(), standing.end());
-    return standing;
+// The names in the folder as sorted hashes: of their keys into KEYS and,
+// where the folder ignores case, of the names as spelled into SPELLED. A
+// hash that two names share at most makes a missing file be looked for,
+// which finds nothing, or leaves a file under the spelling it has.
+void ListStanding(const std::string& folder, bool ignoresCase, std::vector<std::uint64_t>& keys,
+                  std::vector<std::uint64_t>& spelled) {
+    for (const std::string& name : platform::NamesInFolder(folder)) {
+        keys.push_back(Hash(FileKey(name, ignoresCase)));
+        if (ignoresCase) spelled.push_back(Hash(name));
+    }
+    std::sort(keys.begin(), keys.end());
+    std::sort(spelled.begin(), spelled.end());
 }
 
 // The data lines of the manifest being replaced, each with its line end, by
@@ -162,7 +167,8 @@ std::unordered_map<std::string, std::string> EarlierManifestLines(platform::Repl
 
 ReplacedFiles::ReplacedFiles(platform::File& archive, const platform::Folder& folder, bool folderIgnoresCase,
                              const DirectoryEntries& entries)
-    : folder_(folder.Path()), ignoresCase_(folderIgnoresCase), standing_(StandingKeys(folder.Path(), folderIgnoresCase)) {
+    : folder_(folder.Path()), ignoresCase_(folderIgnoresCase) {
+    ListStanding(folder_, ignoresCase_, standing_, spelled_);
     if (standing_.empty()) return;  // a new folder: nothing to compare
     const WrittenFiles writers = LastWriters(folderIgnoresCase, entries);
     EntryComparer comparer(archive);
@@ -183,7 +189,8 @@ ReplacedFiles::ReplacedFiles(platform::File& archive, const platform::Folder& fo
             const std::string key = FileKey(name, folderIgnoresCase);
             if (!MayStand(key)) continue;
             const Verdict verdict = comparer.Compare(folder, name, entry, picture != 0);
-            unchanged_[2 * i + picture] = verdict == Verdict::Same && !rewritten[2 * i + picture];
+            unchanged_[2 * i + picture] =
+                verdict == Verdict::Same && !rewritten[2 * i + picture] && SpelledAsStanding(name);
             if (verdict == Verdict::Differs) {
                 names_.push_back(name);
                 differing_.insert(key);
@@ -200,6 +207,15 @@ bool ReplacedFiles::Unchanged(std::size_t entry, bool picture) const {
 // A name with a folder part is looked for in its folder when opened.
 bool ReplacedFiles::MayStand(const std::string& key) const {
     return key.find('/') != std::string::npos || std::binary_search(standing_.begin(), standing_.end(), Hash(key));
+}
+
+// A replacement takes the entry's spelling, which a folder that ignores
+// case would not give a file left alone: only one spelled so already is. A
+// name with a folder part is not looked for.
+bool ReplacedFiles::SpelledAsStanding(const std::string& name) const {
+    if (!ignoresCase_) return true;
+    return std::none_of(name.begin(), name.end(), platform::IsPathSeparator) &&
+           std::binary_search(spelled_.begin(), spelled_.end(), Hash(name));
 }
 
 platform::ReplacementFile::Place ReplacedFiles::PlaceOf(const std::string& file) const {

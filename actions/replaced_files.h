@@ -42,8 +42,9 @@ public:
     bool WritesPictureOf(const std::string& name) const;
     // Whether the file that entry ENTRY writes, its picture where PICTURE,
     // stood in the folder exactly as the entry makes it, a plain file that
-    // the unpack could replace and that no earlier entry of the same name
-    // writes first: the unpack then leaves it as it is. A file changed since
+    // the unpack could replace, under the entry's spelling, and that no
+    // earlier entry of the same name writes first: the unpack then leaves it
+    // as it is. A file changed since
     // the comparison stays so: the unpack does not look again.
     bool Unchanged(std::size_t entry, bool picture) const;
     // Whether FILE may have stood in the folder when the unpack began: not
@@ -57,6 +58,9 @@ public:
 private:
     // Whether the file of that key may have stood in the folder when it was listed.
     bool MayStand(const std::string& key) const;
+    // Whether a file of that name in the folder is spelled so, where the
+    // folder ignores case; always where it does not.
+    bool SpelledAsStanding(const std::string& name) const;
     bool Differs(const std::string& file) const { return differing_.contains(FileKey(file, ignoresCase_)); }
     // "2 pictures and 1 entry file"
     std::string CountedFiles() const;
@@ -68,6 +72,7 @@ private:
     std::string folder_;
     bool ignoresCase_;
     std::vector<std::uint64_t> standing_;  // the keys of the folder's names as it was, as sorted hashes
+    std::vector<std::uint64_t> spelled_;   // the names as spelled, so, where the folder ignores case
     std::vector<std::string> names_;  // the differing files in directory order
     std::unordered_set<std::string> differing_;
     std::vector<bool> unchanged_;  // by entry: its entry file, then its picture; empty for a new folder

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <set>
 #include <thread>
 
 #ifndef _WIN32
@@ -415,18 +417,26 @@ TEST_F(CliReliability, AFolderInUseRefusesAnUnpackAndAWriterInItRefusesARepack) 
     EXPECT_EQ(Unpack({{"hull", Block('\x33')}, {"turret", Block('\x44')}}).exitCode, 0) << "released";
 }
 
+// An exFAT image made and mounted on DISK through FUSE for one test, the
+// image beside it; nothing where this machine cannot.
+std::unique_ptr<Mount> MountExfat(const fs::path& disk) {
+    const std::string image = disk.string() + ".img";
+    auto mount = std::make_unique<Mount>(disk,
+                                         "truncate -s 8M " + image + " && mkfs.exfat " + image +
+                                             " && loop=$(losetup -f --show " + image + ") && echo $loop > " + image +
+                                             ".loop && mount.exfat-fuse $loop \"$1\"",
+                                         "umount \"$1\"; losetup -d $(cat " + image + ".loop)");
+    return mount->Mounted() ? std::move(mount) : nullptr;
+}
+constexpr const char* kNoExfat = "this machine cannot mount an exFAT image (needs exfatprogs, exfat-fuse and loop devices)";
+
 // exFAT through FUSE gives each spelling of a name a file number of its own;
 // the unpack still finds that HULL and hull would be one file.
 TEST_F(CliReliability, OnExfatNamesThatDifferOnlyInCaseAreOneFile) {
     QUELM_SKIP_ON_WINDOWS("the exFAT image is made and mounted by Linux tools");
-    const fs::path disk = folder_.Path() / "exfat", image = folder_.Path() / "exfat.img";
-    const Mount mount(disk,
-                      "truncate -s 8M " + image.string() + " && mkfs.exfat " + image.string() +
-                          " && loop=$(losetup -f --show " + image.string() + ") && echo $loop > " + image.string() +
-                          ".loop && mount.exfat-fuse $loop \"$1\"",
-                      "umount \"$1\"; losetup -d $(cat " + image.string() + ".loop)");
-    if (!mount.Mounted())
-        GTEST_SKIP() << "this machine cannot mount an exFAT image (needs exfatprogs, exfat-fuse and loop devices)";
+    const fs::path disk = folder_.Path() / "exfat";
+    const auto mount = MountExfat(disk);
+    if (!mount) GTEST_SKIP() << kNoExfat;
     WriteWholeFile(archive_, PackedArchive({{"HULL", Block('\x11')}, {"hull", Block('\x22')}}));
 
     const CliResult unpack = RunCli({"unpack", archive_, disk.string()});
@@ -437,6 +447,26 @@ TEST_F(CliReliability, OnExfatNamesThatDifferOnlyInCaseAreOneFile) {
     EXPECT_EQ(ReadWholeFile(disk / "HULL"), Block('\x11'));
     EXPECT_EQ(repack.exitCode, 1);
     EXPECT_NE(repack.err.find("hull was not unpacked: unpack again"), std::string::npos) << repack.err;
+}
+
+// A file that holds an entry's bytes under another spelling is not left
+// alone: replaced as before, it takes the entry's spelling.
+TEST_F(CliReliability, OnExfatAFileSpelledInAnotherCaseTakesTheEntrysSpelling) {
+    QUELM_SKIP_ON_WINDOWS("the exFAT image is made and mounted by Linux tools");
+    const fs::path disk = folder_.Path() / "exfat";
+    const auto mount = MountExfat(disk);
+    if (!mount) GTEST_SKIP() << kNoExfat;
+    WriteWholeFile(archive_, PackedArchive({{"hull", Block('\x11')}, {"turret", Block('\x22')}}));
+    ASSERT_EQ(RunCli({"-q", "unpack", archive_, disk.string()}).exitCode, 0);
+    fs::rename(disk / "hull", disk / "HULL");
+    fs::rename(disk / "hull.tga", disk / "Hull.TGA");
+
+    const CliResult unpack = RunCli({"-q", "unpack", archive_, disk.string()});
+
+    EXPECT_EQ(unpack.exitCode, 0);
+    EXPECT_EQ(unpack.err, "");
+    EXPECT_EQ(FilesIn(disk), (std::set<std::string>{"Tanks.txt", "hull", "hull.tga", "turret", "turret.tga"}));
+    EXPECT_EQ(ReadWholeFile(disk / "hull"), Block('\x11'));
 }
 
 }  // namespace
