@@ -466,6 +466,20 @@ TEST_F(UnpackOverEdits, KeepLeavesTheFilesThatDifferAndTheirManifestLines) {
     EXPECT_EQ(outcome_.ending, actions::Ending::Done);
 }
 
+// A file as the archive makes it when the folder was compared, edited while
+// the question is open, is not replaced: the unpack does not look again, and
+// the newer edit is kept rather than lost.
+TEST_F(UnpackOverEdits, AFileEditedWhileTheQuestionIsOpenKeepsTheEdit) {
+    const std::string edited = TgaPicture(1, 1, "\x1F\x00");
+    ui_.duringReplaceQuestion = [&] { WriteWholeFile(out_ + "turret.tga", edited); };
+    ClickOpen(out_ + "Tanks.txt");
+
+    EXPECT_EQ(ui_.replaceQuestions.size(), 1u);
+    EXPECT_EQ(Out("turret.tga"), edited);
+    EXPECT_EQ(Out("hull.tga"), TgaPicture(1, 1, "\x01\x80"));
+    EXPECT_TRUE(outcome_.Succeeded());
+}
+
 TEST_F(UnpackOverEdits, CancelWritesNothing) {
     ui_.replaceAnswers.push_back(ReplaceAnswer::Cancel);
     ClickOpen(out_ + "Tanks.txt");
