@@ -1,15 +1,14 @@
 #include "actions/replaced_files.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <unordered_map>
 
 #include "actions/counted.h"
+#include "actions/entry_comparer.h"
 #include "actions/written_files.h"
-#include "core/little_endian.h"
 #include "core/path_text.h"
 #include "core/shown_name.h"
 #include "images/image_block.h"
@@ -23,98 +22,6 @@ namespace {
 constexpr std::size_t kNamesInText = 5;
 
 std::uint64_t Hash(const std::string& key) { return std::hash<std::string>{}(key); }
-
-// A file in the folder next to what the unpack would write in its place:
-// other bytes, the very same bytes in a file that the unpack could replace,
-// or neither (a link, a file that cannot be read or replaced, no picture).
-enum class Verdict { Differs, Same, Other };
-
-// Compares files with an entry's bytes as the unpack writes them: the
-// archive's, with zeros past its end and past the entry's size.
-class EntryComparer {
-public:
-    explicit EntryComparer(platform::File& archive) : archive_(archive) {}
-
-    // A file is opened first as the unpack's replacement holds it, for
-    // writing, alone: only such a file may be Same. Files that cannot be
-    // read, and links, which the unpack replaces without touching what they
-    // lead to, are Other: the unpack meets them itself.
-    Verdict Compare(const platform::Folder& folder, const std::string& name, const DirectoryEntry& entry,
-                     bool picture) {
-        try {
-            std::optional<platform::File> file = TryOpen(folder, name, platform::OpenMode::ReadWriteExclusive);
-            const bool replaceable = file.has_value();
-            if (!replaceable) file = TryOpen(folder, name, platform::OpenMode::ReadShared);
-            if (!file) return Verdict::Other;
-            const std::optional<bool> holds = picture ? PictureHolds(*file, entry) : EntryFileHolds(*file, entry);
-            if (!holds) return Verdict::Other;  // no picture is written
-            if (!*holds) return Verdict::Differs;
-            return replaceable ? Verdict::Same : Verdict::Other;
-        } catch (const platform::FileError&) {
-            return Verdict::Other;
-        }
-    }
-
-private:
-    static std::optional<platform::File> TryOpen(const platform::Folder& folder, const std::string& name,
-                                                 platform::OpenMode mode) {
-        try {
-            return platform::File(folder, name, mode);
-        } catch (const platform::FileError&) {
-            return std::nullopt;
-        }
-    }
-
-    bool EntryFileHolds(platform::File& file, const DirectoryEntry& entry) {
-        return Holds(file, entry, {}, 0, static_cast<std::uint64_t>(entry.size));
-    }
-
-    // The picture: a TGA header of the block's width and height, then its pixels.
-    std::optional<bool> PictureHolds(platform::File& file, const DirectoryEntry& entry) {
-        unsigned char sizes[8];
-        ReadEntry(entry, images::kSizeTableOffset, sizes);
-        const std::uint16_t width = GetUint16(&sizes[0]);
-        const std::uint16_t height = GetUint16(&sizes[4]);
-        if (!images::BlockCanHold(width, height)) return std::nullopt;  // no picture is written
-        const auto header = images::EncodeTgaHeader(width, height);
-        return Holds(file, entry, header, images::kBlockHeaderSize, images::PixelByteCount(width, height));
-    }
-
-    void ReadEntry(const DirectoryEntry& entry, std::uint64_t at, std::span<unsigned char> out) {
-        const auto size = static_cast<std::uint64_t>(entry.size);
-        const std::size_t inside =
-            at < size ? static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), size - at)) : 0;
-        if (inside > 0) {
-            archive_.Seek(entry.offset + static_cast<std::int64_t>(at));
-            archive_.ReadPadded(out.data(), inside);
-        }
-        std::fill(out.begin() + static_cast<std::ptrdiff_t>(inside), out.end(), 0);
-    }
-
-    // True when the file holds exactly the prefix and then count bytes of the entry from `from` on.
-    bool Holds(platform::File& file, const DirectoryEntry& entry, std::span<const unsigned char> prefix,
-               std::uint64_t from, std::uint64_t count) {
-        if (static_cast<std::uint64_t>(file.Size()) != prefix.size() + count) return false;
-        mine_.resize(platform::kPieceSize);
-        theirs_.resize(platform::kPieceSize);
-        file.Seek(0);
-        if (file.Read(theirs_.data(), prefix.size()) != prefix.size() ||
-            !std::equal(prefix.begin(), prefix.end(), theirs_.begin()))
-            return false;
-        for (std::uint64_t done = 0; done < count;) {
-            const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(count - done, mine_.size()));
-            ReadEntry(entry, from + done, std::span(mine_).first(piece));
-            if (file.Read(theirs_.data(), piece) != piece || std::memcmp(mine_.data(), theirs_.data(), piece) != 0)
-                return false;
-            done += piece;
-        }
-        return true;
-    }
-
-    platform::File& archive_;
-    std::vector<unsigned char> mine_;
-    std::vector<unsigned char> theirs_;
-};
 
 // Which entry leaves each file in the folder, as the unpack's claims decide:
 // a later entry of the same name writes over the earlier one's files, an
@@ -179,23 +86,22 @@ ReplacedFiles::ReplacedFiles(platform::File& archive, const platform::Folder& fo
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const DirectoryEntry& entry = entries[i];
         const std::vector<std::string> files = FilesOfEntry(entry.name);
+        std::string compared[2];  // those of its files that it leaves and that may stand
         for (std::size_t picture = 0; picture < files.size(); ++picture) {
-            const std::string& name = files[picture];
-            const std::optional<std::size_t> writer = writers.WriterOf(name);
-            if (writer != i) {
-                if (writer && entries[*writer].name == entry.name) rewritten[2 * *writer + picture] = true;
-                continue;
-            }
-            const std::string key = FileKey(name, folderIgnoresCase);
-            if (!MayStand(key)) continue;
-            const Verdict verdict = comparer.Compare(folder, name, entry, picture != 0);
+            const std::optional<std::size_t> writer = writers.WriterOf(files[picture]);
+            if (writer == i && MayStand(FileKey(files[picture], folderIgnoresCase))) compared[picture] = files[picture];
+            if (writer && *writer != i && entries[*writer].name == entry.name) rewritten[2 * *writer + picture] = true;
+        }
+        if (compared[0].empty() && compared[1].empty()) continue;
+        const std::array<Verdict, 2> verdicts = comparer.Compare(folder, entry, compared[0], compared[1]);
+        for (std::size_t picture = 0; picture < 2; ++picture) {
+            const std::string& name = compared[picture];
             unchanged_[2 * i + picture] =
-                verdict == Verdict::Same && !rewritten[2 * i + picture] && SpelledAsStanding(name);
-            if (verdict == Verdict::Differs) {
-                names_.push_back(name);
-                differing_.insert(key);
-                if (picture != 0) ++pictures_;
-            }
+                verdicts[picture] == Verdict::Same && !rewritten[2 * i + picture] && SpelledAsStanding(name);
+            if (verdicts[picture] != Verdict::Differs) continue;
+            names_.push_back(name);
+            differing_.insert(FileKey(name, folderIgnoresCase));
+            if (picture != 0) ++pictures_;
         }
     }
 }
