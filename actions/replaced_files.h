@@ -44,8 +44,8 @@ public:
     // stood in the folder exactly as the entry makes it, a plain file that
     // the unpack could replace, under the entry's spelling, and that no
     // earlier entry of the same name writes first: the unpack then leaves it
-    // as it is. A file changed since
-    // the comparison stays so: the unpack does not look again.
+    // as it is. A file changed since the comparison (while the question was
+    // open, say) stays so: the unpack does not look again.
     bool Unchanged(std::size_t entry, bool picture) const;
     // Whether FILE may have stood in the folder when the unpack began: not
     // where the folder's listing then held no such name. (A file that this
