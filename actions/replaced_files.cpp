@@ -1,15 +1,14 @@
 #include "actions/replaced_files.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <unordered_map>
 
 #include "actions/counted.h"
+#include "actions/entry_comparer.h"
 #include "actions/written_files.h"
-#include "core/little_endian.h"
 #include "core/path_text.h"
 #include "core/shown_name.h"
 #include "images/image_block.h"
@@ -23,77 +22,6 @@ namespace {
 constexpr std::size_t kNamesInText = 5;
 
 std::uint64_t Hash(const std::string& key) { return std::hash<std::string>{}(key); }
-
-// Compares files with an entry's bytes as the unpack writes them: the
-// archive's, with zeros past its end and past the entry's size.
-class EntryComparer {
-public:
-    explicit EntryComparer(platform::File& archive) : archive_(archive) {}
-
-    // Files that cannot be read, and links, which the unpack replaces without
-    // touching what they lead to, count as not differing: the unpack meets
-    // them itself.
-    bool Differs(const platform::Folder& folder, const std::string& name, const DirectoryEntry& entry,
-                 bool picture) {
-        try {
-            platform::File file(folder, name, platform::OpenMode::ReadShared);
-            return !(picture ? PictureHolds(file, entry).value_or(true) : EntryFileHolds(file, entry));
-        } catch (const platform::FileError&) {
-            return false;
-        }
-    }
-
-private:
-    bool EntryFileHolds(platform::File& file, const DirectoryEntry& entry) {
-        return Holds(file, entry, {}, 0, static_cast<std::uint64_t>(entry.size));
-    }
-
-    // The picture: a TGA header of the block's width and height, then its pixels.
-    std::optional<bool> PictureHolds(platform::File& file, const DirectoryEntry& entry) {
-        unsigned char sizes[8];
-        ReadEntry(entry, images::kSizeTableOffset, sizes);
-        const std::uint16_t width = GetUint16(&sizes[0]);
-        const std::uint16_t height = GetUint16(&sizes[4]);
-        if (!images::BlockCanHold(width, height)) return std::nullopt;  // no picture is written
-        const auto header = images::EncodeTgaHeader(width, height);
-        return Holds(file, entry, header, images::kBlockHeaderSize, images::PixelByteCount(width, height));
-    }
-
-    void ReadEntry(const DirectoryEntry& entry, std::uint64_t at, std::span<unsigned char> out) {
-        const auto size = static_cast<std::uint64_t>(entry.size);
-        const std::size_t inside =
-            at < size ? static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), size - at)) : 0;
-        if (inside > 0) {
-            archive_.Seek(entry.offset + static_cast<std::int64_t>(at));
-            archive_.ReadPadded(out.data(), inside);
-        }
-        std::fill(out.begin() + static_cast<std::ptrdiff_t>(inside), out.end(), 0);
-    }
-
-    // True when the file holds exactly the prefix and then count bytes of the entry from `from` on.
-    bool Holds(platform::File& file, const DirectoryEntry& entry, std::span<const unsigned char> prefix,
-               std::uint64_t from, std::uint64_t count) {
-        if (static_cast<std::uint64_t>(file.Size()) != prefix.size() + count) return false;
-        mine_.resize(platform::kPieceSize);
-        theirs_.resize(platform::kPieceSize);
-        file.Seek(0);
-        if (file.Read(theirs_.data(), prefix.size()) != prefix.size() ||
-            !std::equal(prefix.begin(), prefix.end(), theirs_.begin()))
-            return false;
-        for (std::uint64_t done = 0; done < count;) {
-            const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(count - done, mine_.size()));
-            ReadEntry(entry, from + done, std::span(mine_).first(piece));
-            if (file.Read(theirs_.data(), piece) != piece || std::memcmp(mine_.data(), theirs_.data(), piece) != 0)
-                return false;
-            done += piece;
-        }
-        return true;
-    }
-
-    platform::File& archive_;
-    std::vector<unsigned char> mine_;
-    std::vector<unsigned char> theirs_;
-};
 
 // Which entry leaves each file in the folder, as the unpack's claims decide:
 // a later entry of the same name writes over the earlier one's files, an
@@ -110,13 +38,18 @@ WrittenFiles LastWriters(bool ignoresCase, const DirectoryEntries& entries) {
     return claims;
 }
 
-// The keys of the names in the folder, as sorted hashes: a hash that two
-// names share at most makes a missing file be looked for, which finds nothing.
-std::vector<std::uint64_t> StandingKeys(const std::string& folder, bool ignoresCase) {
-    std::vector<std::uint64_t> standing;
-    for (const std::string& name : platform::NamesInFolder(folder)) standing.push_back(Hash(FileKey(name, ignoresCase)));
-    std::sort(standing.begin(), standing.end());
-    return standing;
+// The names in the folder as sorted hashes: of their keys into KEYS and,
+// where the folder ignores case, of the names as spelled into SPELLED. A
+// hash that two names share at most makes a missing file be looked for,
+// which finds nothing, or leaves a file under the spelling it has.
+void ListStanding(const std::string& folder, bool ignoresCase, std::vector<std::uint64_t>& keys,
+                  std::vector<std::uint64_t>& spelled) {
+    for (const std::string& name : platform::NamesInFolder(folder)) {
+        keys.push_back(Hash(FileKey(name, ignoresCase)));
+        if (ignoresCase) spelled.push_back(Hash(name));
+    }
+    std::sort(keys.begin(), keys.end());
+    std::sort(spelled.begin(), spelled.end());
 }
 
 // The data lines of the manifest being replaced, each with its line end, by
@@ -141,30 +74,54 @@ std::unordered_map<std::string, std::string> EarlierManifestLines(platform::Repl
 
 ReplacedFiles::ReplacedFiles(platform::File& archive, const platform::Folder& folder, bool folderIgnoresCase,
                              const DirectoryEntries& entries)
-    : folder_(folder.Path()), ignoresCase_(folderIgnoresCase), standing_(StandingKeys(folder.Path(), folderIgnoresCase)) {
+    : folder_(folder.Path()), ignoresCase_(folderIgnoresCase) {
+    ListStanding(folder_, ignoresCase_, standing_, spelled_);
     if (standing_.empty()) return;  // a new folder: nothing to compare
     const WrittenFiles writers = LastWriters(folderIgnoresCase, entries);
     EntryComparer comparer(archive);
+    unchanged_.resize(2 * entries.size());
+    // Files that an earlier entry of the same name writes before their last writer.
+    std::vector<bool> rewritten(2 * entries.size());
     // In directory order, each entry's file before its picture.
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const DirectoryEntry& entry = entries[i];
         const std::vector<std::string> files = FilesOfEntry(entry.name);
+        std::string compared[2];  // those of its files that it leaves and that may stand
         for (std::size_t picture = 0; picture < files.size(); ++picture) {
-            const std::string& name = files[picture];
-            const std::string key = FileKey(name, folderIgnoresCase);
-            if (writers.WriterOf(name) != i) continue;
-            if (MayStand(key) && comparer.Differs(folder, name, entry, picture != 0)) {
-                names_.push_back(name);
-                differing_.insert(key);
-                if (picture != 0) ++pictures_;
-            }
+            const std::optional<std::size_t> writer = writers.WriterOf(files[picture]);
+            if (writer == i && MayStand(FileKey(files[picture], folderIgnoresCase))) compared[picture] = files[picture];
+            if (writer && *writer != i && entries[*writer].name == entry.name) rewritten[2 * *writer + picture] = true;
+        }
+        if (compared[0].empty() && compared[1].empty()) continue;
+        const std::array<Verdict, 2> verdicts = comparer.Compare(folder, entry, compared[0], compared[1]);
+        for (std::size_t picture = 0; picture < 2; ++picture) {
+            const std::string& name = compared[picture];
+            unchanged_[2 * i + picture] =
+                verdicts[picture] == Verdict::Same && !rewritten[2 * i + picture] && SpelledAsStanding(name);
+            if (verdicts[picture] != Verdict::Differs) continue;
+            names_.push_back(name);
+            differing_.insert(FileKey(name, folderIgnoresCase));
+            if (picture != 0) ++pictures_;
         }
     }
+}
+
+bool ReplacedFiles::Unchanged(std::size_t entry, bool picture) const {
+    return !unchanged_.empty() && unchanged_[2 * entry + (picture ? 1 : 0)];
 }
 
 // A name with a folder part is looked for in its folder when opened.
 bool ReplacedFiles::MayStand(const std::string& key) const {
     return key.find('/') != std::string::npos || std::binary_search(standing_.begin(), standing_.end(), Hash(key));
+}
+
+// A replacement takes the entry's spelling, which a folder that ignores
+// case would not give a file left alone: only one spelled so already is. A
+// name with a folder part is not looked for.
+bool ReplacedFiles::SpelledAsStanding(const std::string& name) const {
+    if (!ignoresCase_) return true;
+    return std::none_of(name.begin(), name.end(), platform::IsPathSeparator) &&
+           std::binary_search(spelled_.begin(), spelled_.end(), Hash(name));
 }
 
 platform::ReplacementFile::Place ReplacedFiles::PlaceOf(const std::string& file) const {

@@ -104,6 +104,15 @@ void ReserveManifest(platform::File& manifest, const DirectoryEntries& entries) 
     manifest.Reserve(size);
 }
 
+// Refuses an entry whose file no unpack writes, also where the file stands
+// unchanged: a name that would leave the folder or cannot be a file name, a
+// negative offset or size.
+void RefuseUnwritable(const platform::Folder& folder, const std::string& name, std::int32_t offset,
+                      std::int32_t size) {
+    EntryPath(folder.Path(), name);
+    if (offset < 0 || size < 0) throw std::runtime_error("The entry has a negative offset or size");
+}
+
 // The entry file is written beside its place and put there when whole, so
 // that a failure leaves an earlier file as it was. Bytes past the end of the
 // archive are written as zeros; the system copies the rest itself where it
@@ -111,8 +120,6 @@ void ReserveManifest(platform::File& manifest, const DirectoryEntries& entries) 
 void WriteEntry(platform::File& archive, const platform::Folder& folder, const std::string& name,
                 std::int32_t offset, std::int32_t size, std::span<unsigned char> piece,
                 platform::ReplacementFile::Place place) {
-    EntryPath(folder.Path(), name);  // refuses a name that would leave the folder
-    if (offset < 0 || size < 0) throw std::runtime_error("The entry has a negative offset or size");
     platform::ReplacementFile entry(folder, name, platform::ReplacementFile::Durability::Unsynced, place);
     archive.Seek(offset);
     entry.Stream().CopyFrom(archive, size, piece);
@@ -166,8 +173,11 @@ std::optional<images::EntryHead> SaveEntry(platform::File& archive, UserInterfac
     try {
         CheckName(name, target);
         written.Claim(index);
-        if (replaced.WritesEntryFile(name))
-            WriteEntry(archive, target.folder, name, offset, size, piece, replaced.PlaceOf(name));
+        if (replaced.WritesEntryFile(name)) {
+            RefuseUnwritable(target.folder, name, offset, size);
+            if (!replaced.Unchanged(index, false))
+                WriteEntry(archive, target.folder, name, offset, size, piece, replaced.PlaceOf(name));
+        }
         return images::ReadEntryHead({archive, offset, size});
     } catch (const std::exception& failure) {
         ShowAndRecord(ui, outcome,
@@ -189,7 +199,8 @@ bool AskToReplace(const Workspace& workspace, UserInterface& ui, UnpackTarget& t
 // the folder holds of it: a failed entry's line is refused, and one whose
 // picture was not written keeps its new entry file (switch 0) rather than
 // rebuild it from an earlier picture.
-// Files that the user keeps are left as they are, with their earlier lines.
+// Files that the user keeps are left as they are, with their earlier lines;
+// files that stand as the archive makes them are left as they are too.
 // False when the entry failed.
 bool UnpackEntry(platform::File& archive, UserInterface& ui, Outcome& outcome, UnpackTarget& target,
                  const DirectoryEntries& entries, std::size_t index, WrittenFiles& written,
@@ -200,7 +211,7 @@ bool UnpackEntry(platform::File& archive, UserInterface& ui, Outcome& outcome, U
         SaveEntry(archive, ui, outcome, target, name, entries, index, written, replaced, piece);
     std::exception_ptr stop;
     bool pictureWritten = true;
-    if (head && !IsSpriteEntry(name) && replaced.WritesPictureOf(name)) {
+    if (head && !IsSpriteEntry(name) && replaced.WritesPictureOf(name) && !replaced.Unchanged(index, true)) {
         const std::string picture = name + images::kPictureExtension;
         try {
             pictureWritten = WritePicture(ui, outcome, target.folder, name, {archive, offset, size}, *head, piece,

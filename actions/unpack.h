@@ -3,6 +3,8 @@
 // Entry files and pictures in the folder that differ from what the unpack
 // would write in their place are asked about once, before anything is
 // written: replaced, kept with their manifest lines, or nothing written.
+// Those that hold exactly what it would write are left as they are, so that
+// an unpack over an unchanged earlier one writes only the manifest.
 //
 // Failures of UnpackListedArchive, each also in its outcome:
 // - a cancelled question: nothing happens;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <set>
 #include <thread>
 
 #ifndef _WIN32
@@ -415,28 +417,55 @@ TEST_F(CliReliability, AFolderInUseRefusesAnUnpackAndAWriterInItRefusesARepack) 
     EXPECT_EQ(Unpack({{"hull", Block('\x33')}, {"turret", Block('\x44')}}).exitCode, 0) << "released";
 }
 
+// On an exFAT image that is made and mounted through FUSE for each test,
+// and detached after it; skipped where this machine cannot.
+class CliReliabilityOnExfat : public CliReliability {
+protected:
+    void SetUp() override {
+        QUELM_SKIP_ON_WINDOWS("the exFAT image is made and mounted by Linux tools");
+        const std::string image = disk_.string() + ".img";
+        mount_ = std::make_unique<Mount>(disk_,
+                                         "truncate -s 8M " + image + " && mkfs.exfat " + image +
+                                             " && loop=$(losetup -f --show " + image + ") && echo $loop > " + image +
+                                             ".loop && mount.exfat-fuse $loop \"$1\"",
+                                         "umount \"$1\"; losetup -d $(cat " + image + ".loop)");
+        if (!mount_->Mounted())
+            GTEST_SKIP() << "this machine cannot mount an exFAT image (needs exfatprogs, exfat-fuse and loop devices)";
+    }
+
+    const fs::path disk_ = folder_.Path() / "exfat";
+    std::unique_ptr<Mount> mount_;
+};
+
 // exFAT through FUSE gives each spelling of a name a file number of its own;
 // the unpack still finds that HULL and hull would be one file.
-TEST_F(CliReliability, OnExfatNamesThatDifferOnlyInCaseAreOneFile) {
-    QUELM_SKIP_ON_WINDOWS("the exFAT image is made and mounted by Linux tools");
-    const fs::path disk = folder_.Path() / "exfat", image = folder_.Path() / "exfat.img";
-    const Mount mount(disk,
-                      "truncate -s 8M " + image.string() + " && mkfs.exfat " + image.string() +
-                          " && loop=$(losetup -f --show " + image.string() + ") && echo $loop > " + image.string() +
-                          ".loop && mount.exfat-fuse $loop \"$1\"",
-                      "umount \"$1\"; losetup -d $(cat " + image.string() + ".loop)");
-    if (!mount.Mounted())
-        GTEST_SKIP() << "this machine cannot mount an exFAT image (needs exfatprogs, exfat-fuse and loop devices)";
+TEST_F(CliReliabilityOnExfat, NamesThatDifferOnlyInCaseAreOneFile) {
     WriteWholeFile(archive_, PackedArchive({{"HULL", Block('\x11')}, {"hull", Block('\x22')}}));
 
-    const CliResult unpack = RunCli({"unpack", archive_, disk.string()});
-    const CliResult repack = RunCli({"-v", "repack", (disk / "Tanks.txt").string(), folder_ / "New.azp"});
+    const CliResult unpack = RunCli({"unpack", archive_, disk_.string()});
+    const CliResult repack = RunCli({"-v", "repack", (disk_ / "Tanks.txt").string(), folder_ / "New.azp"});
 
     EXPECT_EQ(unpack.exitCode, 1);
     EXPECT_NE(unpack.err.find("Error saving image block hull"), std::string::npos) << unpack.err;
-    EXPECT_EQ(ReadWholeFile(disk / "HULL"), Block('\x11'));
+    EXPECT_EQ(ReadWholeFile(disk_ / "HULL"), Block('\x11'));
     EXPECT_EQ(repack.exitCode, 1);
     EXPECT_NE(repack.err.find("hull was not unpacked: unpack again"), std::string::npos) << repack.err;
+}
+
+// A file that holds an entry's bytes under another spelling is not left
+// alone: replaced as before, it takes the entry's spelling.
+TEST_F(CliReliabilityOnExfat, AFileSpelledInAnotherCaseTakesTheEntrysSpelling) {
+    WriteWholeFile(archive_, PackedArchive({{"hull", Block('\x11')}, {"turret", Block('\x22')}}));
+    ASSERT_EQ(RunCli({"-q", "unpack", archive_, disk_.string()}).exitCode, 0);
+    fs::rename(disk_ / "hull", disk_ / "HULL");
+    fs::rename(disk_ / "hull.tga", disk_ / "Hull.TGA");
+
+    const CliResult unpack = RunCli({"-q", "unpack", archive_, disk_.string()});
+
+    EXPECT_EQ(unpack.exitCode, 0);
+    EXPECT_EQ(unpack.err, "");
+    EXPECT_EQ(FilesIn(disk_), (std::set<std::string>{"Tanks.txt", "hull", "hull.tga", "turret", "turret.tga"}));
+    EXPECT_EQ(ReadWholeFile(disk_ / "hull"), Block('\x11'));
 }
 
 }  // namespace

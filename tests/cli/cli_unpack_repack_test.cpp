@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -77,6 +78,10 @@ TEST_F(CliUnpackRepack, UnpackOverEditedFilesReplacesThemWithANoteAndNoClobberKe
     const std::string manifest = ReadWholeFile(out + "/Tanks.txt");
     const std::string editedManifest = manifest.substr(0, manifest.find("hull,")) + "hull,99,2,3,4,1\r\n" +
                                        manifest.substr(manifest.find("turret,"));
+    // In whole seconds, which is all that the standard library sets on Windows.
+    const auto longAgo =
+        std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24));
+    fs::last_write_time(out + "/turret.tga", longAgo);
     for (const char* option : {"-n", "--no-clobber"}) {
         WriteWholeFile(out + "/hull.tga", edited);
         WriteWholeFile(out + "/Tanks.txt", editedManifest);
@@ -92,6 +97,7 @@ TEST_F(CliUnpackRepack, UnpackOverEditedFilesReplacesThemWithANoteAndNoClobberKe
     EXPECT_EQ(replaced.err, "note: Replaced 1 picture in " + out + " that differed from Tanks.azp: hull.tga\n");
     EXPECT_EQ(ReadWholeFile(out + "/hull.tga"), picture);
     EXPECT_EQ(ReadWholeFile(out + "/Tanks.txt"), manifest);
+    EXPECT_EQ(fs::last_write_time(out + "/turret.tga"), longAgo) << "a picture as the archive makes it is left alone";
 }
 
 TEST_F(CliUnpackRepack, UnpackOfADamagedArchiveNotesTheChecksFindingsAndGoesOn) {

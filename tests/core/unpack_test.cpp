@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/archive_fixtures.h"
@@ -62,6 +65,17 @@ protected:
     void OpenAndUnpack(const std::string& bytes) { OpenAndUnpack(bytes, out_ + "Tanks.txt"); }
     std::string Manifest() const { return ReadWholeFile(out_ + "Tanks.txt"); }
     std::string Out(const std::string& name) const { return ReadWholeFile(out_ + name); }
+    // Dates every file in the folder a day back, so that Rewritten() tells
+    // which files a later unpack wrote.
+    void DateFilesBack() const {
+        for (const std::string& name : FilesIn(out_)) fs::last_write_time(out_ + name, kLongAgo);
+    }
+    std::set<std::string> Rewritten() const {
+        std::set<std::string> rewritten;
+        for (const std::string& name : FilesIn(out_))
+            if (fs::last_write_time(out_ + name) != kLongAgo) rewritten.insert(name);
+        return rewritten;
+    }
 
     TempFolder folder_;
     CurrentFolderKeeper keptFolder_;
@@ -71,6 +85,9 @@ protected:
     ScriptedUi ui_;
     actions::Outcome outcome_;
     std::string damage_;
+    // In whole seconds, which is all that the standard library sets on Windows.
+    const fs::file_time_type kLongAgo =
+        std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24));
 };
 
 TEST_F(Unpack, WritesEntryFilesPicturesAndTheManifestNamedAfterTheArchive) {
@@ -342,6 +359,47 @@ TEST_F(Unpack, ADamagedArchiveIsShownBeforeTheUnpackIsAskedForAndCanStillBeUnpac
     EXPECT_EQ(outcome_.ending, actions::Ending::Done);
 }
 
+// Over an unchanged earlier unpack only the manifest is written again, and
+// the unpack says what it said the first time, failures and notes included.
+// A file that several entries of one name write is written as before.
+TEST_F(Unpack, OverItsOwnOutputItWritesOnlyTheManifestAndSaysWhatItSaidBefore) {
+    const std::string hull = ImageBlock({1, 2, 3, 4}, 2, 1, "\x01\x80\x02\x80");
+    std::string archive = PackedArchive({{"hull", hull},
+                                         {"track_spr", "sprite bytes"},
+                                         {"far_spr", "past the end"},
+                                         {"dup_spr", "first"},
+                                         {"dup_spr", "second"},
+                                         {"dup", ImageBlock({}, 65535, 65535, "")},  // no picture can hold it
+                                         {"dup", hull},
+                                         {"neg", hull},
+                                         {"turret", hull}});
+    const auto setField = [&](std::size_t entry, std::size_t at, std::int32_t value) {
+        archive.replace(4 + 264 * entry + at, 4, Int32Bytes(value));
+    };
+    setField(2, 256, 1 << 20);  // far_spr's offset: written as zeros
+    setField(7, 260, -1);       // neg's size: refused
+    WriteWholeFile(archive_, archive);
+    const auto said = [&] {
+        return std::tuple(ui_.messages, ui_.causes, ui_.errorReports, outcome_.failures, outcome_.notes,
+                          outcome_.made, Manifest());
+    };
+    ClickOpen(out_ + "Tanks.txt");
+    const auto first = said();
+    ASSERT_EQ(ui_.messages, (std::vector<std::string>{"Image error", "Error saving image block neg"}));
+    std::map<std::string, std::string> files;
+    for (const std::string& name : FilesIn(out_)) files[name] = Out(name);
+    DateFilesBack();
+
+    ui_ = ScriptedUi{};
+    ClickOpen(out_ + "Tanks.txt");
+
+    EXPECT_TRUE(ui_.replaceQuestions.empty());
+    EXPECT_EQ(said(), first);
+    EXPECT_EQ(Rewritten(), (std::set<std::string>{"Tanks.txt", "dup_spr", "dup", "dup.tga"}));
+    for (const auto& [name, bytes] : files) EXPECT_EQ(Out(name), bytes) << name;
+    EXPECT_EQ(FilesIn(out_).size(), files.size());
+}
+
 // An earlier unpack of hull, turret and track_spr whose hull picture, track
 // entry file and manifest lines the modder has edited since.
 class UnpackOverEdits : public Unpack {
@@ -356,6 +414,7 @@ protected:
                                                                  "turret,50,60,70,80,1\r\n"
                                                                  "track_spr,9,9,9,9,0\r\n");
         unpacked_ = {Manifest(), Out("hull"), Out("hull.tga"), Out("turret"), Out("turret.tga"), Out("track_spr")};
+        DateFilesBack();
         ui_ = ScriptedUi{};
     }
     std::vector<std::string> Unpacked() const {
@@ -382,6 +441,8 @@ TEST_F(UnpackOverEdits, AsksOnceWhetherToReplaceTheFilesThatDiffer) {
     EXPECT_EQ(ui_.progress.calls.front(), "create") << "asked before anything is written";
     EXPECT_EQ(Out("hull.tga"), TgaPicture(1, 1, "\x01\x80"));
     EXPECT_EQ(Out("track_spr"), "sprite bytes");
+    EXPECT_EQ(Rewritten(), (std::set<std::string>{"Tanks.txt", "hull.tga", "track_spr"}))
+        << "the files as the archive makes them are left alone";
     EXPECT_EQ(Manifest().substr(0, Manifest().find("track_spr")),
               kManifestHeaderLine + "hull,1,2,3,4,1\r\nturret,5,6,7,8,1\r\n");
     EXPECT_TRUE(outcome_.Succeeded());
@@ -401,7 +462,22 @@ TEST_F(UnpackOverEdits, KeepLeavesTheFilesThatDifferAndTheirManifestLines) {
         << "the lines of entries that keep a file come from the earlier manifest";
     EXPECT_EQ(now[2], unpacked_[2]) << "the edited picture stays";
     EXPECT_EQ(now[5], "edited sprite");
+    EXPECT_EQ(Rewritten(), std::set<std::string>{"Tanks.txt"});
     EXPECT_EQ(outcome_.ending, actions::Ending::Done);
+}
+
+// A file as the archive makes it when the folder was compared, edited while
+// the question is open, is not replaced: the unpack does not look again, and
+// the newer edit is kept rather than lost.
+TEST_F(UnpackOverEdits, AFileEditedWhileTheQuestionIsOpenKeepsTheEdit) {
+    const std::string edited = TgaPicture(1, 1, "\x1F\x00");
+    ui_.duringReplaceQuestion = [&] { WriteWholeFile(out_ + "turret.tga", edited); };
+    ClickOpen(out_ + "Tanks.txt");
+
+    EXPECT_EQ(ui_.replaceQuestions.size(), 1u);
+    EXPECT_EQ(Out("turret.tga"), edited);
+    EXPECT_EQ(Out("hull.tga"), TgaPicture(1, 1, "\x01\x80"));
+    EXPECT_TRUE(outcome_.Succeeded());
 }
 
 TEST_F(UnpackOverEdits, CancelWritesNothing) {
@@ -439,15 +515,68 @@ TEST_F(Unpack, ALinkInAFilesPlaceIsReplacedWithoutAQuestionAndWhatItLeadsToStays
     GTEST_SKIP() << "symbolic links are made on POSIX only";
 #else
     const std::string outside = folder_ / "outside";
-    WriteWholeFile(outside, "another file of the modder's");
-    fs::create_symlink(outside, out_ + "a_spr");
-    OpenAndUnpack(PackedArchive({{"a_spr", "abc"}, {"b_spr", "d"}}));
+    // Leading to bytes of its own, or to those the entry holds: a link is no
+    // file as the archive makes it either way.
+    for (const char* leadsTo : {"another file of the modder's", "abc"}) {
+        SCOPED_TRACE(leadsTo);
+        RemoveAll(out_);
+        fs::create_directories(out_);
+        WriteWholeFile(outside, leadsTo);
+        fs::create_symlink(outside, out_ + "a_spr");
+        ui_ = ScriptedUi{};
+        OpenAndUnpack(PackedArchive({{"a_spr", "abc"}, {"b_spr", "d"}}));
 
-    EXPECT_TRUE(ui_.replaceQuestions.empty());
-    EXPECT_EQ(ReadWholeFile(outside), "another file of the modder's");
-    EXPECT_FALSE(fs::is_symlink(out_ + "a_spr"));
-    EXPECT_EQ(Out("a_spr"), "abc");
+        EXPECT_TRUE(ui_.replaceQuestions.empty());
+        EXPECT_EQ(ReadWholeFile(outside), leadsTo);
+        EXPECT_FALSE(fs::is_symlink(out_ + "a_spr"));
+        EXPECT_EQ(Out("a_spr"), "abc");
+    }
 #endif
+}
+
+// Files that hold what the unpack would write but that it may not replace
+// (read-only, or held by another program) are not asked about and fail as
+// such files always do: an entry file fails its entry, a picture ends the unpack.
+TEST_F(Unpack, FilesAsTheArchiveMakesThemThatCannotBeReplacedFailAsOthersDo) {
+    const std::string archive =
+        PackedArchive({{"hull", ImageBlock({1, 2, 3, 4}, 1, 1, "\x01\x80")}, {"track_spr", "sprite bytes"}});
+    const struct {
+        const char* what;
+        std::string file;
+        bool held;  // else read-only
+    } cases[] = {
+        {"a read-only entry file", "track_spr", false},
+        {"an entry file held by another program", "track_spr", true},
+        {"a read-only picture", "hull.tga", false},
+        {"a picture held by another program", "hull.tga", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveAll(out_);
+        fs::create_directories(out_);
+        OpenAndUnpack(archive);
+        const std::string before = Out(c.file);
+        std::optional<platform::File> holder;
+        if (c.held) holder.emplace(out_ + c.file, platform::OpenMode::ReadShared);
+        else MakeReadOnly(out_ + c.file);
+        ui_ = ScriptedUi{};
+        ClickOpen(out_ + "Tanks.txt");
+
+        EXPECT_TRUE(ui_.replaceQuestions.empty());
+        if (c.file == "track_spr") {
+            EXPECT_EQ(ui_.messages, std::vector<std::string>{"Error saving image block track_spr"});
+            EXPECT_TRUE(ui_.errorReports.empty());
+            EXPECT_EQ(Manifest(), kManifestHeaderLine + "hull,1,2,3,4,1\r\ntrack_spr,0,0,0,0,failed\r\n");
+        } else {
+            EXPECT_TRUE(ui_.messages.empty());
+            ASSERT_EQ(ui_.errorReports.size(), 1u);
+            EXPECT_TRUE(ui_.errorReports[0].starts_with("Cannot create file " + out_ + "hull.tga: "))
+                << ui_.errorReports[0];
+            EXPECT_EQ(Manifest(), kManifestHeaderLine + "hull,1,2,3,4,0\r\ntrack_spr,0,0,0,0,failed\r\n");
+        }
+        holder.reset();
+        EXPECT_EQ(Out(c.file), before);
+    }
 }
 
 // A failed listing leaves an earlier directory in the table: the action ends

@@ -61,6 +61,8 @@ public:
     std::vector<ReplaceQuestion> replaceQuestions;
     // Runs while the next Save question is open, as another program would.
     std::function<void()> duringSaveQuestion;
+    // Runs while the next question whether to replace files is open.
+    std::function<void()> duringReplaceQuestion;
 
     std::optional<std::string> AskFileToOpen(DialogSettings& open) override {
         return Answer(open, openAnswers, openQuestions);
@@ -77,6 +79,7 @@ public:
     void ShowErrorReport(const std::string& text) override { errorReports.push_back(text); }
     ReplaceAnswer AskToReplace(const ReplaceQuestion& question) override {
         replaceQuestions.push_back(question);
+        if (duringReplaceQuestion) std::exchange(duringReplaceQuestion, nullptr)();
         if (replaceAnswers.empty()) return ReplaceAnswer::Replace;
         const ReplaceAnswer answer = replaceAnswers.front();
         replaceAnswers.pop_front();
