@@ -83,12 +83,42 @@ public:
         : key_((static_cast<std::uint64_t>(hash) << 31) | index) {}
     std::uint64_t HashBits() const { return key_ & ~kIndexBits; }
     std::uint32_t Index() const { return static_cast<std::uint32_t>(key_ & kIndexBits); }
+    // The key's byte from bit SHIFT up.
+    unsigned Byte(int shift) const { return static_cast<unsigned>(key_ >> shift) & 0xFF; }
     bool operator<(const NameKey& other) const { return key_ < other.key_; }
 
 private:
     static constexpr std::uint64_t kIndexBits = (std::uint64_t{1} << 31) - 1;
     std::uint64_t key_;
 };
+// Sorts keys as std::sort sorts them, but a byte at a time from the top, in
+// place, and runs of a few hundred keys by std::sort: the keys of a million
+// names sort in a fraction of the time that std::sort takes over them all,
+// whose comparisons of random hashes go either way and whose passes over
+// the whole array miss the processor's cache.
+void SortKeys(std::span<NameKey> keys, int shift = 56) {
+    constexpr std::size_t kSortedWhole = 512;
+    if (keys.size() <= kSortedWhole || shift < 0) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    std::array<std::size_t, 257> bounds{};  // bucket b runs from bounds[b] to bounds[b + 1]
+    for (const NameKey& key : keys) ++bounds[key.Byte(shift) + 1];
+    for (std::size_t b = 1; b < bounds.size(); ++b) bounds[b] += bounds[b - 1];
+    std::array<std::size_t, 256> next;  // the first place of each bucket not yet filled
+    std::copy_n(bounds.begin(), next.size(), next.begin());
+    for (unsigned b = 0; b < next.size(); ++b) {
+        // Each key taken out goes to its own bucket, the one there comes out in its stead.
+        for (std::size_t& at = next[b]; at < bounds[b + 1]; ++at) {
+            NameKey key = keys[at];
+            for (unsigned home = key.Byte(shift); home != b; home = key.Byte(shift)) std::swap(key, keys[next[home]++]);
+            keys[at] = key;
+        }
+    }
+    for (std::size_t b = 0; b + 1 < bounds.size(); ++b)
+        SortKeys(keys.subspan(bounds[b], bounds[b + 1] - bounds[b]), shift - 8);
+}
+
 struct Span {
     std::int32_t offset;
     std::int32_t size;
@@ -342,7 +372,7 @@ void CheckPlace(const Archive& archive, const Entry& entry, std::size_t index, E
 // another key shares, in directory order within each hash. Sorts KEYS.
 template <typename Each>
 void ForEachSharedHash(EntrySource& source, std::vector<NameKey>& keys, Each each) {
-    std::sort(keys.begin(), keys.end());
+    SortKeys(keys);
     for (std::size_t run = 0; run < keys.size();) {
         std::size_t end = run + 1;
         while (end < keys.size() && keys[end].HashBits() == keys[run].HashBits()) ++end;

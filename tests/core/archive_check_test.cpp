@@ -197,6 +197,24 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"hull", "its 492 bytes at offset 268 run 392 bytes past the end of the file (368 bytes): "
                                  "the unpack would write those as zeros", false, true}}}));
 
+// Among thousands of names, sorted a byte at a time, a repeated name and
+// one differing only in case are found as among a few.
+TEST_F(ArchiveCheck, RepeatedNamesAmongThousands) {
+    constexpr std::int32_t kCount = 3000;
+    const std::int32_t end = 4 + 264 * kCount;
+    std::vector<DirectoryEntry> entries;
+    for (std::int32_t i = 0; i < kCount; ++i) entries.push_back({"n" + std::to_string(i) + "_spr", end, 0});
+    entries[kCount - 2].name = "N5_spr";
+    entries[kCount - 1].name = "n7_spr";
+    EXPECT_EQ(Check(DirectoryBytes(kCount, entries)),
+              (Findings{{"N5_spr", "the name differs only in case from that of entry 6 (n5_spr): the unpack refuses the "
+                                   "entry where its folder ignores case (Windows, FAT, exFAT, FUSE)"},
+                        {"n7_spr", "the same name as entry 8"}}));
+    // One name for all: its keys differ only in their entries' indexes, down to the last byte.
+    for (DirectoryEntry& entry : entries) entry.name = "same_spr";
+    EXPECT_EQ(Check(DirectoryBytes(kCount, entries)), Findings(kCount - 1, {"same_spr", "the same name as entry 1"}));
+}
+
 // What the listing read is checked, not read again; a file whose entry
 // count changed since is checked as it now is.
 TEST_F(ArchiveCheck, FromAListingTakesTheListedEntriesWhileTheCountStillHolds) {
