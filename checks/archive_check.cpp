@@ -307,7 +307,7 @@ std::string Reference(std::string_view name, std::size_t index) {
 // one, or be the program's own.
 void CheckFilesOfName(const EntryNameFaults& faults, const std::string& manifestName, std::size_t index,
                       EntryFindings& out) {
-    const std::string refused = ": the unpack refuses the entry";
+    static const std::string refused = ": the unpack refuses the entry";  // made once, not for every entry
     if (faults.namesFolder) out.push_back({index, "the name is that of a folder, not a file" + refused});
     if (faults.hasFolderPart)
         out.push_back({index, "the name has a folder part: the unpack writes the entry into that folder below its "
