@@ -91,6 +91,7 @@ private:
     static constexpr std::uint64_t kIndexBits = (std::uint64_t{1} << 31) - 1;
     std::uint64_t key_;
 };
+
 // Sorts keys as std::sort sorts them, but a byte at a time from the top, in
 // place, and runs of a few hundred keys by std::sort: the keys of a million
 // names sort in a fraction of the time that std::sort takes over them all,
