@@ -27,11 +27,13 @@ std::string Summary(const std::string& archivePath, std::size_t findings, std::s
 
 }  // namespace
 
-std::optional<ArchiveDamage> FindDamage(const std::string& archivePath) {
+std::optional<ArchiveDamage> FindDamage(const Directory& directory) {
+    const std::string& archivePath = directory.ArchivePath();
+    if (archivePath.empty()) return std::nullopt;
     ArchiveDamage damage;
     std::size_t entriesPastEnd = 0;  // one such finding at most for each entry
     try {
-        checks::CheckArchive(archivePath, [&](const Finding& finding) {
+        checks::CheckListedArchive(archivePath, directory.Entries(), [&](const Finding& finding) {
             damage.findings.push_back(FindingLine(finding));
             if (finding.pastEnd) ++entriesPastEnd;
         });
@@ -43,8 +45,8 @@ std::optional<ArchiveDamage> FindDamage(const std::string& archivePath) {
     return damage;
 }
 
-void ShowDamage(UserInterface& ui, const std::string& archivePath) {
-    const std::optional<ArchiveDamage> damage = FindDamage(archivePath);
+void ShowDamage(UserInterface& ui, const Directory& directory) {
+    const std::optional<ArchiveDamage> damage = FindDamage(directory);
     if (!damage) return;
     std::string details;
     for (std::size_t i = 0; i < damage->findings.size() && i < kFindingsInDetails; ++i)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actions/user_interface.h"
+#include "core/directory.h"
 
 namespace quelm::actions {
 
@@ -18,11 +19,13 @@ struct ArchiveDamage {
     std::vector<std::string> findings;
 };
 
-// Nothing for a sound archive, and for one that the check cannot read, whose
-// unpack says why itself.
-std::optional<ArchiveDamage> FindDamage(const std::string& archivePath);
+// The check of the archive that a listing has just read whole into
+// DIRECTORY, its entries taken as listed instead of read again. Nothing for a
+// sound archive, for one that the check cannot read, whose unpack says why
+// itself, and for a directory that no archive was read whole into.
+std::optional<ArchiveDamage> FindDamage(const Directory& directory);
 
 // One box: the summary, and the findings as its details.
-void ShowDamage(UserInterface& ui, const std::string& archivePath);
+void ShowDamage(UserInterface& ui, const Directory& directory);
 
 }  // namespace quelm::actions

@@ -311,7 +311,7 @@ Outcome OpenAndUnpack(Workspace& workspace, UserInterface& ui) {
     if (listing.ending == Ending::Failed || workspace.directory.ArchivePath().empty() ||
         workspace.directory.ArchivePath() != workspace.archivePath)
         return listing;
-    if (listing.ending == Ending::Done) ShowDamage(ui, workspace.archivePath);  // before the unpack is asked for
+    if (listing.ending == Ending::Done) ShowDamage(ui, workspace.directory);  // before the unpack is asked for
     return UnpackListedArchive(workspace, ui, BaseName(workspace.archivePath));
 }
 

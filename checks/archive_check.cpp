@@ -44,7 +44,7 @@ struct Entry {
 };
 
 struct Archive {
-    platform::File& file;  // for the entries' bytes and names; the directory is read through another
+    platform::File& file;  // for the entries' bytes
     std::int64_t fileSize;
     std::int64_t dataStart;
     std::string manifestName;  // of the unpack, named after the archive
@@ -83,12 +83,43 @@ public:
         : key_((static_cast<std::uint64_t>(hash) << 31) | index) {}
     std::uint64_t HashBits() const { return key_ & ~kIndexBits; }
     std::uint32_t Index() const { return static_cast<std::uint32_t>(key_ & kIndexBits); }
+    // The key's byte from bit SHIFT up.
+    unsigned Byte(int shift) const { return static_cast<unsigned>(key_ >> shift) & 0xFF; }
     bool operator<(const NameKey& other) const { return key_ < other.key_; }
 
 private:
     static constexpr std::uint64_t kIndexBits = (std::uint64_t{1} << 31) - 1;
     std::uint64_t key_;
 };
+
+// Sorts keys as std::sort sorts them, but a byte at a time from the top, in
+// place, and runs of a few hundred keys by std::sort: the keys of a million
+// names sort in a fraction of the time that std::sort takes over them all,
+// whose comparisons of random hashes go either way and whose passes over
+// the whole array miss the processor's cache.
+void SortKeys(std::span<NameKey> keys, int shift = 56) {
+    constexpr std::size_t kSortedWhole = 512;
+    if (keys.size() <= kSortedWhole || shift < 0) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    std::array<std::size_t, 257> bounds{};  // bucket b runs from bounds[b] to bounds[b + 1]
+    for (const NameKey& key : keys) ++bounds[key.Byte(shift) + 1];
+    for (std::size_t b = 1; b < bounds.size(); ++b) bounds[b] += bounds[b - 1];
+    std::array<std::size_t, 256> next;  // the first place of each bucket not yet filled
+    std::copy_n(bounds.begin(), next.size(), next.begin());
+    for (unsigned b = 0; b < next.size(); ++b) {
+        // Each key taken out goes to its own bucket, the one there comes out in its stead.
+        for (std::size_t& at = next[b]; at < bounds[b + 1]; ++at) {
+            NameKey key = keys[at];
+            for (unsigned home = key.Byte(shift); home != b; home = key.Byte(shift)) std::swap(key, keys[next[home]++]);
+            keys[at] = key;
+        }
+    }
+    for (std::size_t b = 0; b + 1 < bounds.size(); ++b)
+        SortKeys(keys.subspan(bounds[b], bounds[b + 1] - bounds[b]), shift - 8);
+}
+
 struct Span {
     std::int32_t offset;
     std::int32_t size;
@@ -102,17 +133,92 @@ std::optional<Span> SpanOf(std::int64_t offset, std::int64_t size, std::size_t i
     return Span{static_cast<std::int32_t>(offset), static_cast<std::int32_t>(size), static_cast<std::uint32_t>(index)};
 }
 
-// The spans of the first COUNT entries, read again from the directory.
-std::vector<Span> SpansOfFirst(platform::File& file, std::size_t count, std::size_t room) {
-    std::vector<Span> spans;
-    spans.reserve(room);  // whole, so that no doubling of the vector takes twice the room
-    file.Seek(archive::DirectoryEntryPosition(0));
-    archive::DirectoryReader directory(file, count);
+// The name and offset of an entry, as the findings between entries name it.
+struct Record {
+    std::string name;
+    std::int32_t offset;
+};
+
+using EntryVisitor = std::function<void(const Entry&, std::size_t index)>;
+
+// Where the check takes the directory's entries from: the archive, read a
+// block at a time, or the entries that a listing of it has read already.
+class EntrySource {
+public:
+    virtual ~EntrySource() = default;
+    // Calls EACH with every entry and its index, in directory order.
+    virtual void ForEach(const EntryVisitor& each) = 0;
+    // The same for the first COUNT entries, again, while ForEach goes on.
+    virtual void ForEachOfFirst(std::size_t count, const EntryVisitor& each) = 0;
+    virtual Record At(std::size_t index) = 0;
+};
+
+void VisitBlocks(archive::DirectoryReader& directory, const EntryVisitor& each) {
     std::size_t index = 0;
     for (archive::DirectoryBlock block = directory.Next(); block.Count() > 0; block = directory.Next()) {
-        for (std::size_t i = 0; i < block.Count(); ++i, ++index)
-            if (const std::optional<Span> span = SpanOf(block.Offset(i), block.Size(i), index)) spans.push_back(*span);
+        for (std::size_t i = 0; i < block.Count(); ++i, ++index) {
+            const std::string_view name = block.Name(i);
+            each({name, name.size() < kNameFieldSize, block.Offset(i), block.Size(i)}, index);
+        }
     }
+}
+
+// The directory read from the archive: once through, from just after the
+// entry count, with one open file; read again, in part, with another.
+class ArchiveEntries : public EntrySource {
+public:
+    ArchiveEntries(platform::File& directoryFile, platform::File& file, std::size_t count)
+        : directoryFile_(directoryFile), file_(file), count_(count) {}
+
+    void ForEach(const EntryVisitor& each) override {
+        archive::DirectoryReader directory(directoryFile_, count_);
+        VisitBlocks(directory, each);
+    }
+    void ForEachOfFirst(std::size_t count, const EntryVisitor& each) override {
+        file_.Seek(archive::DirectoryEntryPosition(0));
+        archive::DirectoryReader directory(file_, count);
+        VisitBlocks(directory, each);
+    }
+    Record At(std::size_t index) override {
+        std::array<unsigned char, archive::kDirectoryEntrySize> bytes{};
+        file_.Seek(archive::DirectoryEntryPosition(static_cast<std::int64_t>(index)));
+        file_.ReadPadded(bytes.data(), bytes.size());
+        const archive::DirectoryBlock record(bytes);
+        return {std::string(record.Name(0)), record.Offset(0)};
+    }
+
+private:
+    platform::File& directoryFile_;
+    platform::File& file_;
+    std::size_t count_;
+};
+
+// The entries as a listing read them: a name of 256 bytes filled its field
+// without a NUL.
+class ListedEntries : public EntrySource {
+public:
+    explicit ListedEntries(std::span<const DirectoryEntry> entries) : entries_(entries) {}
+
+    void ForEach(const EntryVisitor& each) override { ForEachOfFirst(entries_.size(), each); }
+    void ForEachOfFirst(std::size_t count, const EntryVisitor& each) override {
+        for (std::size_t index = 0; index < count; ++index) {
+            const DirectoryEntry& entry = entries_[index];
+            each({entry.name.View(), entry.name.size() < kNameFieldSize, entry.offset, entry.size}, index);
+        }
+    }
+    Record At(std::size_t index) override { return {std::string(entries_[index].name.View()), entries_[index].offset}; }
+
+private:
+    std::span<const DirectoryEntry> entries_;
+};
+
+// The spans of the first COUNT entries, read again.
+std::vector<Span> SpansOfFirst(EntrySource& source, std::size_t count, std::size_t room) {
+    std::vector<Span> spans;
+    spans.reserve(room);  // whole, so that no doubling of the vector takes twice the room
+    source.ForEachOfFirst(count, [&](const Entry& entry, std::size_t index) {
+        if (const std::optional<Span> span = SpanOf(entry.offset, entry.size, index)) spans.push_back(*span);
+    });
     return spans;
 }
 
@@ -126,13 +232,13 @@ class OverlapFinder {
 public:
     explicit OverlapFinder(std::size_t entries) : entries_(entries) {}
 
-    void Add(platform::File& file, const Span& span) {
+    void Add(EntrySource& source, const Span& span) {
         if (spans_) {
             spans_->push_back(span);
         } else if (!furthest_ || span.offset >= furthest_->offset) {
             Pass(span);
         } else {
-            spans_ = SpansOfFirst(file, span.index, entries_);
+            spans_ = SpansOfFirst(source, span.index, entries_);
             spans_->push_back(span);
         }
     }
@@ -168,37 +274,23 @@ struct Kept {
 };
 
 // The entry count, or nothing after a finding about the archive as a whole.
-std::optional<std::size_t> EntryCount(platform::File& file, const std::string& path, Findings& findings) {
+std::optional<std::size_t> EntryCount(platform::File& file, const std::string& path, const FindingSink& report) {
     const archive::EntryCount count = archive::ReadAnnouncedCount(file);
     if (count.Truncated()) {
-        findings.push_back({path, to_string(count.fileSize) + " bytes, too short to hold an entry count"});
+        report({path, to_string(count.fileSize) + " bytes, too short to hold an entry count"});
         return std::nullopt;
     }
     if (count.Negative()) {
-        findings.push_back(
-            {path, "an entry count of " + to_string(count.announced) + ": the listing shows no entries"});
+        report({path, "an entry count of " + to_string(count.announced) + ": the listing shows no entries"});
         return std::nullopt;
     }
     if (!count.DirectoryFits()) {
-        findings.push_back({path, "the directory of " + to_string(count.announced) + " entries needs " +
-                                      to_string(count.DirectorySize()) + " bytes, but the file has only " +
-                                      to_string(count.fileSize)});
+        report({path, "the directory of " + to_string(count.announced) + " entries needs " +
+                          to_string(count.DirectorySize()) + " bytes, but the file has only " +
+                          to_string(count.fileSize)});
         return std::nullopt;
     }
     return count.Entries();
-}
-
-// The name and offset of the entry at INDEX, read again from the directory.
-struct Record {
-    std::string name;
-    std::int32_t offset;
-};
-Record RecordAt(platform::File& file, std::size_t index) {
-    std::array<unsigned char, archive::kDirectoryEntrySize> bytes{};
-    file.Seek(archive::DirectoryEntryPosition(static_cast<std::int64_t>(index)));
-    file.ReadPadded(bytes.data(), bytes.size());
-    const archive::DirectoryBlock record(bytes);
-    return {std::string(record.Name(0)), record.Offset(0)};
 }
 
 std::string Numbered(std::size_t index) { return "entry " + to_string(index + 1); }
@@ -216,7 +308,7 @@ std::string Reference(std::string_view name, std::size_t index) {
 // one, or be the program's own.
 void CheckFilesOfName(const EntryNameFaults& faults, const std::string& manifestName, std::size_t index,
                       EntryFindings& out) {
-    const std::string refused = ": the unpack refuses the entry";
+    static const std::string refused = ": the unpack refuses the entry";  // made once, not for every entry
     if (faults.namesFolder) out.push_back({index, "the name is that of a folder, not a file" + refused});
     if (faults.hasFolderPart)
         out.push_back({index, "the name has a folder part: the unpack writes the entry into that folder below its "
@@ -280,13 +372,13 @@ void CheckPlace(const Archive& archive, const Entry& entry, std::size_t index, E
 // Calls EACH with the index and name of every entry whose key's hash
 // another key shares, in directory order within each hash. Sorts KEYS.
 template <typename Each>
-void ForEachSharedHash(platform::File& file, std::vector<NameKey>& keys, Each each) {
-    std::sort(keys.begin(), keys.end());
+void ForEachSharedHash(EntrySource& source, std::vector<NameKey>& keys, Each each) {
+    SortKeys(keys);
     for (std::size_t run = 0; run < keys.size();) {
         std::size_t end = run + 1;
         while (end < keys.size() && keys[end].HashBits() == keys[run].HashBits()) ++end;
         for (std::size_t i = run; end - run > 1 && i < end; ++i)
-            each(keys[i].Index(), RecordAt(file, keys[i].Index()).name);
+            each(keys[i].Index(), source.At(keys[i].Index()).name);
         run = end;
     }
 }
@@ -294,10 +386,10 @@ void ForEachSharedHash(platform::File& file, std::vector<NameKey>& keys, Each ea
 // Each entry whose name an entry before it has already, and each whose name
 // an entry before it has but for the case of its letters; a name repeated
 // exactly is reported only so.
-void CheckRepeatedNames(platform::File& file, std::vector<NameKey>& foldedKeys, Relations& out) {
+void CheckRepeatedNames(EntrySource& source, std::vector<NameKey>& foldedKeys, Relations& out) {
     std::unordered_map<std::string, std::uint32_t> firsts;        // by the name
     std::unordered_map<std::string, std::uint32_t> foldedFirsts;  // by the folded name
-    ForEachSharedHash(file, foldedKeys, [&](std::uint32_t index, std::string name) {
+    ForEachSharedHash(source, foldedKeys, [&](std::uint32_t index, std::string name) {
         const auto [first, added] = firsts.try_emplace(name, index);
         if (!added) {
             out.push_back({index, first->second, Relation::Kind::SameName});
@@ -308,15 +400,15 @@ void CheckRepeatedNames(platform::File& file, std::vector<NameKey>& foldedKeys, 
     });
 }
 
-std::string RelationText(platform::File& file, const Relation& relation) {
-    const Record other = RecordAt(file, relation.other);
+std::string RelationText(EntrySource& source, const Relation& relation) {
+    const Record other = source.At(relation.other);
     switch (relation.kind) {
         case Relation::Kind::SameName: return "the same name as " + Numbered(relation.other);
         case Relation::Kind::CaseTwin:
             return "the name differs only in case from that of " + Reference(other.name, relation.other) +
                    ": the unpack refuses the entry where its folder ignores case (Windows, FAT, exFAT, FUSE)";
         case Relation::Kind::Overlap:
-            return "its bytes at offset " + to_string(RecordAt(file, relation.index).offset) + " overlap those of " +
+            return "its bytes at offset " + to_string(source.At(relation.index).offset) + " overlap those of " +
                    Reference(other.name, relation.other) + " at offset " + to_string(other.offset);
     }
     return {};
@@ -363,16 +455,16 @@ void CheckImageBlock(const Archive& archive, const Entry& entry, std::size_t ind
 
 // Reports the findings between entries in directory order, their subjects
 // and texts read again from the directory.
-void ReportInDirectoryOrder(platform::File& file, Relations relations, const FindingSink& report) {
+void ReportInDirectoryOrder(EntrySource& source, Relations relations, const FindingSink& report) {
     std::stable_sort(relations.begin(), relations.end(),
                      [](const Relation& a, const Relation& b) { return a.index < b.index; });
     for (const Relation& relation : relations)
-        report({Subject(RecordAt(file, relation.index).name, relation.index), RelationText(file, relation)});
+        report({Subject(source.At(relation.index).name, relation.index), RelationText(source, relation)});
 }
 
 // Checks one entry on its own, reports what it finds, and keeps what the
 // checks across entries need.
-void CheckEntry(const Archive& archive, const Entry& entry, std::size_t index, Kept& kept,
+void CheckEntry(const Archive& archive, EntrySource& source, const Entry& entry, std::size_t index, Kept& kept,
                 const FindingSink& report) {
     EntryFindings found;
     CheckName(archive, entry, index, found);
@@ -383,38 +475,43 @@ void CheckEntry(const Archive& archive, const Entry& entry, std::size_t index, K
         report({.subject = Subject(entry.name, index), .text = std::move(each.text), .pastEnd = each.pastEnd});
     const auto at = static_cast<std::uint32_t>(index);
     kept.foldedNames.emplace_back(FoldedCaseHash(entry.name), at);
-    if (const std::optional<Span> span = SpanOf(entry.offset, entry.size, index)) kept.overlaps.Add(archive.file, *span);
+    if (const std::optional<Span> span = SpanOf(entry.offset, entry.size, index)) kept.overlaps.Add(source, *span);
+}
+
+// Checks every entry that SOURCE gives of the archive open as FILE.
+void CheckEntries(const std::string& path, platform::File& file, std::size_t count, EntrySource& source,
+                  const FindingSink& report) {
+    const Archive archive{file, file.Size(), archive::DataAreaStart(static_cast<std::int64_t>(count)),
+                          images::ManifestName(BaseName(path))};
+    Kept kept{{}, OverlapFinder(count)};
+    // Reserved whole, so that no doubling of a vector takes twice the room.
+    kept.foldedNames.reserve(count);
+    source.ForEach(
+        [&](const Entry& entry, std::size_t index) { CheckEntry(archive, source, entry, index, kept, report); });
+    Relations relations;
+    CheckRepeatedNames(source, kept.foldedNames, relations);
+    kept.overlaps.Finish(relations);
+    ReportInDirectoryOrder(source, std::move(relations), report);
 }
 
 }  // namespace
 
 void CheckArchive(const std::string& path, const FindingSink& report) {
     platform::File directoryFile(path, platform::OpenMode::ReadShared);
-    Findings whole;
-    const std::optional<std::size_t> count = EntryCount(directoryFile, path, whole);
-    if (!count) {
-        for (const Finding& finding : whole) report(finding);
-        return;
-    }
+    const std::optional<std::size_t> count = EntryCount(directoryFile, path, report);
+    if (!count) return;
     platform::File file(path, platform::OpenMode::ReadShared);
-    const Archive archive{file, file.Size(), archive::DataAreaStart(static_cast<std::int64_t>(*count)),
-                          images::ManifestName(BaseName(path))};
-    Kept kept{{}, OverlapFinder(*count)};
-    // Reserved whole, so that no doubling of a vector takes twice the room.
-    kept.foldedNames.reserve(*count);
-    archive::DirectoryReader directory(directoryFile, *count);
-    std::size_t index = 0;
-    for (archive::DirectoryBlock block = directory.Next(); block.Count() > 0; block = directory.Next()) {
-        for (std::size_t i = 0; i < block.Count(); ++i, ++index) {
-            const std::string_view name = block.Name(i);
-            CheckEntry(archive, {name, name.size() < kNameFieldSize, block.Offset(i), block.Size(i)},
-                       index, kept, report);
-        }
-    }
-    Relations relations;
-    CheckRepeatedNames(file, kept.foldedNames, relations);
-    kept.overlaps.Finish(relations);
-    ReportInDirectoryOrder(file, std::move(relations), report);
+    ArchiveEntries entries(directoryFile, file, *count);
+    CheckEntries(path, file, *count, entries, report);
+}
+
+void CheckListedArchive(const std::string& path, std::span<const DirectoryEntry> entries, const FindingSink& report) {
+    platform::File file(path, platform::OpenMode::ReadShared);
+    const std::optional<std::size_t> count = EntryCount(file, path, report);
+    if (!count) return;
+    if (*count != entries.size()) return CheckArchive(path, report);  // the file changed since its listing
+    ListedEntries listed(entries);
+    CheckEntries(path, file, *count, listed, report);
 }
 
 }  // namespace quelm::checks

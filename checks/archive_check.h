@@ -4,8 +4,10 @@
 // become files, and image blocks whose header does not fit their entry.
 #pragma once
 
+#include <span>
 #include <string>
 
+#include "core/directory.h"
 #include "core/finding.h"
 
 namespace quelm::checks {
@@ -19,5 +21,12 @@ namespace quelm::checks {
 // cannot hold gives one finding under the path instead. Only reads the
 // archive; throws FileError when it cannot.
 void CheckArchive(const std::string& path, const FindingSink& report);
+
+// CheckArchive of the archive at PATH whose whole directory a listing has
+// read as ENTRIES: the entries are taken as listed, not read again; the
+// entry count, the file's size and the image blocks' headers are read from
+// the file. A file whose count no longer matches the entries, changed since
+// the listing, is checked as CheckArchive checks it.
+void CheckListedArchive(const std::string& path, std::span<const DirectoryEntry> entries, const FindingSink& report);
 
 }  // namespace quelm::checks

@@ -177,7 +177,7 @@ int Unpack(const std::string& archivePath, const std::string& folder, TerminalUi
     const bool separated = !target.empty() && platform::IsPathSeparator(target.back());
     TerminalUi ui(archivePath, separated ? target : target + platform::kPathSeparator, options);
     if (!actions::ListChosenArchive(state, ui).Succeeded()) return 1;
-    if (const std::optional<actions::ArchiveDamage> damage = actions::FindDamage(state.archivePath)) {
+    if (const std::optional<actions::ArchiveDamage> damage = actions::FindDamage(state.directory)) {
         ui.ShowNotes({damage->summary});
         ui.ShowNotes(damage->findings);
     }

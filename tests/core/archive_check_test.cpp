@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_format.h"
 #include "platform/file.h"
 #include "support/archive_fixtures.h"
 #include "support/findings.h"
@@ -28,11 +29,31 @@ std::string BlockWith(std::int32_t width, std::int32_t height, std::int32_t bloc
     return block;
 }
 
+// The entries as a listing reads them, for the check that takes them so.
+DirectoryEntries Listed(const std::string& path) {
+    platform::File archive(path, platform::OpenMode::ReadShared);
+    return archive::ReadDirectoryEntries(archive);
+}
+
+Findings CollectedFromListing(const std::string& path, const DirectoryEntries& entries) {
+    return Collected([&](const std::string& checked, const FindingSink& report) {
+        checks::CheckListedArchive(checked, entries, report);
+    }, path);
+}
+
 class ArchiveCheck : public ::testing::Test {
 protected:
+    // The findings of the check; those of the check handed the listed
+    // entries, where a listing reads the archive, are the same.
     Findings Check(const std::string& bytes) {
         WriteWholeFile(path_, bytes);
-        return Collected(CheckArchive, path_);
+        const Findings findings = Collected(CheckArchive, path_);
+        try {
+            EXPECT_EQ(CollectedFromListing(path_, Listed(path_)), findings) << "from the listing";
+        } catch (const platform::FileError&) {
+            // A listing refuses a directory that the file cannot hold.
+        }
+        return findings;
     }
 
     TempFolder folder_;
@@ -176,6 +197,39 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"hull", "its 492 bytes at offset 268 run 392 bytes past the end of the file (368 bytes): "
                                  "the unpack would write those as zeros", false, true}}}));
 
+// Among thousands of names, sorted a byte at a time, a repeated name and
+// one differing only in case are found as among a few.
+TEST_F(ArchiveCheck, RepeatedNamesAmongThousands) {
+    constexpr std::int32_t kCount = 3000;
+    const std::int32_t end = 4 + 264 * kCount;
+    std::vector<DirectoryEntry> entries;
+    for (std::int32_t i = 0; i < kCount; ++i) entries.push_back({"n" + std::to_string(i) + "_spr", end, 0});
+    entries[kCount - 2].name = "N5_spr";
+    entries[kCount - 1].name = "n7_spr";
+    EXPECT_EQ(Check(DirectoryBytes(kCount, entries)),
+              (Findings{{"N5_spr", "the name differs only in case from that of entry 6 (n5_spr): the unpack refuses the "
+                                   "entry where its folder ignores case (Windows, FAT, exFAT, FUSE)"},
+                        {"n7_spr", "the same name as entry 8"}}));
+    // One name for all: its keys differ only in their entries' indexes, down to the last byte.
+    for (DirectoryEntry& entry : entries) entry.name = "same_spr";
+    EXPECT_EQ(Check(DirectoryBytes(kCount, entries)), Findings(kCount - 1, {"same_spr", "the same name as entry 1"}));
+}
+
+// What the listing read is checked, not read again; a file whose entry
+// count changed since is checked as it now is.
+TEST_F(ArchiveCheck, FromAListingTakesTheListedEntriesWhileTheCountStillHolds) {
+    WriteWholeFile(path_, DirectoryBytes(2, {{"a_spr", 532, 1}, {"b_spr", 533, 1}}) + "xy");
+    const DirectoryEntries listed = Listed(path_);
+    WriteWholeFile(path_, DirectoryBytes(2, {{"a_spr", 532, 1}, {"a_spr", 533, 1}}) + "xy");
+    EXPECT_EQ(CollectedFromListing(path_, listed), Findings{}) << "the entries as listed";
+    WriteWholeFile(path_, DirectoryBytes(3, {{"a_spr", 796, 1}, {"a_spr", 797, 1}, {"c_spr", 798, 1}}) + "xyz");
+    EXPECT_EQ(CollectedFromListing(path_, listed), (Findings{{"a_spr", "the same name as entry 1"}}))
+        << "a count changed since the listing";
+    WriteWholeFile(path_, Int32Bytes(-2));
+    EXPECT_EQ(CollectedFromListing(path_, listed),
+              (Findings{{path_, "an entry count of -2: the listing shows no entries"}}));
+}
+
 TEST_F(ArchiveCheck, OnlyReadsAndReportsAFileThatCannotBeOpened) {
     const std::string bytes = PackedArchive({{"hull", kBlock}});
     WriteWholeFile(path_, bytes);
@@ -183,6 +237,7 @@ TEST_F(ArchiveCheck, OnlyReadsAndReportsAFileThatCannotBeOpened) {
     EXPECT_EQ(Collected(CheckArchive, path_), Findings{}) << "a read-only archive can be checked";
     EXPECT_EQ(ReadWholeFile(path_), bytes);
     EXPECT_THROW(Collected(CheckArchive, folder_ / "Missing.azp"), platform::FileError);
+    EXPECT_THROW(CollectedFromListing(folder_ / "Missing.azp", {}), platform::FileError);
 }
 
 }  // namespace

@@ -4,14 +4,30 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "archive/archive_format.h"
+#include "platform/file.h"
 #include "support/archive_fixtures.h"
 #include "support/image_fixtures.h"
 #include "support/test_support.h"
 
 namespace quelm::testing {
 namespace {
+
+// The directory of the archive as a listing leaves it, read whole.
+Directory Listed(const std::string& path, DirectoryEntries entries) {
+    Directory directory;
+    directory.Replace(std::move(entries));
+    directory.SetArchivePath(path);
+    return directory;
+}
+
+Directory Listed(const std::string& path) {
+    platform::File archive(path, platform::OpenMode::ReadShared);
+    return Listed(path, archive::ReadDirectoryEntries(archive));
+}
 
 TEST(ArchiveDamage, SumsUpTheChecksFindingsAndListsEachAsCheckPrintsIt) {
     TempFolder folder;
@@ -41,7 +57,7 @@ TEST(ArchiveDamage, SumsUpTheChecksFindingsAndListsEachAsCheckPrintsIt) {
     };
     for (const Case& c : cases) {
         WriteWholeFile(archive, c.bytes);
-        const std::optional<actions::ArchiveDamage> damage = actions::FindDamage(archive);
+        const std::optional<actions::ArchiveDamage> damage = actions::FindDamage(Listed(archive));
         ASSERT_EQ(damage.has_value(), c.summary.has_value()) << c.what;
         if (!damage) continue;
         EXPECT_EQ(damage->summary, *c.summary) << c.what;
@@ -49,7 +65,8 @@ TEST(ArchiveDamage, SumsUpTheChecksFindingsAndListsEachAsCheckPrintsIt) {
             EXPECT_EQ(damage->findings, c.findings) << c.what;
         }
     }
-    EXPECT_FALSE(actions::FindDamage(folder / "Missing.azp")) << "the unpack reports what cannot be read";
+    EXPECT_FALSE(actions::FindDamage(Listed(folder / "Missing.azp", {}))) << "the unpack reports what cannot be read";
+    EXPECT_FALSE(actions::FindDamage(Directory())) << "no archive was listed whole";
 }
 
 }  // namespace
