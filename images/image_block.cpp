@@ -308,11 +308,10 @@ const std::unordered_set<std::string>& EntryRebuilder::OtherCasePictures(const s
     listedFolder_ = folder;
     if (platform::Folder(folder).IgnoresCase()) return otherCasePictures_;
     const std::string_view extension = kPictureExtension;
-    for (std::string& name : platform::NamesInFolder(folder)) {
-        const std::string_view ending =
-            std::string_view(name).substr(name.size() - std::min(name.size(), extension.size()));
-        if (ending != extension && SameIgnoringCase(ending, extension)) otherCasePictures_.insert(std::move(name));
-    }
+    platform::ForEachNameInFolder(folder, [&](std::string_view name) {
+        const std::string_view ending = name.substr(name.size() - std::min(name.size(), extension.size()));
+        if (ending != extension && SameIgnoringCase(ending, extension)) otherCasePictures_.emplace(name);
+    });
     return otherCasePictures_;
 }
 

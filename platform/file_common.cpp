@@ -147,6 +147,12 @@ std::string FolderPart(std::string_view path) {
     return std::string(path.substr(0, end));
 }
 
+std::vector<std::string> NamesInFolder(const std::string& folder) {
+    std::vector<std::string> names;
+    ForEachNameInFolder(folder, [&names](std::string_view name) { names.emplace_back(name); });
+    return names;
+}
+
 namespace {
 
 // Up to count bytes into buffer by readSome(done, at, left), one system read
