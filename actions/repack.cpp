@@ -27,7 +27,7 @@ namespace {
 // Handles one data line: rebuilds its entry file unless it is a sprite's or
 // its switch keeps the file. Gives the line's entry to lay out, sized where it
 // was rebuilt; adds the rebuilder's notes to notes.
-DirectoryEntry RebuildLine(std::string_view text, const std::string& folder, images::EntryRebuilder& rebuilder,
+DirectoryEntry RebuildLine(std::string_view text, const platform::Folder& folder, images::EntryRebuilder& rebuilder,
                            std::vector<std::string>& notes) {
     using Kind = images::DataLine::Kind;
     images::DataLine line = images::ReadDataLine(text);
@@ -78,8 +78,8 @@ Failure RepackFailure(const std::string& manifestPath, const std::exception& fai
 // Everything up to the layout. Nothing when the manifest is too short to hold
 // any image data, which has then been reported, or when the user stopped it.
 std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, const std::string& manifestPath,
-                                       std::optional<EntrySpool>& spool, Outcome& outcome) {
-    const std::string folder = platform::FolderPart(manifestPath);
+                                       const platform::Folder& folder, std::optional<EntrySpool>& spool,
+                                       Outcome& outcome) {
     std::optional<platform::File> manifest(std::in_place, manifestPath, platform::OpenMode::ReadShared);
     std::string bytes = platform::ReadWhole(*manifest);
     images::ManifestLines lines(bytes);
@@ -97,7 +97,7 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
     lines.Next();  // the header, whatever it holds
     const std::size_t dataLines = lines.Count();
     entries.reserve(dataLines);
-    spool.emplace(folder, dataLines);
+    spool.emplace(folder.Path(), dataLines);
     while (std::optional<std::string_view> line = lines.Next()) {
         progress->StepProgress();
         try {
@@ -142,7 +142,7 @@ Outcome RepackFromManifest(Workspace& workspace, UserInterface& ui) {
     try {
         const platform::Folder folder(platform::FolderPart(manifestPath));
         lock.emplace(folder, platform::FolderLock::Use::Reading);
-        layout = RebuildAndLayOut(workspace, ui, manifestPath, spool, outcome);
+        layout = RebuildAndLayOut(workspace, ui, manifestPath, folder, spool, outcome);
     } catch (const platform::FolderLock::InUse& busy) {
         return ShowAndStop(ui, outcome, {manifestPath, busy.what(), {}});
     } catch (const std::exception& failure) {

@@ -209,19 +209,25 @@ void WritePictureOfEntry(const platform::Folder& folder, const std::string& name
 
 RebuiltEntry RebuildEntryFromPicture(const std::string& folder, const std::string& name,
                                      const AnchorRecord& anchors) {
-    return EntryRebuilder().Rebuild(folder, name, anchors);
+    return EntryRebuilder().Rebuild(platform::Folder(folder), name, anchors);
 }
 
-RebuiltEntry EntryRebuilder::Rebuild(const std::string& folder, const std::string& name,
+RebuiltEntry EntryRebuilder::Rebuild(const platform::Folder& folder, const std::string& name,
                                      const AnchorRecord& anchors) {
     // Opened for writing too although only read: a read-only picture, or one
     // that another program holds, is refused before the entry file is touched.
-    const std::string entryPath = EntryPath(folder, name);
+    const std::string entryPath = EntryPath(folder.Path(), name);
     File picture(entryPath + kPictureExtension, OpenMode::ReadWriteExclusive);
     // Entry files are working copies: syncing each one would make a repack of
-    // thousands of entries wait on the disk thousands of times.
-    std::optional<platform::ReplacementFile> entry(std::in_place, entryPath,
-                                                   platform::ReplacementFile::Durability::Unsynced);
+    // thousands of entries wait on the disk thousands of times. A name with a
+    // folder part is followed through links there, as its picture's path is.
+    constexpr auto kUnsynced = platform::ReplacementFile::Durability::Unsynced;
+    std::optional<platform::ReplacementFile> entry;
+    const auto replaceEntry = [&] {
+        if (std::ranges::any_of(name, platform::IsPathSeparator)) entry.emplace(entryPath, kUnsynced);
+        else entry.emplace(folder, name, kUnsynced);
+    };
+    replaceEntry();
     const TgaLayout layout = ReadTgaLayout(picture, ShownName(name) + kPictureExtension);
     ReplacedHeader replaced;
     replaced.size = entry->ReadTarget(0, replaced.bytes.data(), replaced.bytes.size());
@@ -237,7 +243,7 @@ RebuiltEntry EntryRebuilder::Rebuild(const std::string& folder, const std::strin
         // An alpha channel of one value everywhere tells nothing: the block is
         // made again, its bits borrowed, over a fresh replacement.
         entry.reset();
-        entry.emplace(entryPath, platform::ReplacementFile::Durability::Unsynced);
+        replaceEntry();
         bits = borrowed;
         written = WriteBlock(*entry, picture, layout, anchors, replaced.Start(), bits);
     }

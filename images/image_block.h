@@ -148,7 +148,9 @@ struct BuiltBlock {
 // block takes a band of rows at a time, never its whole size.
 class EntryRebuilder {
 public:
-    RebuiltEntry Rebuild(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
+    // FOLDER stays open for the repack's length: the entry files named in it
+    // are replaced through it, not each through a folder opened anew.
+    RebuiltEntry Rebuild(const platform::Folder& folder, const std::string& name, const AnchorRecord& anchors);
     // The bytes of the entry file as the last Rebuild left it, its header and
     // its pixel words, where the words came as one band of rows: they stay
     // until the next Rebuild. Nothing for a larger block.
