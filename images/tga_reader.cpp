@@ -545,7 +545,8 @@ TgaLayout CheckTgaHeader(const std::string& pictureName, std::span<const unsigne
 TgaLayout ReadTgaLayout(platform::File& picture, const std::string& pictureName) {
     std::array<unsigned char, kTgaHeaderSize> header{};
     const std::size_t got = picture.ReadAt(0, header.data(), header.size());
-    return CheckTgaHeader(pictureName, std::span(header).first(got), static_cast<std::uint64_t>(picture.Size()));
+    return CheckTgaHeader(pictureName, std::span(header).first(got),
+                          static_cast<std::uint64_t>(picture.SizeWhenOpened()));
 }
 
 bool DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> picture,
