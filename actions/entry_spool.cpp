@@ -23,7 +23,7 @@ constexpr std::int64_t kLargestEntryKept = 32 * 1024;
 // A name that one file has under no other spelling but its case: no folder
 // part, no "." or "..", only ASCII letters (whose case every system folds
 // alike).
-bool PlainName(const std::string& name) {
+bool PlainName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     return std::ranges::none_of(name, [](char c) {
         return platform::IsPathSeparator(c) || static_cast<unsigned char>(c) >= 0x80;
@@ -58,7 +58,7 @@ void EntrySpool::Keep(std::size_t index, std::span<const std::span<const unsigne
     size_ += size;
 }
 
-void EntrySpool::EndKeeping(const std::vector<std::string>& names) {
+void EntrySpool::EndKeeping(const DirectoryEntries& entries) {
     if (!scratch_) return;
     try {
         WriteBuffer();
@@ -68,19 +68,20 @@ void EntrySpool::EndKeeping(const std::vector<std::string>& names) {
     }
     buffer_ = {};  // its memory goes before the directory's is taken
     ended_ = true;
-    ForgetRepeatedNames(names);
+    ForgetRepeatedNames(entries);
 }
 
-void EntrySpool::ForgetRepeatedNames(const std::vector<std::string>& names) {
-    std::vector<std::uint32_t> order(names.size());
+void EntrySpool::ForgetRepeatedNames(const DirectoryEntries& entries) {
+    const auto name = [&](std::uint32_t line) { return entries[line].name.View(); };
+    std::vector<std::uint32_t> order(entries.size());
     std::iota(order.begin(), order.end(), 0);
-    std::ranges::sort(order, [&](std::uint32_t a, std::uint32_t b) { return LessIgnoringCase(names[a], names[b]); });
-    const auto same = [&](std::uint32_t a, std::uint32_t b) { return SameIgnoringCase(names[a], names[b]); };
+    std::ranges::sort(order, [&](std::uint32_t a, std::uint32_t b) { return LessIgnoringCase(name(a), name(b)); });
+    const auto same = [&](std::uint32_t a, std::uint32_t b) { return SameIgnoringCase(name(a), name(b)); };
     for (std::size_t i = 0; i < order.size(); ++i) {
         const std::uint32_t line = order[i];
         if (line >= kept_.size()) continue;
         const bool repeated = (i > 0 && same(order[i - 1], line)) || (i + 1 < order.size() && same(order[i + 1], line));
-        if (repeated || !PlainName(names[line])) kept_[line] = {};
+        if (repeated || !PlainName(name(line))) kept_[line] = {};
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/directory.h"
 #include "platform/file.h"
 
 namespace quelm::actions {
@@ -31,12 +32,12 @@ public:
     // in parts, unless the entry is too large to gain from it or the spool
     // is full. A failed write leaves the spool holding nothing.
     void Keep(std::size_t index, std::span<const std::span<const unsigned char>> parts);
-    // Ends the keeping, the names of every data line given: what is kept
+    // Ends the keeping, the entries of every data line given: what is kept
     // goes to the scratch file, and the entries whose names stand on another
     // line too, in any case of their letters, or have a folder part are
     // forgotten: a later line may have rebuilt their file under another
     // spelling of its name, and the writing then reads it again.
-    void EndKeeping(const std::vector<std::string>& names);
+    void EndKeeping(const DirectoryEntries& entries);
 
     // The bytes of the entry of data line index, when the spool holds them.
     std::optional<Place> Find(std::size_t index) const;
@@ -51,7 +52,7 @@ private:
         std::uint32_t size = 0;
     };
     void WriteBuffer();
-    void ForgetRepeatedNames(const std::vector<std::string>& names);
+    void ForgetRepeatedNames(const DirectoryEntries& entries);
     void Drop() noexcept;
 
     std::optional<platform::File> scratch_;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "actions/outcome.h"
 #include "actions/user_interface.h"
@@ -24,14 +24,19 @@ struct Layout {
     bool Complete() const { return !failure; }
 };
 
-// The sizes of the entry files that the caller has just written or compared
-// whole, by the index of their names; none for the others.
-using KnownSizes = std::vector<std::optional<std::int64_t>>;
+// The size of an entry that the layout looks up in its entry file.
+inline constexpr std::int32_t kSizeOfEntryFile = -1;
 
-// One entry per name, in order, with the packed offsets and the sizes of the
-// entry files in the manifest's folder. An entry file whose size is known is
-// not opened again: it was open for writing a moment ago.
-Layout LayOutDirectory(Directory& directory, UserInterface& ui, const std::vector<std::string>& names,
-                       const std::string& manifestPath, const KnownSizes& knownSizes = {});
+// An entry of a data line before the layout, named: its size is that of the
+// entry file that the caller has just written or compared whole, where given,
+// else kSizeOfEntryFile. A size that no archive can hold stays one.
+DirectoryEntry EntryToLayOut(std::string_view name, std::optional<std::int64_t> size = std::nullopt);
+
+// Every entry in order, its offset packed and its size that of its entry file
+// in the manifest's folder unless the caller knew it. An entry file whose
+// size is known is not opened again: it was open for writing a moment ago.
+// The directory then holds the entries.
+Layout LayOutDirectory(Directory& directory, UserInterface& ui, DirectoryEntries entries,
+                       const std::string& manifestPath);
 
 }  // namespace quelm::actions

@@ -25,11 +25,10 @@ namespace quelm::actions {
 namespace {
 
 // Handles one data line: rebuilds its entry file unless it is a sprite's or
-// its switch keeps the file. Gives the line's entry name, and the size of its
-// entry file where it was rebuilt; adds the rebuilder's notes to notes.
-std::pair<std::string, std::optional<std::int64_t>> RebuildLine(std::string_view text, const std::string& folder,
-                                                                images::EntryRebuilder& rebuilder,
-                                                                std::vector<std::string>& notes) {
+// its switch keeps the file. Gives the line's entry to lay out, sized where it
+// was rebuilt; adds the rebuilder's notes to notes.
+DirectoryEntry RebuildLine(std::string_view text, const platform::Folder& folder, images::EntryRebuilder& rebuilder,
+                           std::vector<std::string>& notes) {
     using Kind = images::DataLine::Kind;
     images::DataLine line = images::ReadDataLine(text);
     if (line.kind == Kind::NoFields) throw std::runtime_error("A data line holds no fields");
@@ -37,11 +36,11 @@ std::pair<std::string, std::optional<std::int64_t>> RebuildLine(std::string_view
         throw std::runtime_error("The line of " + ShownName(line.name) + " has fewer than six fields");
     if (line.kind == Kind::NotUnpacked)
         throw std::runtime_error(ShownName(line.name) + " was not unpacked: unpack again");
-    if (line.kind == Kind::KeepsEntryFile) return {std::move(line.name), std::nullopt};
+    if (line.kind == Kind::KeepsEntryFile) return EntryToLayOut(line.name);
     images::RebuiltEntry rebuilt = rebuilder.Rebuild(folder, line.name, line.Anchors());
     notes.insert(notes.end(), std::make_move_iterator(rebuilt.notes.begin()),
                  std::make_move_iterator(rebuilt.notes.end()));
-    return {std::move(line.name), rebuilt.size};
+    return EntryToLayOut(line.name, rebuilt.size);
 }
 
 // A failure of one data line, named by its number (the header being line 1)
@@ -79,8 +78,8 @@ Failure RepackFailure(const std::string& manifestPath, const std::exception& fai
 // Everything up to the layout. Nothing when the manifest is too short to hold
 // any image data, which has then been reported, or when the user stopped it.
 std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, const std::string& manifestPath,
-                                       std::optional<EntrySpool>& spool, Outcome& outcome) {
-    const std::string folder = platform::FolderPart(manifestPath);
+                                       const platform::Folder& folder, std::optional<EntrySpool>& spool,
+                                       Outcome& outcome) {
     std::optional<platform::File> manifest(std::in_place, manifestPath, platform::OpenMode::ReadShared);
     std::string bytes = platform::ReadWhole(*manifest);
     images::ManifestLines lines(bytes);
@@ -92,39 +91,37 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
         ShowAndStop(ui, outcome, {manifestPath, images::kNoImageData, {}});
         return std::nullopt;
     }
-    std::vector<std::string> names;
-    KnownSizes rebuiltSizes;
+    // The entries as the data lines name them, their sizes where rebuilt.
+    DirectoryEntries entries;
     images::EntryRebuilder rebuilder;
     lines.Next();  // the header, whatever it holds
     const std::size_t dataLines = lines.Count();
-    names.reserve(dataLines);
-    rebuiltSizes.reserve(dataLines);
-    spool.emplace(folder, dataLines);
+    entries.reserve(dataLines);
+    spool.emplace(folder.Path(), dataLines);
     while (std::optional<std::string_view> line = lines.Next()) {
         progress->StepProgress();
         try {
-            auto [name, size] = RebuildLine(*line, folder, rebuilder, outcome.notes);
-            const auto entryBytes = size ? rebuilder.LastEntryBytes() : std::nullopt;
-            if (entryBytes) spool->Keep(names.size(), *entryBytes);
-            names.push_back(std::move(name));
-            rebuiltSizes.push_back(size);
+            DirectoryEntry entry = RebuildLine(*line, folder, rebuilder, outcome.notes);
+            const auto entryBytes = entry.size != kSizeOfEntryFile ? rebuilder.LastEntryBytes() : std::nullopt;
+            if (entryBytes) spool->Keep(entries.size(), *entryBytes);
+            entries.push_back(std::move(entry));
         } catch (const std::exception& failure) {
-            throw LineFailure(names.size() + 2, *line, failure);
+            throw LineFailure(entries.size() + 2, *line, failure);
         }
         // Stopped by the user: the entry files rebuilt so far stay, nothing
         // is laid out or written.
         if (progress->Cancelled()) {
             outcome.ending = Ending::Stopped;
-            outcome.made = StoppedRepackText(names.size(), dataLines);
+            outcome.made = StoppedRepackText(entries.size(), dataLines);
             return std::nullopt;
         }
     }
-    if (names.empty()) throw std::runtime_error(images::NoDataLinesText(bytes));
+    if (entries.empty()) throw std::runtime_error(images::NoDataLinesText(bytes));
     manifest.reset();
-    bytes = std::string();  // its memory goes before the directory's is taken
-    spool->EndKeeping(names);
+    bytes = std::string();  // its memory goes before the layout and the writing
+    spool->EndKeeping(entries);
     progress->StepProgress();
-    const Layout layout = LayOutDirectory(workspace.directory, ui, names, manifestPath, rebuiltSizes);
+    const Layout layout = LayOutDirectory(workspace.directory, ui, std::move(entries), manifestPath);
     progress->StepProgress();
     return layout;
 }
@@ -145,7 +142,7 @@ Outcome RepackFromManifest(Workspace& workspace, UserInterface& ui) {
     try {
         const platform::Folder folder(platform::FolderPart(manifestPath));
         lock.emplace(folder, platform::FolderLock::Use::Reading);
-        layout = RebuildAndLayOut(workspace, ui, manifestPath, spool, outcome);
+        layout = RebuildAndLayOut(workspace, ui, manifestPath, folder, spool, outcome);
     } catch (const platform::FolderLock::InUse& busy) {
         return ShowAndStop(ui, outcome, {manifestPath, busy.what(), {}});
     } catch (const std::exception& failure) {

@@ -148,7 +148,9 @@ struct BuiltBlock {
 // block takes a band of rows at a time, never its whole size.
 class EntryRebuilder {
 public:
-    RebuiltEntry Rebuild(const std::string& folder, const std::string& name, const AnchorRecord& anchors);
+    // FOLDER stays open for the repack's length: the entry files named in it
+    // are replaced through it, not each through a folder opened anew.
+    RebuiltEntry Rebuild(const platform::Folder& folder, const std::string& name, const AnchorRecord& anchors);
     // The bytes of the entry file as the last Rebuild left it, its header and
     // its pixel words, where the words came as one band of rows: they stay
     // until the next Rebuild. Nothing for a larger block.
@@ -173,15 +175,19 @@ private:
         std::optional<std::span<const unsigned char>> oneBandWords;  // in band_, where they came as one band
     };
     // The entry's new block from the picture, its bits from where bits says;
+    // held: the picture's first bytes that pictureBytes_ holds already;
     // replacedStart: the first bytes of the file it replaces.
     Written WriteBlock(platform::ReplacementFile& entry, platform::File& picture, const TgaLayout& layout,
-                       const AnchorRecord& anchors, std::span<const unsigned char> replacedStart, BitsFrom bits);
+                       std::size_t held, const AnchorRecord& anchors, std::span<const unsigned char> replacedStart,
+                       BitsFrom bits);
 
     // Kept from one entry to the next: a piece of a picture, a band of the
-    // new block's rows and the replaced block's bytes at the same place.
+    // new block's rows, the replaced block's bytes at the same place and
+    // its first bytes.
     std::vector<unsigned char> pictureBytes_;
     std::vector<unsigned char> band_;
     std::vector<unsigned char> old_;
+    std::vector<unsigned char> replaced_;
     std::vector<unsigned char> block_;  // the last block that Build built, whole
     // The header and the words of the last block that Rebuild wrote.
     std::array<unsigned char, kBlockHeaderSize> lastHeader_{};

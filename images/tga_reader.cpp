@@ -191,11 +191,14 @@ public:
     explicit PictureBytes(std::span<const unsigned char> all) : window_(all), end_(all.size()) {}
     // The file's first `end` bytes through buffer, which is made large enough
     // for the first `leading` of them, and for `span` bytes anywhere, at once.
+    // Its first `held` bytes are the file's already.
     PictureBytes(platform::File& file, std::uint64_t end, std::size_t leading, std::size_t span,
-                 std::vector<unsigned char>& buffer)
+                 std::vector<unsigned char>& buffer, std::size_t held)
         : file_(&file), buffer_(&buffer), end_(end) {
         buffer.resize(std::max({platform::kPieceSize, leading, span}));
-        Fill(0);
+        const auto first = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end_));
+        if (held >= first) window_ = std::span(buffer.data(), first);
+        else Fill(0);
     }
 
     // The count bytes from position at on, or nothing where the picture ends
@@ -545,7 +548,16 @@ TgaLayout CheckTgaHeader(const std::string& pictureName, std::span<const unsigne
 TgaLayout ReadTgaLayout(platform::File& picture, const std::string& pictureName) {
     std::array<unsigned char, kTgaHeaderSize> header{};
     const std::size_t got = picture.ReadAt(0, header.data(), header.size());
-    return CheckTgaHeader(pictureName, std::span(header).first(got), static_cast<std::uint64_t>(picture.Size()));
+    return CheckTgaHeader(pictureName, std::span(header).first(got),
+                          static_cast<std::uint64_t>(picture.SizeWhenOpened()));
+}
+
+TgaStart ReadTgaStart(platform::File& picture, const std::string& pictureName, std::vector<unsigned char>& buffer) {
+    const auto fileSize = static_cast<std::uint64_t>(picture.SizeWhenOpened());
+    buffer.resize(std::max(platform::kPieceSize, buffer.size()));
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, platform::kPieceSize));
+    const std::size_t held = picture.ReadAt(0, buffer.data(), wanted);
+    return {CheckTgaHeader(pictureName, std::span(buffer).first(std::min(held, kTgaHeaderSize)), fileSize), held};
 }
 
 bool DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> picture,
@@ -555,10 +567,10 @@ bool DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> pic
 }
 
 bool DecodeTgaRows(platform::File& picture, const TgaLayout& layout, std::vector<unsigned char>& buffer,
-                   const TgaRowSink& sink) {
+                   const TgaRowSink& sink, std::size_t held) {
     PictureBytes bytes(picture, std::min(layout.fileSize, layout.LargestUsefulSize()),
                        static_cast<std::size_t>(layout.pixelDataOffset),
-                       layout.width * static_cast<std::size_t>(BytesPer(layout.pixelBits)), buffer);
+                       layout.width * static_cast<std::size_t>(BytesPer(layout.pixelBits)), buffer, held);
     return Decode(layout, bytes, sink);
 }
 

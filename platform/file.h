@@ -150,6 +150,9 @@ public:
     const std::string& Path() const { return path_; }
     bool IsOpen() const { return handle_ != kNoHandle; }
     std::int64_t Size() const;
+    // The size that the open found, which asks the system nothing: for a
+    // file that is held while it is read, whose size no holder changes.
+    std::int64_t SizeWhenOpened() const { return sizeWhenOpened_; }
     void Seek(std::int64_t position);
     // Reads up to count bytes from the current position; fewer only where the
     // file ends. Returns how many arrived.
@@ -222,6 +225,7 @@ private:
     bool writesOutEarly_ = false;  // a file that is to be synced
     std::int64_t notWrittenOut_ = 0;  // bytes written behind the last stretch started writing out
     bool reserved_ = false;        // room was set aside past its end
+    std::int64_t sizeWhenOpened_ = 0;
     Handle handle_ = kNoHandle;
 };
 
@@ -276,9 +280,9 @@ public:
 
     // The path as failure texts name it.
     const std::string& Path() const { return path_; }
-    // The size of the file being replaced; -1 when there is no such file
-    // (or, for a place thought free, before Commit()).
-    std::int64_t TargetSize() const { return target_.IsOpen() ? target_.Size() : -1; }
+    // The size of the file being replaced when it was held; -1 when there is
+    // no such file (or, for a place thought free, before Commit()).
+    std::int64_t TargetSize() const { return target_.IsOpen() ? target_.SizeWhenOpened() : -1; }
     // Reads up to count bytes of the file being replaced from position on;
     // fewer where it ends, none when there is no such file.
     std::size_t ReadTarget(std::int64_t position, void* buffer, std::size_t count);

@@ -122,6 +122,7 @@ File::File(File&& other) noexcept
       writesOutEarly_(std::exchange(other.writesOutEarly_, false)),
       notWrittenOut_(std::exchange(other.notWrittenOut_, 0)),
       reserved_(std::exchange(other.reserved_, false)),
+      sizeWhenOpened_(std::exchange(other.sizeWhenOpened_, 0)),
       handle_(std::exchange(other.handle_, kNoHandle)) {}
 
 File& File::operator=(File&& other) noexcept {
@@ -131,6 +132,7 @@ File& File::operator=(File&& other) noexcept {
         writesOutEarly_ = std::exchange(other.writesOutEarly_, false);
         notWrittenOut_ = std::exchange(other.notWrittenOut_, 0);
         reserved_ = std::exchange(other.reserved_, false);
+        sizeWhenOpened_ = std::exchange(other.sizeWhenOpened_, 0);
         handle_ = std::exchange(other.handle_, kNoHandle);
     }
     return *this;
@@ -145,6 +147,12 @@ std::string FolderPart(std::string_view path) {
         --end;
     }
     return std::string(path.substr(0, end));
+}
+
+std::vector<std::string> NamesInFolder(const std::string& folder) {
+    std::vector<std::string> names;
+    ForEachNameInFolder(folder, [&names](std::string_view name) { names.emplace_back(name); });
+    return names;
 }
 
 namespace {

@@ -38,8 +38,9 @@ int OpenFlags(OpenMode mode) {
 // Only a regular file is opened as a file (not a folder, a pipe or a device),
 // and a read-only one never for writing: checked here, not left to open(),
 // since root may write to any file. O_NONBLOCK, with which it was opened,
-// changes nothing for a regular file, so it stays. Nothing when accepted.
-std::optional<std::string> Refusal(int descriptor, OpenMode mode) {
+// changes nothing for a regular file, so it stays. Nothing when accepted,
+// and then size is the file's, emptied or not.
+std::optional<std::string> Refusal(int descriptor, OpenMode mode, std::int64_t& size) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) return SystemReason(errno);
     if (S_ISDIR(status.st_mode)) return internal::kAFolder;
@@ -51,8 +52,9 @@ std::optional<std::string> Refusal(int descriptor, OpenMode mode) {
     // truncation to 0 makes the close start writing the file out at once.
     // It is emptied only once the lock is held, so a failed create never
     // destroys another holder's file.
-    if (mode == OpenMode::CreateExclusive && status.st_size != 0 && ::ftruncate(descriptor, 0) != 0)
-        return SystemReason(errno);
+    const bool emptied = mode == OpenMode::CreateExclusive && status.st_size != 0;
+    if (emptied && ::ftruncate(descriptor, 0) != 0) return SystemReason(errno);
+    size = emptied ? 0 : status.st_size;
     return std::nullopt;
 }
 
@@ -69,8 +71,9 @@ OpenOutcome OpenAccepted(int directory, const char* name, OpenMode mode, int ext
     // O_NONBLOCK: a pipe would otherwise hold the open until a writer came.
     const int descriptor = ::openat(directory, name, OpenFlags(mode) | extra | O_CLOEXEC | O_NONBLOCK, 0666);
     if (descriptor < 0) return {-1, errno, SystemReason(errno)};
-    std::optional<std::string> refusal = Refusal(descriptor, mode);
-    if (!refusal) return {descriptor, 0, {}};
+    std::int64_t size = 0;
+    std::optional<std::string> refusal = Refusal(descriptor, mode, size);
+    if (!refusal) return {descriptor, 0, {}, size};
     ::close(descriptor);
     return {-1, 0, std::move(*refusal)};
 }
@@ -81,6 +84,7 @@ File::File(const std::string& path, OpenMode mode) : path_(path) {
     internal::OpenOutcome outcome = internal::OpenAccepted(AT_FDCWD, path.c_str(), mode, 0);
     if (outcome.descriptor < 0) throw FileError(OpenFailure(path, mode), std::move(outcome.reason));
     handle_ = outcome.descriptor;
+    sizeWhenOpened_ = outcome.size;
 }
 
 File::File(const Folder& folder, const std::string& name, OpenMode mode) : path_(folder.Path() + name) {
@@ -94,6 +98,7 @@ File::File(const Folder& folder, const std::string& name, OpenMode mode) : path_
     if (outcome.error == ELOOP) outcome.reason = internal::kALink;
     if (outcome.descriptor < 0) throw FileError(OpenFailure(path_, mode), std::move(outcome.reason));
     handle_ = outcome.descriptor;
+    sizeWhenOpened_ = outcome.size;
 }
 
 void File::Close() noexcept {

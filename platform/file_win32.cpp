@@ -38,13 +38,14 @@ Access AccessFor(OpenMode mode) {
 }
 
 // A file on a disk only: a device, a pipe, a console, a folder or a link
-// is never taken as a file. Nothing when accepted.
-std::optional<std::string> Refusal(HANDLE handle) {
+// is never taken as a file. Nothing when accepted, and then size is the file's.
+std::optional<std::string> Refusal(HANDLE handle, std::int64_t& size) {
     BY_HANDLE_FILE_INFORMATION information{};
     if (GetFileType(handle) != FILE_TYPE_DISK) return internal::kNotAFile;
     if (!GetFileInformationByHandle(handle, &information)) return SystemReason(GetLastError());
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return internal::kAFolder;
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return internal::kALink;
+    size = static_cast<std::int64_t>((std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow);
     return std::nullopt;
 }
 
@@ -86,8 +87,9 @@ OpenOutcome OpenAccepted(const std::wstring& path, OpenMode mode, DWORD extra) {
         const DWORD error = GetLastError();
         return {INVALID_HANDLE_VALUE, error, OpenReason(error, path)};
     }
-    std::optional<std::string> refusal = Refusal(handle);
-    if (!refusal) return {handle, 0, {}};
+    std::int64_t size = 0;
+    std::optional<std::string> refusal = Refusal(handle, size);
+    if (!refusal) return {handle, 0, {}, size};
     CloseHandle(handle);
     return {INVALID_HANDLE_VALUE, 0, std::move(*refusal)};
 }
@@ -103,6 +105,7 @@ File::File(const std::string& path, OpenMode mode) : path_(path) {
     internal::OpenOutcome outcome = internal::OpenAccepted(WidePath(path), mode, 0);
     if (outcome.handle == INVALID_HANDLE_VALUE) throw FileError(OpenFailure(path, mode), std::move(outcome.reason));
     handle_ = outcome.handle;
+    sizeWhenOpened_ = outcome.size;
 }
 
 // A link in the file's place is removed before a create, refused otherwise;
@@ -115,6 +118,7 @@ File::File(const Folder& folder, const std::string& name, OpenMode mode) : path_
     internal::OpenOutcome outcome = internal::OpenAccepted(wide, mode, FILE_FLAG_OPEN_REPARSE_POINT);
     if (outcome.handle == INVALID_HANDLE_VALUE) throw FileError(OpenFailure(path_, mode), std::move(outcome.reason));
     handle_ = outcome.handle;
+    sizeWhenOpened_ = outcome.size;
 }
 
 void File::Close() noexcept {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ bool FolderExists(const std::string& path);
 // none when it cannot be read. On Windows, names that the code page cannot
 // hold are left out too.
 std::vector<std::string> NamesInFolder(const std::string& folder);
+// The same names, each handed to take as the listing finds it, so that a
+// folder of a hundred thousand files is never held in memory as a list.
+void ForEachNameInFolder(const std::string& folder, const std::function<void(std::string_view)>& take);
 // An existing file or folder that cannot be written: no write permission for
 // anyone (the read-only attribute on Windows), or one that the system refuses
 // to write, such as one on a read-only mount (a read-only volume on Windows).

@@ -40,15 +40,13 @@ bool IsReadOnly(const std::string& path) {
     return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
-std::vector<std::string> NamesInFolder(const std::string& folder) {
-    std::vector<std::string> names;
+void ForEachNameInFolder(const std::string& folder, const std::function<void(std::string_view)>& take) {
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
-    if (!listing) return names;
+    if (!listing) return;
     while (const dirent* entry = ::readdir(listing.get())) {
         const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
+        if (name != "." && name != "..") take(name);
     }
-    return names;
 }
 
 void SetCurrentFolder(const std::string& path) {

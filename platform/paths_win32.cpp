@@ -92,21 +92,19 @@ bool FileExists(const std::string& path) {
 
 bool FolderExists(const std::string& path) { return HasAttribute(path, FILE_ATTRIBUTE_DIRECTORY); }
 
-std::vector<std::string> NamesInFolder(const std::string& folder) {
-    std::vector<std::string> names;
+void ForEachNameInFolder(const std::string& folder, const std::function<void(std::string_view)>& take) {
     std::wstring pattern = WidePath(folder);
-    if (pattern.empty()) return names;
+    if (pattern.empty()) return;
     if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
     WIN32_FIND_DATAW found{};
     const HANDLE first = FindFirstFileW((pattern + L"*").c_str(), &found);
-    if (first == INVALID_HANDLE_VALUE) return names;
+    if (first == INVALID_HANDLE_VALUE) return;
     const std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> listing(first, FindClose);
     do {
         const std::wstring_view name = found.cFileName;
         if (name == L"." || name == L"..") continue;
-        if (std::optional<std::string> ansi = internal::AnsiPath(std::wstring(name))) names.push_back(std::move(*ansi));
+        if (const std::optional<std::string> ansi = internal::AnsiPath(std::wstring(name))) take(*ansi);
     } while (FindNextFileW(listing.get(), &found));
-    return names;
 }
 
 // A write-protected medium, say: the volume refuses every write.

@@ -2,6 +2,7 @@
 // tests only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/file.h"
@@ -11,12 +12,14 @@ namespace quelm::platform::internal {
 // The system's words for an errno value.
 std::string SystemReason(int error);
 
-// An open that the file layer accepted, or why it did not: error is the
-// errno value of a failed open, 0 when the opened file was refused.
+// An open that the file layer accepted, and the size it found, or why it did
+// not: error is the errno value of a failed open, 0 when the opened file was
+// refused.
 struct OpenOutcome {
     int descriptor = -1;
     int error = 0;
     std::string reason;
+    std::int64_t size = 0;
 };
 
 // Opens NAME, relative to the folder descriptor DIRECTORY (or AT_FDCWD), in

@@ -134,6 +134,7 @@ File ReplacementFile::HoldTarget() const {
     File held;
     held.path_ = path_;
     held.handle_ = outcome.descriptor;
+    held.sizeWhenOpened_ = outcome.size;
     // Nothing there, or a link, which the new file replaces: nothing to hold.
     if (outcome.descriptor < 0 && outcome.error != ENOENT && outcome.error != ELOOP)
         throw FileError(CreateFailure(path_), std::move(outcome.reason));

@@ -70,8 +70,12 @@ File ReplacementFile::HoldTarget() const {
     if (internal::IsReparsePoint(wide)) return held;  // a link, which the new file replaces
     internal::OpenOutcome outcome =
         internal::OpenAccepted(wide, OpenMode::ReadWriteExclusive, FILE_FLAG_OPEN_REPARSE_POINT);
-    if (outcome.handle != INVALID_HANDLE_VALUE) held.handle_ = outcome.handle;
-    else if (outcome.error != ERROR_FILE_NOT_FOUND) throw FileError(CreateFailure(path_), std::move(outcome.reason));
+    if (outcome.handle == INVALID_HANDLE_VALUE) {
+        if (outcome.error != ERROR_FILE_NOT_FOUND) throw FileError(CreateFailure(path_), std::move(outcome.reason));
+        return held;
+    }
+    held.handle_ = outcome.handle;
+    held.sizeWhenOpened_ = outcome.size;
     return held;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/windows_api.h"
 
+#include <cstdint>
 #include <string>
 
 #include "platform/file.h"
@@ -19,6 +20,7 @@ struct OpenOutcome {
     HANDLE handle = INVALID_HANDLE_VALUE;
     DWORD error = 0;
     std::string reason;
+    std::int64_t size = 0;  // of the file opened
 };
 
 // Opens PATH in MODE with the sharing rules of File, the flags EXTRA added.

@@ -33,8 +33,13 @@ protected:
     }
 
     std::vector<std::string> LayOut(const std::vector<std::string>& names) {
+        DirectoryEntries entries;
+        for (const std::string& name : names) entries.push_back(actions::EntryToLayOut(name));
+        return LayOutEntries(std::move(entries));
+    }
+    std::vector<std::string> LayOutEntries(DirectoryEntries entries) {
         ui_.messages.clear();
-        layout_ = actions::LayOutDirectory(state_.directory, ui_, names, manifest_);
+        layout_ = actions::LayOutDirectory(state_.directory, ui_, std::move(entries), manifest_);
         EXPECT_EQ(layout_.Complete(), ui_.messages.empty());
         return ui_.messages;
     }
@@ -144,6 +149,17 @@ TEST_F(LayoutWriting, TheRunningOffsetStopsTheLayoutBeforeItPasses32Bits) {
     EXPECT_EQ(LayOut({"big", "e", "a"}), std::vector<std::string>{"Error Calculating nnt size with a"});
     EXPECT_EQ(Rows(state_.directory),
               (std::vector<Row>{{"big", "796", "2147482851"}, {"e", "2147483647", "0"}, kEmptyRow}));
+}
+
+// A size that the caller knows is taken without opening the entry file; one
+// that no archive can hold stops the layout like an entry file of that size.
+TEST_F(LayoutWriting, TakesTheSizesThatTheCallerKnows) {
+    EXPECT_TRUE(LayOutEntries({actions::EntryToLayOut("a"), actions::EntryToLayOut("missing", 5)}).empty());
+    EXPECT_EQ(Rows(state_.directory), (std::vector<Row>{{"a", "532", "10"}, {"missing", "542", "5"}}));
+
+    EXPECT_EQ(LayOutEntries({actions::EntryToLayOut("a"), actions::EntryToLayOut("huge", std::int64_t{3} << 30)}),
+              std::vector<std::string>{"Error Calculating nnt size with huge"});
+    EXPECT_EQ(Rows(state_.directory), (std::vector<Row>{{"a", "532", "10"}, kEmptyRow}));
 }
 
 TEST_F(LayoutWriting, ACancelledSaveDialogWritesNothing) {

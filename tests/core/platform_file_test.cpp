@@ -155,6 +155,7 @@ TEST(PlatformFile, ReadsStopAtTheEndAndPaddedReadsFillWithZeros) {
     WriteWholeFile(folder / "data", "abcdef");
     File file(folder / "data", OpenMode::ReadExclusive);
     EXPECT_EQ(file.Size(), 6);
+    EXPECT_EQ(file.SizeWhenOpened(), 6);
 
     std::string buffer(10, 'x');
     EXPECT_EQ(file.Read(buffer.data(), buffer.size()), 6u);
@@ -217,6 +218,7 @@ TEST(PlatformFile, CreateEmptiesAnExistingFileAndWrites) {
     {
         File file(path, OpenMode::CreateExclusive);
         EXPECT_EQ(file.Size(), 0);
+        EXPECT_EQ(file.SizeWhenOpened(), 0);
         file.Write("new", 3);
         file.Sync();
         EXPECT_EQ(file.Size(), 3);

@@ -135,6 +135,7 @@ TEST_P(ReplacementOverTarget, AKilledWriterLeavesNothingBehind) {
 TEST_P(ReplacementOverTarget, ReadsTheFileBeingReplacedNotTheNewOne) {
     ReplacementFile replacement(path_);
     replacement.Stream().Write("new", 3);
+    EXPECT_EQ(replacement.TargetSize(), Existed() ? 9 : -1);
     char bytes[8] = {};
     const std::size_t got = replacement.ReadTarget(4, bytes, sizeof bytes);
     EXPECT_EQ(std::string(bytes, got), Existed() ? "bytes" : "");

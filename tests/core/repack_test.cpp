@@ -180,6 +180,19 @@ TEST_F(Repacking, TheArchiveHoldsEachEntryAsTheRepackLeftItsFile) {
               DirectoryBytes(2, {{"hull", 532, 488}, {"turret", 1020, 486}}) + kNewHull + kNewTurret);
 }
 
+// An entry file in a folder below the manifest's is rebuilt there, beside
+// those in the manifest's folder itself.
+TEST_F(Repacking, AnEntryNamedWithAFolderPartIsRebuiltInThatFolder) {
+    fs::create_directories(work_ + "sub");
+    WriteWholeFile(work_ + "sub/hull.tga", TgaPicture(2, 1, kHullPixels));
+    Repack(kManifestHeaderLine + "sub/hull,1,2,3,4,1\r\nhull,1,2,3,4,1\r\n");
+    EXPECT_TRUE(outcome_.Succeeded()) << (ui_.messages.empty() ? "" : ui_.messages[0]);
+    EXPECT_EQ(Work("sub/hull"), kNewHull);
+    EXPECT_EQ(Work("hull"), kNewHull);
+    EXPECT_EQ(ReadWholeFile(archive_),
+              DirectoryBytes(2, {{"sub/hull", 532, 488}, {"hull", 1020, 488}}) + kNewHull + kNewHull);
+}
+
 TEST_F(Repacking, ARelativeManifestPathLeadsFromTheCurrentFolder) {
     WriteWholeFile(manifest_, kManifestHeaderLine + "hull,5,6,7,8,1\r\nturret,1,2,3,4,0\r\n");
     fs::current_path(folder_.Path());
