@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::size_t kNamesInText = 5;
 
-std::uint64_t Hash(const std::string& key) { return std::hash<std::string>{}(key); }
+std::uint64_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
 // Which entry leaves each file in the folder, as the unpack's claims decide:
 // a later entry of the same name writes over the earlier one's files, an
@@ -44,10 +44,10 @@ WrittenFiles LastWriters(bool ignoresCase, const DirectoryEntries& entries) {
 // which finds nothing, or leaves a file under the spelling it has.
 void ListStanding(const std::string& folder, bool ignoresCase, std::vector<std::uint64_t>& keys,
                   std::vector<std::uint64_t>& spelled) {
-    for (const std::string& name : platform::NamesInFolder(folder)) {
+    platform::ForEachNameInFolder(folder, [&](std::string_view name) {
         keys.push_back(Hash(FileKey(name, ignoresCase)));
         if (ignoresCase) spelled.push_back(Hash(name));
-    }
+    });
     std::sort(keys.begin(), keys.end());
     std::sort(spelled.begin(), spelled.end());
 }
