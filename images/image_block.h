@@ -175,19 +175,15 @@ private:
         std::optional<std::span<const unsigned char>> oneBandWords;  // in band_, where they came as one band
     };
     // The entry's new block from the picture, its bits from where bits says;
-    // held: the picture's first bytes that pictureBytes_ holds already;
     // replacedStart: the first bytes of the file it replaces.
     Written WriteBlock(platform::ReplacementFile& entry, platform::File& picture, const TgaLayout& layout,
-                       std::size_t held, const AnchorRecord& anchors, std::span<const unsigned char> replacedStart,
-                       BitsFrom bits);
+                       const AnchorRecord& anchors, std::span<const unsigned char> replacedStart, BitsFrom bits);
 
     // Kept from one entry to the next: a piece of a picture, a band of the
-    // new block's rows, the replaced block's bytes at the same place and
-    // its first bytes.
+    // new block's rows and the replaced block's bytes at the same place.
     std::vector<unsigned char> pictureBytes_;
     std::vector<unsigned char> band_;
     std::vector<unsigned char> old_;
-    std::vector<unsigned char> replaced_;
     std::vector<unsigned char> block_;  // the last block that Build built, whole
     // The header and the words of the last block that Rebuild wrote.
     std::array<unsigned char, kBlockHeaderSize> lastHeader_{};

@@ -191,14 +191,11 @@ public:
     explicit PictureBytes(std::span<const unsigned char> all) : window_(all), end_(all.size()) {}
     // The file's first `end` bytes through buffer, which is made large enough
     // for the first `leading` of them, and for `span` bytes anywhere, at once.
-    // Its first `held` bytes are the file's already.
     PictureBytes(platform::File& file, std::uint64_t end, std::size_t leading, std::size_t span,
-                 std::vector<unsigned char>& buffer, std::size_t held)
+                 std::vector<unsigned char>& buffer)
         : file_(&file), buffer_(&buffer), end_(end) {
         buffer.resize(std::max({platform::kPieceSize, leading, span}));
-        const auto first = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end_));
-        if (held >= first) window_ = std::span(buffer.data(), first);
-        else Fill(0);
+        Fill(0);
     }
 
     // The count bytes from position at on, or nothing where the picture ends
@@ -552,14 +549,6 @@ TgaLayout ReadTgaLayout(platform::File& picture, const std::string& pictureName)
                           static_cast<std::uint64_t>(picture.SizeWhenOpened()));
 }
 
-TgaStart ReadTgaStart(platform::File& picture, const std::string& pictureName, std::vector<unsigned char>& buffer) {
-    const auto fileSize = static_cast<std::uint64_t>(picture.SizeWhenOpened());
-    buffer.resize(std::max(platform::kPieceSize, buffer.size()));
-    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, platform::kPieceSize));
-    const std::size_t held = picture.ReadAt(0, buffer.data(), wanted);
-    return {CheckTgaHeader(pictureName, std::span(buffer).first(std::min(held, kTgaHeaderSize)), fileSize), held};
-}
-
 bool DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> picture,
                      std::span<unsigned char> words) {
     PictureBytes bytes(picture);
@@ -567,10 +556,10 @@ bool DecodeTgaPixels(const TgaLayout& layout, std::span<const unsigned char> pic
 }
 
 bool DecodeTgaRows(platform::File& picture, const TgaLayout& layout, std::vector<unsigned char>& buffer,
-                   const TgaRowSink& sink, std::size_t held) {
+                   const TgaRowSink& sink) {
     PictureBytes bytes(picture, std::min(layout.fileSize, layout.LargestUsefulSize()),
                        static_cast<std::size_t>(layout.pixelDataOffset),
-                       layout.width * static_cast<std::size_t>(BytesPer(layout.pixelBits)), buffer, held);
+                       layout.width * static_cast<std::size_t>(BytesPer(layout.pixelBits)), buffer);
     return Decode(layout, bytes, sink);
 }
 

@@ -90,16 +90,6 @@ TgaLayout CheckTgaHeader(const std::string& pictureName, std::span<const unsigne
 // Reads and checks the header of the open picture (CheckTgaHeader).
 TgaLayout ReadTgaLayout(platform::File& picture, const std::string& pictureName);
 
-// An open picture's layout, read as ReadTgaLayout reads it, together with
-// as many of its first bytes as a piece holds, in one read into the caller's
-// buffer: a small picture whole. held counts them; DecodeTgaRows, given the
-// buffer and held, takes them from there.
-struct TgaStart {
-    TgaLayout layout;
-    std::size_t held = 0;
-};
-TgaStart ReadTgaStart(platform::File& picture, const std::string& pictureName, std::vector<unsigned char>& buffer);
-
 // Decodes the picture, given as the file's bytes from its start, into words,
 // 2 x width x height bytes of block pixel words. Gives true when the words
 // carry attribute bits of the picture's own (rules 1 and 2 above); otherwise
@@ -116,9 +106,8 @@ using TgaRowSink = std::function<void(std::size_t row, std::span<const unsigned 
 // DecodeTgaPixels does. Needs memory for a row and buffer (a piece of the
 // file, or the header and colour map where they are larger), which the
 // caller keeps for the next picture: never memory of the picture's size.
-// The picture's first held bytes are in buffer already (ReadTgaStart).
 bool DecodeTgaRows(platform::File& picture, const TgaLayout& layout, std::vector<unsigned char>& buffer,
-                   const TgaRowSink& sink, std::size_t held = 0);
+                   const TgaRowSink& sink);
 
 // Reads the pixels of the open picture into words (2 x width x height bytes)
 // and gives what DecodeTgaPixels gives: a picture that holds block words in
