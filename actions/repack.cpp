@@ -1,5 +1,7 @@
 #include "actions/repack.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -81,13 +83,14 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
                                        const platform::Folder& folder, std::optional<EntrySpool>& spool,
                                        Outcome& outcome) {
     std::optional<platform::File> manifest(std::in_place, manifestPath, platform::OpenMode::ReadShared);
-    std::string bytes = platform::ReadWhole(*manifest);
-    images::ManifestLines lines(bytes);
+    // Read in pieces, once to count the lines and once to handle them.
+    images::ManifestLines lines(*manifest);
+    const std::size_t lineCount = lines.Count();
 
     std::unique_ptr<ProgressWindow> progress = ui.CreateProgress();
     progress->ShowProgress("Repacking Images");
-    progress->SetProgressMax(static_cast<int>(lines.Count()) + 2);
-    if (bytes.size() < images::kSmallestManifestSize) {
+    progress->SetProgressMax(static_cast<int>(lineCount) + 2);
+    if (manifest->Size() < static_cast<std::int64_t>(images::kSmallestManifestSize)) {
         ShowAndStop(ui, outcome, {manifestPath, images::kNoImageData, {}});
         return std::nullopt;
     }
@@ -95,7 +98,7 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
     DirectoryEntries entries;
     images::EntryRebuilder rebuilder;
     lines.Next();  // the header, whatever it holds
-    const std::size_t dataLines = lines.Count();
+    const std::size_t dataLines = std::max<std::size_t>(lineCount, 1) - 1;
     entries.reserve(dataLines);
     spool.emplace(folder.Path(), dataLines);
     while (std::optional<std::string_view> line = lines.Next()) {
@@ -116,9 +119,8 @@ std::optional<Layout> RebuildAndLayOut(Workspace& workspace, UserInterface& ui, 
             return std::nullopt;
         }
     }
-    if (entries.empty()) throw std::runtime_error(images::NoDataLinesText(bytes));
+    if (entries.empty()) throw std::runtime_error(images::NoDataLinesText(images::ManifestLines(*manifest)));
     manifest.reset();
-    bytes = std::string();  // its memory goes before the layout and the writing
     spool->EndKeeping(entries);
     progress->StepProgress();
     const Layout layout = LayOutDirectory(workspace.directory, ui, std::move(entries), manifestPath);

@@ -55,13 +55,10 @@ void ListStanding(const std::string& folder, bool ignoresCase, std::vector<std::
 // The data lines of the manifest being replaced, each with its line end, by
 // the entry name that begins it; the first line of a name counts.
 std::unordered_map<std::string, std::string> EarlierManifestLines(platform::ReplacementFile& manifest) {
-    std::string text;
-    std::vector<char> piece(platform::kPieceSize);
-    for (std::size_t read; (read = manifest.ReadTarget(static_cast<std::int64_t>(text.size()), piece.data(),
-                                                      piece.size())) > 0;)
-        text.append(piece.data(), read);
     std::unordered_map<std::string, std::string> lines;
-    images::ManifestLines reader(text);
+    images::ManifestLines reader([&manifest](std::int64_t position, char* buffer, std::size_t count) {
+        return manifest.ReadTarget(position, buffer, count);
+    });
     reader.Next();  // the header
     while (const std::optional<std::string_view> line = reader.Next()) {
         const std::vector<std::string> fields = images::SplitFields(*line);

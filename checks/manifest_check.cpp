@@ -30,8 +30,7 @@ constexpr const char* kAnchorNames[] = {"hull x", "hull y", "turret x", "turret 
 
 // The entry names that the repack hands to the layout: one per line after the
 // header that holds any field.
-std::int64_t CountEntries(std::string_view text) {
-    ManifestLines lines(text);
+std::int64_t CountEntries(ManifestLines lines) {
     lines.Next();
     std::int64_t count = 0;
     while (std::optional<std::string_view> line = lines.Next())
@@ -47,8 +46,8 @@ bool PixelsCanBeRefused(const TgaLayout& layout) {
 
 class ManifestCheck {
 public:
-    ManifestCheck(const std::string& path, std::string_view text, const FindingSink& report)
-        : folder_(platform::FolderPart(path)), end_(archive::DataAreaStart(CountEntries(text))), report_(report) {}
+    ManifestCheck(const std::string& path, const ManifestLines& lines, const FindingSink& report)
+        : folder_(platform::FolderPart(path)), end_(archive::DataAreaStart(CountEntries(lines))), report_(report) {}
 
     void CheckHeaderLine(std::string_view line) {
         subject_ = "LINE 1";
@@ -203,18 +202,19 @@ private:
 
 void CheckManifest(const std::string& path, const FindingSink& report) {
     platform::File file(path, platform::OpenMode::ReadShared);
-    const std::string bytes = platform::ReadWhole(file);
-    if (bytes.size() < kSmallestManifestSize) {
-        report({path, to_string(bytes.size()) + " bytes, fewer than " + to_string(kSmallestManifestSize) +
+    const std::int64_t size = file.Size();
+    if (size < static_cast<std::int64_t>(kSmallestManifestSize)) {
+        report({path, to_string(size) + " bytes, fewer than " + to_string(kSmallestManifestSize) +
                           ": the repack reports \"" + kNoImageData + "\""});
         return;
     }
-    ManifestCheck check(path, bytes, report);
-    ManifestLines lines(bytes);
+    // Read in pieces, once to count the entries and once to check them.
+    ManifestLines lines(file);
+    ManifestCheck check(path, lines, report);
     if (std::optional<std::string_view> header = lines.Next()) check.CheckHeaderLine(*header);
     std::size_t number = 1;
     while (std::optional<std::string_view> line = lines.Next()) check.CheckDataLine(++number, *line);
-    if (number == 1) report({path, NoDataLinesText(bytes) + ": the repack refuses it"});
+    if (number == 1) report({path, NoDataLinesText(ManifestLines(file)) + ": the repack refuses it"});
 }
 
 }  // namespace quelm::checks

@@ -117,9 +117,11 @@ std::size_t LongestManifestLine(std::string_view name) {
                     NotUnpackedLine(name).size());
 }
 
-std::string NoDataLinesText(std::string_view text) {
-    const bool lfOnly = ManifestText(text).find(kLineEnd) == std::string_view::npos &&
-                        ManifestText(text).find('\n') != std::string_view::npos;
+std::string NoDataLinesText(ManifestLines lines) {
+    // Without a data line the text is its header line, and a line end at most.
+    const std::optional<std::string_view> header = lines.Next();
+    const bool crLf = header && lines.Passed() == header->size() + kLineEnd.size();
+    const bool lfOnly = !crLf && header && header->find('\n') != std::string_view::npos;
     return lfOnly ? "The manifest lists no entries: its lines end in LF alone, which reads as one line; save it with "
                     "CR LF line ends"
                   : "The manifest lists no entries: it holds no line after its header";
@@ -129,13 +131,45 @@ std::string_view ManifestText(std::string_view fileBytes) {
     return fileBytes.substr(0, std::min(fileBytes.find(kCtrlZ), fileBytes.size()));
 }
 
+ManifestLines::ManifestLines(ManifestSource source, std::size_t window)
+    : source_(std::move(source)), windowSize_(std::max<std::size_t>(window, 1)), ended_(false) {}
+
+ManifestLines::ManifestLines(platform::File& file)
+    : ManifestLines([&file](std::int64_t position, char* buffer, std::size_t count) {
+          return file.ReadAt(position, buffer, count);
+      }) {}
+
 std::optional<std::string_view> ManifestLines::Next() {
-    if (position_ >= text_.size()) return std::nullopt;
-    const std::size_t end = std::min(text_.find('\r', position_), text_.size());
-    const std::string_view line = text_.substr(position_, end - position_);
-    position_ = end + 1;
-    if (position_ < text_.size() && text_[position_] == '\n') ++position_;
-    return line;
+    for (;;) {
+        const std::string_view rest = Bytes().substr(position_);
+        const std::size_t cr = rest.find('\r');
+        // Whether an LF follows the CR is known only once the byte after it is.
+        if (cr != std::string_view::npos && (cr + 1 < rest.size() || ended_)) return TakeLine(rest, cr);
+        if (ended_) return rest.empty() ? std::nullopt : std::optional(TakeLine(rest, rest.size()));
+        Refill();
+    }
+}
+
+std::string_view ManifestLines::TakeLine(std::string_view rest, std::size_t end) {
+    position_ += std::min(end + 1, rest.size());
+    if (end + 1 < rest.size() && rest[end + 1] == '\n') ++position_;
+    return rest.substr(0, end);
+}
+
+void ManifestLines::Refill() {
+    window_.erase(0, position_);
+    dropped_ += position_;
+    position_ = 0;
+    const std::size_t kept = window_.size();
+    // A line longer than the window grows it a window's size at a time.
+    const std::size_t wanted = kept < windowSize_ ? windowSize_ - kept : windowSize_;
+    window_.resize(kept + wanted);
+    const std::size_t got = source_(read_, window_.data() + kept, wanted);
+    read_ += static_cast<std::int64_t>(got);
+    window_.resize(kept + got);
+    const std::size_t ctrlZ = window_.find(kCtrlZ, kept);
+    ended_ = got < wanted || ctrlZ != std::string::npos;
+    if (ctrlZ != std::string::npos) window_.resize(ctrlZ);
 }
 
 std::size_t ManifestLines::Count() const {

@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "images/image_block.h"
+#include "platform/file.h"
 
 namespace quelm::images {
 
@@ -21,9 +23,6 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 // A manifest of fewer bytes holds no image data for the repack, whatever it holds.
 inline constexpr std::size_t kSmallestManifestSize = 128;
 inline constexpr const char* kNoImageData = "No image data found in text file.";
-// Why a manifest whose text holds no data line is refused: it names lines
-// ended by LF alone, which read as one line, where the text has them.
-std::string NoDataLinesText(std::string_view text);
 // The unpack names its manifest after the archive: BASENAME.txt.
 inline std::string ManifestName(std::string_view baseName) { return std::string(baseName) + ".txt"; }
 // What the file dialogs offer for manifests.
@@ -47,23 +46,55 @@ std::size_t LongestManifestLine(std::string_view name);
 
 // The text up to the first byte 26, which ends it like the end of the file.
 std::string_view ManifestText(std::string_view fileBytes);
+// Reads up to count bytes of a manifest's file from position on into buffer;
+// fewer only where the file ends.
+using ManifestSource = std::function<std::size_t(std::int64_t position, char* buffer, std::size_t count)>;
 // The lines of a text up to its first byte 26, cut one at a time as they are
-// asked for, so that reading a manifest takes no memory beyond its bytes. A
-// line ends at CR, an LF right after it belongs to the line end, a lone LF
-// stays in the line. The last line needs no line end, and nothing follows a
-// final line end.
+// asked for. A line ends at CR, an LF right after it belongs to the line end,
+// a lone LF stays in the line. The last line needs no line end, and nothing
+// follows a final line end.
 class ManifestLines {
 public:
+    // The lines of a text that the caller holds whole.
     explicit ManifestLines(std::string_view text) : text_(ManifestText(text)) {}
-    // The next line, or nothing after the last.
+    // The lines of a file, read from its start a window of bytes at a time,
+    // so that reading a manifest of any size takes the window's memory, or
+    // the longest line's where a line is longer: the window grows as far as
+    // that line needs.
+    explicit ManifestLines(ManifestSource source, std::size_t window = platform::kPieceSize);
+    // The lines of FILE, which stays open and unchanged while they are read.
+    explicit ManifestLines(platform::File& file);
+    // The next line, or nothing after the last. The line's bytes stay valid
+    // until the next call.
     std::optional<std::string_view> Next();
-    // How many lines are left to read.
+    // How many lines are left to read; reads the rest of a file once more.
     std::size_t Count() const;
+    // How many bytes of the text the lines read so far took, line ends included.
+    std::uint64_t Passed() const { return dropped_ + position_; }
 
 private:
+    // The bytes at hand: the whole text, or the file's window.
+    std::string_view Bytes() const { return source_ ? std::string_view(window_) : text_; }
+    // The line of the bytes at hand that ends at rest[end], a CR or the end
+    // of the text; passes over its line end.
+    std::string_view TakeLine(std::string_view rest, std::size_t end);
+    // Drops the lines passed from the window and reads the next bytes of the
+    // file behind those kept.
+    void Refill();
+
     std::string_view text_;
-    std::size_t position_ = 0;
+    ManifestSource source_;
+    std::size_t windowSize_ = 0;
+    std::string window_;
+    std::int64_t read_ = 0;       // of the file, into the window
+    std::uint64_t dropped_ = 0;  // bytes of the text dropped from the window's front
+    bool ended_ = true;          // no bytes of the text are left to read into the window
+    std::size_t position_ = 0;   // in the bytes at hand
 };
+// Why a manifest whose text holds no data line is refused, given its lines
+// from their start: it names lines ended by LF alone, which read as one line,
+// where the text has them.
+std::string NoDataLinesText(ManifestLines lines);
 // The fields of one line, one at a time: commas and runs of blanks (bytes 1
 // to 32) separate, double quotes group, a NUL ends the line. A field is
 // copied only when asked for, so that a line of many fields costs no more

@@ -109,6 +109,11 @@ TEST_F(ManifestCheck, AManifestThatListsNoEntriesIsOneFinding) {
         {kManifestHeaderLine, "it holds no line after its header"},
         {std::string(images::kManifestHeader) + "\nhull,1,2,3,4,1\n",
          "its lines end in LF alone, which reads as one line; save it with CR LF line ends"},
+        {std::string(images::kManifestHeader) + "\nhull,1,2,3,4,1\r", "its lines end in LF alone, which reads as "
+                                                                       "one line; save it with CR LF line ends"},
+        // Longer than the window that the manifest is read in.
+        {std::string(images::kManifestHeader) + "\nhull,1,2,3,4,1\n" + std::string(300'000, ' ') + "\r\n",
+         "it holds no line after its header"},
     };
     for (const auto& c : cases) {
         WriteWholeFile(manifest_, c.bytes);

@@ -31,13 +31,26 @@ TEST(ManifestWriterTest, DataLineHoldsNameAnchorsAndSwitchOne) {
               "hull_a1,-2147483648,-1,0,2147483647,1\r\n");
 }
 
-std::vector<std::string_view> AllLines(std::string_view text) {
-    ManifestLines lines(text);
+// Each line copied before the next is read; their count agrees, and so do
+// the bytes they took with the text's size.
+std::vector<std::string> AllLines(ManifestLines lines, std::size_t textSize) {
     const std::size_t count = lines.Count();
-    std::vector<std::string_view> all;
-    while (std::optional<std::string_view> line = lines.Next()) all.push_back(*line);
+    std::vector<std::string> all;
+    while (std::optional<std::string_view> line = lines.Next()) all.emplace_back(*line);
     EXPECT_EQ(all.size(), count);
+    EXPECT_EQ(lines.Passed(), textSize);
     return all;
+}
+
+std::vector<std::string> AllLines(std::string_view text) {
+    return AllLines(ManifestLines(text), ManifestText(text).size());
+}
+
+// TEXT as a file that is read in pieces.
+ManifestSource SourceOf(std::string_view text) {
+    return [text](std::int64_t position, char* buffer, std::size_t count) {
+        return text.substr(std::min(static_cast<std::size_t>(position), text.size())).copy(buffer, count);
+    };
 }
 
 TEST(ManifestWriterTest, WrittenLinesReadBack) {
@@ -82,10 +95,16 @@ TEST(ManifestReaderTest, Lines) {
         {"H\r\n\x1a", {"H"}},
         {"\x1a" "H\r\n", {}},
         {"H\r\0\r\n"sv, {"H", "\0"sv}},
+        {"Header\r\nline one\rline two\r\n\r\nlast", {"Header", "line one", "line two", "", "last"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
-        EXPECT_EQ(AllLines(c.text), c.lines);
+        const std::vector<std::string> expected(c.lines.begin(), c.lines.end());
+        EXPECT_EQ(AllLines(c.text), expected);
+        // Line ends, byte 26 and lines longer than the window cut by its edges.
+        for (std::size_t window : {1u, 2u, 3u, 64u})
+            EXPECT_EQ(AllLines(ManifestLines(SourceOf(c.text), window), ManifestText(c.text).size()), expected)
+                << "window " << window;
     }
 }
 

@@ -306,6 +306,10 @@ TEST_F(Repacking, EachLineIsReadByTheManifestRules) {
          std::string(images::kManifestHeader) + "\nhull,1,2,3,4,1\ntrack_spr\n", {}, {failed}, std::nullopt,
          kOldHull},
         {"only the header: no entries", kManifestHeaderLine, {}, {failed}, std::nullopt, kOldHull},
+        {"a header and a line longer than the window that the manifest is read in",
+         std::string(images::kManifestHeader) + std::string(200'000, ' ') + "\r\nhull,1,2,3,4,1," +
+             std::string(300'000, ' ') + "ignored\r\ntrack_spr\r\n",
+         {}, {}, NameList{{"hull", "track_spr"}}, kNewHull},
         {"an entry that the unpack could not write",
          kManifestHeaderLine + "hull,1,2,3,4,1\r\nturret,0,0,0,0,failed\r\n", {}, {failed}, std::nullopt,
          kNewHull},
