@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 
 #include "images/image_block.h"
@@ -24,6 +23,7 @@ BandedBlockWriter::BandedBlockWriter(platform::ReplacementFile& entry, std::span
                                      std::vector<unsigned char>& old)
     : entry_(entry),
       header_(header),
+      replacedStart_(replacedStart),
       rowBytes_(rowBytes),
       topFirst_(topFirst),
       bits_(bits),
@@ -35,7 +35,8 @@ BandedBlockWriter::BandedBlockWriter(platform::ReplacementFile& entry, std::span
     const std::size_t size = header_.size() + height * rowBytes_;
     // Bands arrive next to each other, upwards or downwards.
     equalFrom_ = equalTo_ = topFirst_ ? size : header_.size();
-    const bool sameStart = std::ranges::equal(replacedStart, header_);
+    const bool sameStart = replacedStart.size() >= header_.size() &&
+                           std::ranges::equal(replacedStart.first(header_.size()), header_);
     if (!sameStart || entry_.TargetSize() != static_cast<std::int64_t>(size)) StartWriting();
 }
 
@@ -66,13 +67,13 @@ void BandedBlockWriter::Flush() {
     bandRows_ = 0;
     ++bands_;
     lastBand_ = words;
-    std::size_t got = 0;
-    if (!writing_ || bits_ == BitsFrom::ReplacedBlock) got = entry_.ReadTarget(static_cast<std::int64_t>(at), old_.data(), words.size());
-    if (bits_ == BitsFrom::ReplacedBlock) TakeAttributeBitsOf(std::span(old_).first(got), words);
+    std::span<const unsigned char> old;
+    if (!writing_ || bits_ == BitsFrom::ReplacedBlock) old = Replaced(at, words.size());
+    if (bits_ == BitsFrom::ReplacedBlock) TakeAttributeBitsOf(old, words);
     if (bits_ == BitsFrom::Everywhere) SetAttributeBits(words);
     if (!writing_) {
-        if (got == words.size() && std::memcmp(old_.data(), words.data(), got) == 0) {
-            (topFirst_ ? equalFrom_ : equalTo_) = topFirst_ ? at : at + got;
+        if (std::ranges::equal(old, words)) {
+            (topFirst_ ? equalFrom_ : equalTo_) = topFirst_ ? at : at + old.size();
             return;
         }
         StartWriting();
@@ -88,13 +89,17 @@ void BandedBlockWriter::StartWriting() {
     stream.Seek(0);
     stream.Write(header_.data(), header_.size());
     for (std::size_t at = equalFrom_; at < equalTo_;) {
-        const std::size_t got =
-            entry_.ReadTarget(static_cast<std::int64_t>(at), old_.data(), std::min(old_.size(), equalTo_ - at));
-        if (got == 0) throw std::runtime_error(entry_.Path() + " changed while its block was rebuilt");
+        const std::span<const unsigned char> old = Replaced(at, std::min(old_.size(), equalTo_ - at));
+        if (old.empty()) throw std::runtime_error(entry_.Path() + " changed while its block was rebuilt");
         stream.Seek(static_cast<std::int64_t>(at));
-        stream.Write(old_.data(), got);
-        at += got;
+        stream.Write(old.data(), old.size());
+        at += old.size();
     }
+}
+
+std::span<const unsigned char> BandedBlockWriter::Replaced(std::size_t at, std::size_t count) {
+    if (at + count <= replacedStart_.size()) return replacedStart_.subspan(at, count);
+    return std::span(old_).first(entry_.ReadTarget(static_cast<std::int64_t>(at), old_.data(), count));
 }
 
 }  // namespace quelm::images

@@ -23,7 +23,8 @@ enum class BitsFrom {
 class BandedBlockWriter {
 public:
     // header: the new block's; replacedStart: the replaced file's first
-    // bytes, as many as header has where it holds them; rows of rowBytes
+    // bytes as the caller read them, as many as header has where it holds
+    // them and any number more, which are not read again; rows of rowBytes
     // bytes arrive one at a time, from the bottom row up, or from the top row
     // down when topFirst. band and old are the caller's buffers, kept for the
     // next block.
@@ -42,12 +43,16 @@ public:
 
 private:
     void Flush();
+    // The replaced file's count bytes from at on, or as many as it has
+    // there: from replacedStart where it holds them, else read into old.
+    std::span<const unsigned char> Replaced(std::size_t at, std::size_t count);
     // The first difference: the new file gets the header and the rows found
     // equal so far, copied from the replaced file.
     void StartWriting();
 
     platform::ReplacementFile& entry_;
     std::span<const unsigned char> header_;
+    std::span<const unsigned char> replacedStart_;
     std::size_t rowBytes_;
     bool topFirst_;
     BitsFrom bits_;

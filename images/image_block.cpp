@@ -39,13 +39,18 @@ void RefusePixelsNoEntryHolds(std::uint64_t pixelBytes) {
         throw PixelBufferError(std::to_string(pixelBytes) + " pixel bytes, more than an entry can hold (2 GiB)");
 }
 
-// The replaced entry file's block header, or as much of it as there is.
-struct ReplacedHeader {
-    std::array<unsigned char, kBlockHeaderSize> bytes{};
-    std::size_t size = 0;
-
-    std::span<const unsigned char> Start() const { return std::span(bytes).first(size); }
-};
+// The first bytes of the entry file that a block of blockSize bytes
+// replaces, read into buffer in one read: the whole file where the block is
+// no larger than a piece, so that comparing the two reads it no more; else
+// its header. Fewer where the file is shorter, none where there is none.
+std::span<const unsigned char> ReadReplacedStart(platform::ReplacementFile& entry, std::uint64_t blockSize,
+                                                 std::vector<unsigned char>& buffer) {
+    const std::int64_t fileSize = entry.TargetSize();
+    if (fileSize <= 0) return {};
+    const std::uint64_t wanted = blockSize <= platform::kPieceSize ? blockSize : kBlockHeaderSize;
+    buffer.resize(static_cast<std::size_t>(std::min(wanted, static_cast<std::uint64_t>(fileSize))));
+    return std::span(buffer).first(entry.ReadTarget(0, buffer.data(), buffer.size()));
+}
 
 // The note for a picture of another size than the block it replaces.
 void NoteOtherSize(std::span<const unsigned char> replaced, const TgaLayout& layout,
@@ -229,23 +234,22 @@ RebuiltEntry EntryRebuilder::Rebuild(const platform::Folder& folder, const std::
     };
     replaceEntry();
     const TgaLayout layout = ReadTgaLayout(picture, ShownName(name) + kPictureExtension);
-    ReplacedHeader replaced;
-    replaced.size = entry->ReadTarget(0, replaced.bytes.data(), replaced.bytes.size());
-    RebuiltEntry rebuilt{static_cast<std::int64_t>(kBlockHeaderSize + PixelByteCount(layout.width, layout.height)),
-                         {}};
+    const std::uint64_t blockSize = kBlockHeaderSize + PixelByteCount(layout.width, layout.height);
+    const std::span<const unsigned char> replaced = ReadReplacedStart(*entry, blockSize, replaced_);
+    RebuiltEntry rebuilt{static_cast<std::int64_t>(blockSize), {}};
     NoteOtherCase(entryPath, name, OtherCasePictures(platform::FolderPart(entryPath)), rebuilt.notes);
-    NoteOtherSize(replaced.Start(), layout, rebuilt.notes);
-    const BitsFrom borrowed = BorrowedBits(replaced.Start(), layout);
+    NoteOtherSize(replaced, layout, rebuilt.notes);
+    const BitsFrom borrowed = BorrowedBits(replaced, layout);
     BitsFrom bits = layout.BitSource() == TgaBitSource::None ? borrowed : BitsFrom::Picture;
     lastWords_.reset();
-    Written written = WriteBlock(*entry, picture, layout, anchors, replaced.Start(), bits);
+    Written written = WriteBlock(*entry, picture, layout, anchors, replaced, bits);
     if (bits == BitsFrom::Picture && !written.ownBits) {
         // An alpha channel of one value everywhere tells nothing: the block is
         // made again, its bits borrowed, over a fresh replacement.
         entry.reset();
         replaceEntry();
         bits = borrowed;
-        written = WriteBlock(*entry, picture, layout, anchors, replaced.Start(), bits);
+        written = WriteBlock(*entry, picture, layout, anchors, replaced, bits);
     }
     const bool changed = written.changed;
     lastHeader_ = EncodeBlockHeader(anchors, layout.width, layout.height);

@@ -180,10 +180,12 @@ private:
                        const AnchorRecord& anchors, std::span<const unsigned char> replacedStart, BitsFrom bits);
 
     // Kept from one entry to the next: a piece of a picture, a band of the
-    // new block's rows and the replaced block's bytes at the same place.
+    // new block's rows, the replaced block's bytes at the same place and
+    // its first bytes.
     std::vector<unsigned char> pictureBytes_;
     std::vector<unsigned char> band_;
     std::vector<unsigned char> old_;
+    std::vector<unsigned char> replaced_;
     std::vector<unsigned char> block_;  // the last block that Build built, whole
     // The header and the words of the last block that Rebuild wrote.
     std::array<unsigned char, kBlockHeaderSize> lastHeader_{};
