@@ -5,7 +5,6 @@
 #include <limits>
 #include <optional>
 
-#include "core/little_endian.h"
 #include "images/image_block.h"
 
 namespace quelm::actions {
@@ -35,7 +34,7 @@ public:
         if (!replaceable_) file_ = TryOpen(folder, name, platform::OpenMode::ReadShared);
         if (!file_) return;
         try {
-            differs_ = static_cast<std::uint64_t>(file_->Size()) != prefix.size() + count ||
+            differs_ = static_cast<std::uint64_t>(file_->SizeWhenOpened()) != prefix.size() + count ||
                        file_->ReadAt(0, scratch.data(), prefix.size()) != prefix.size() ||
                        !std::equal(prefix.begin(), prefix.end(), scratch.begin());
         } catch (const platform::FileError&) {
@@ -94,13 +93,11 @@ using StandingFiles = std::array<std::optional<StandingFile>, 2>;  // the entry 
 std::optional<StandingFile> OpenPicture(platform::File& archive, const platform::Folder& folder,
                                         const DirectoryEntry& entry, const std::string& name,
                                         std::span<unsigned char> scratch) {
-    unsigned char sizes[8];
-    ReadEntry(archive, entry, images::kSizeTableOffset, sizes);
-    const std::uint16_t width = GetUint16(&sizes[0]);
-    const std::uint16_t height = GetUint16(&sizes[4]);
-    if (!images::BlockCanHold(width, height)) return std::nullopt;
-    return std::optional<StandingFile>(std::in_place, folder, name, images::EncodeTgaHeader(width, height),
-                                       images::kBlockHeaderSize, images::PixelByteCount(width, height), scratch);
+    const images::EntryHead head = images::ReadEntryHead({archive, entry.offset, entry.size});
+    if (!images::BlockCanHold(head.width, head.height)) return std::nullopt;
+    return std::optional<StandingFile>(std::in_place, folder, name, images::EncodeTgaHeader(head.width, head.height),
+                                       images::kBlockHeaderSize, images::PixelByteCount(head.width, head.height),
+                                       scratch);
 }
 
 bool AnyComparing(const StandingFiles& files) {
